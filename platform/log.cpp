@@ -1,0 +1,42 @@
+// The diagnostic log's storage and echo.
+#include "platform/log.h"
+
+#include <cstdio>
+
+namespace gp {
+namespace {
+struct LogState {
+    std::vector<LogLine> lines;
+    bool echo = false;
+    size_t capacity = 100000;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+void write(LogLevel level, std::string_view text) {
+    auto& s = state();
+    if (s.capacity && s.lines.size() >= s.capacity)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() / 2));
+    s.lines.push_back({level, std::string(text)});
+    if (s.echo)
+        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                     static_cast<int>(text.size()), text.data());
+}
+}  // namespace
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+const std::vector<LogLine>& Log::lines() { return state().lines; }
+void Log::clear() { state().lines.clear(); }
+bool Log::contains(std::string_view text) { return count(text) > 0; }
+int Log::count(std::string_view text) {
+    int n = 0;
+    for (auto& l : state().lines)
+        if (l.text == text) ++n;
+    return n;
+}
+void Log::setEcho(bool echo) { state().echo = echo; }
+void Log::setCapacity(size_t lines) { state().capacity = lines; }
+
+}  // namespace gp

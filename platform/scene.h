@@ -1,0 +1,548 @@
+// Scenes and objects: game objects, transforms, components, the scene list and the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/inspect.h"
+#include "platform/maths.h"
+#include "platform/ref.h"
+
+namespace gp {
+
+class Engine;
+class GameObject;
+class Component;
+class Routine;
+class Store;
+// Defined by the physics layer; the core only passes them to components.
+class Collider2D;
+struct Collision2D;
+class Collider;
+struct Collision;
+
+enum class Space { Self, World };
+
+/// Position, rotation and scale relative to the parent, and the place among the siblings.
+class Transform {
+public:
+    GameObject* gameObject() const { return owner_; }
+
+    vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(vec3 p);
+    quat localRotation() const { return localRotation_; }
+    void setLocalRotation(quat q);
+    vec3 localScale() const { return localScale_; }
+    void setLocalScale(vec3 s);
+    vec3 localEulerAngles() const;
+    void setLocalEulerAngles(vec3 degrees);
+
+    vec3 position() const;
+    void setPosition(vec3 p);
+    quat rotation() const;
+    void setRotation(quat q);
+    vec3 eulerAngles() const;
+    void setEulerAngles(vec3 degrees);
+    /// World scale, ignoring any shear from rotated parents.
+    vec3 lossyScale() const;
+
+    vec3 right() const;
+    vec3 up() const;
+    /// +z of the object in world space.
+    vec3 forward() const;
+
+    void translate(vec3 delta, Space space = Space::Self);
+    void rotate(vec3 eulerDegrees, Space space = Space::Self);
+    void rotateAround(vec3 point, vec3 axis, float degrees);
+    void lookAt(vec3 worldPoint, vec3 up = {0, 1, 0});
+
+    mat4 localToWorldMatrix() const;
+    mat4 worldToLocalMatrix() const;
+    vec3 transformPoint(vec3 local) const;
+    vec3 inverseTransformPoint(vec3 world) const;
+    vec3 transformDirection(vec3 local) const;
+
+    Transform* parent() const;
+    /// Reparents; with worldPositionStays the world pose is kept, else the local values are.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Child by sibling index, or nullptr when out of range.
+    Transform* child(int index) const;
+    Transform* find(const std::string& childName) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+    void detachChildren();
+    Transform* root() const;
+    bool isChildOf(const Transform* other) const;
+
+    /// Bumped on every change of this transform or an ancestor's (for caches such as physics).
+    uint64_t version() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    vec3 localPosition_{0};
+    quat localRotation_{1, 0, 0, 0};
+    vec3 localScale_{1};
+    uint64_t version_ = 0;
+    void touch();
+};
+
+class GameObject final : public Object {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Engine& engine() const { return *engine_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool compareTag(const std::string& t) const { return tag == t; }
+    bool persistent() const { return persistent_; }
+    /// True once destroy has been requested (it takes effect at the end of the frame).
+    bool destroying() const { return destroying_; }
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// First component of type T on this object or any descendant (depth first).
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* ch : transform_.children_)
+            if (auto* t = ch->gameObject()->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() {
+        for (Transform* t = &transform_; t; t = t->parent())
+            if (auto* c = t->gameObject()->getComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Path from the root, names joined by "/" (a repeated sibling name gets "[k]").
+    std::string path() const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    void attach(std::unique_ptr<Component> c);
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* ch : transform_.children_)
+            ch->gameObject()->collectInChildren<T>(out, includeInactive);
+    }
+
+    Engine* engine_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool persistent_ = false;
+    bool destroying_ = false;
+    bool awakened_ = false;  // "created" has run for this object
+    uint64_t serial_ = 0;    // creation order
+};
+
+/// A behaviour attached to a game object. Every entry point is optional.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool compareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* getComponent() const {
+        return owner_->getComponent<T>();
+    }
+
+    // Timed routines owned by this component (they end with its object).
+    uint64_t startRoutine(Routine routine);
+    void stopRoutine(uint64_t id);
+    void stopAllRoutines();
+
+    // Entry points.
+    virtual void awake() {}  // created
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool paused) {}
+    virtual void onApplicationQuit() {}
+    virtual void onPointerDown() {}
+    virtual void onPointerDrag() {}
+    virtual void onPointerUp() {}
+    /// Pointer released over the same collider it was pressed on.
+    virtual void onPointerUpAsButton() {}
+    virtual void onTriggerEnter2D(Collider2D& other) {}
+    virtual void onTriggerStay2D(Collider2D& other) {}
+    virtual void onTriggerExit2D(Collider2D& other) {}
+    virtual void onCollisionEnter2D(Collision2D& collision) {}
+    virtual void onCollisionStay2D(Collision2D& collision) {}
+    virtual void onCollisionExit2D(Collision2D& collision) {}
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(Collision& collision) {}
+    virtual void onCollisionStay(Collision& collision) {}
+    virtual void onCollisionExit(Collision& collision) {}
+
+    // Inspector and templates (GP_COMPONENT writes these).
+    virtual const char* typeName() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual void visitFields(FieldVisitor& visitor) {}
+    /// Called on a template copy after its handles were remapped, before "created".
+    virtual void onCopied() {}
+
+    bool started() const { return started_; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool destroyed_ = false;
+    bool pendingStart_ = false;
+    uint64_t serial_ = 0;
+};
+
+/// A named scene builder: it creates the scene's objects and components.
+struct SceneEntry {
+    std::string name;
+    std::function<void()> build;
+};
+
+/// The ordered scene list; a scene's build index is its position.
+class SceneList {
+public:
+    SceneList& add(std::string name, std::function<void()> build);
+    int indexOf(const std::string& name) const;
+    const SceneEntry* at(int index) const;
+    int size() const { return static_cast<int>(entries_.size()); }
+    const std::vector<SceneEntry>& entries() const { return entries_; }
+
+private:
+    std::vector<SceneEntry> entries_;
+};
+
+/// Fills in which object is under a screen point (physics colliders; a simple 2D test until then).
+class PointerHitTest {
+public:
+    virtual ~PointerHitTest() = default;
+    virtual GameObject* hitTest(vec2 screen) = 0;
+};
+
+/// Interface elements get the pointer before the world does (buttons over colliders).
+class PointerLayer {
+public:
+    virtual ~PointerLayer() = default;
+    /// Returns true when the press was taken (the world then does not see it).
+    virtual bool pointerDown(vec2 screen) = 0;
+    virtual void pointerMove(vec2 screen) = 0;
+    virtual void pointerUp(vec2 screen) = 0;
+};
+
+/// Runs the fixed steps of the physics worlds; set by the physics layer.
+class PhysicsStepper {
+public:
+    virtual ~PhysicsStepper() = default;
+    /// Steps every world by dt and delivers the step's contacts.
+    virtual void step(float dt) = 0;
+};
+
+/// Runs once per frame after late-frame calls, before the end of the frame (animators, UI layout).
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void frameUpdate(Engine& engine) {}
+    /// Called just before a scene's objects are destroyed for a load.
+    virtual void sceneUnloading(Engine& engine) {}
+};
+
+/// Draws a frame (windowed app, screenshots).
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual void draw(Engine& engine) = 0;
+};
+
+class Input;
+class RoutineScheduler;
+class TweenManager;
+
+/// The engine: owns the objects, the scene list and the frame loop. One is current at a time.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    static Engine& current();
+    static bool hasCurrent();
+
+    // Time.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return realStep_; }
+    double time() const { return time_; }
+    double realtime() const { return realtime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+    uint64_t frameCount() const { return frameCount_; }
+    /// True while the fixed steps of this frame run.
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Screen (logical pixels, origin bottom left).
+    vec2 screenSize() const { return screen_; }
+    void setScreenSize(vec2 s) { screen_ = s; }
+
+    // Objects.
+    GameObject* createObject(const std::string& name, Transform* parent = nullptr);
+    /// Copies a template's whole tree; handles inside the tree point at the copies.
+    GameObject* instantiate(GameObject* original, vec3 position, quat rotation,
+                            Transform* parent = nullptr);
+    GameObject* instantiate(GameObject* original, Transform* parent = nullptr);
+    /// Deferred to the end of the frame (or delay scaled seconds later).
+    void destroy(GameObject* object, float delay = 0);
+    void destroy(Component* component, float delay = 0);
+    void dontDestroyOnLoad(GameObject* object);
+
+    /// Active objects only, like a player would see them.
+    GameObject* find(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto* c : components_)
+            if (c && c->owner_->activeInHierarchy() && c->enabled_)
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (c && !c->destroyed_ && (includeInactive || c->owner_->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    /// Root objects in creation order.
+    std::vector<GameObject*> roots() const;
+    /// Every live object in creation order.
+    std::vector<GameObject*> objects() const;
+    /// Every live component in creation order (inactive ones too).
+    const std::vector<Component*>& components() const { return components_; }
+    /// Object by path as GameObject::path() writes it.
+    GameObject* findByPath(const std::string& path) const;
+
+    // Scenes.
+    void setSceneList(SceneList list);
+    const SceneList& sceneList() const { return scenes_; }
+    /// Requested now, carried out at the end of the frame; of two requests the last wins.
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    /// Carries out a load at once (hosts use it for the first scene).
+    bool loadSceneNow(int buildIndex);
+    const std::string& activeSceneName() const { return sceneName_; }
+    int activeSceneIndex() const { return sceneIndex_; }
+    /// True when the last frame carried out a scene load.
+    bool loadedThisFrame() const { return loadedThisFrame_; }
+
+    // The frame loop.
+    /// Runs one frame with the given real step, in the engine model's order.
+    void frame(float realStep);
+    void requestQuit();
+    bool quitRequested() const { return quitRequested_; }
+    /// Runs every component's app-quit entry point (once).
+    void runQuit();
+    void setPaused(bool paused);
+
+    // Subsystems.
+    Input& input() { return *input_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    Store& store();
+    void setStore(Store* store);  // not owned; nullptr restores the memory store
+
+    void setPointerHitTest(PointerHitTest* h) { hitTest_ = h; }
+    PointerHitTest* pointerHitTest() const { return hitTest_; }
+    void addPointerLayer(PointerLayer* layer);
+    void removePointerLayer(PointerLayer* layer);
+    void setPhysics(PhysicsStepper* p) { physics_ = p; }
+    void addFrameService(FrameService* s);
+    void removeFrameService(FrameService* s);
+    void setDrawer(FrameDrawer* d) { drawer_ = d; }
+    FrameDrawer* drawer() const { return drawer_; }
+
+    /// Services by type, owned by the engine (app services, ad SDK, web view, ...).
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* setService(std::shared_ptr<T> s) {
+        T* raw = s.get();
+        services_[std::type_index(typeid(T))] = std::move(s);
+        return raw;
+    }
+
+    /// Called when an object or component leaves the scene (destroyed or deactivated).
+    std::function<void(GameObject*)> onObjectGone;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void registerComponent(Component* c);
+    void activateTree(GameObject* root);
+    void activateObject(GameObject* o);
+    void deactivateTree(GameObject* o);
+    void enableComponent(Component* c);
+    void disableComponent(Component* c);
+    void destroyNow(GameObject* o);
+    void destroyComponentNow(Component* c);
+    void runStarts();
+    void deliverPointer();
+    void endOfFrame();
+    void doLoad(int index);
+    void compact();
+    void forEachLive(void (Component::*fn)());
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingStart_;
+    struct PendingDestroy {
+        Ref<Object> target;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    uint64_t nextSerial_ = 1;
+    bool building_ = false;
+    int walking_ = 0;
+    bool dirty_ = false;
+
+    SceneList scenes_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    int pendingLoad_ = -1;
+    bool loadedThisFrame_ = false;
+
+    float deltaTime_ = 0, realStep_ = 0, timeScale_ = 1, fixedDeltaTime_ = 0.02f;
+    double time_ = 0, realtime_ = 0, fixedAccumulator_ = 0;
+    uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+    vec2 screen_{1080, 1920};
+    bool quitRequested_ = false, quitRan_ = false;
+
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Store> memoryStore_;
+    Store* store_ = nullptr;
+    PointerHitTest* hitTest_ = nullptr;
+    std::unique_ptr<PointerHitTest> defaultHitTest_;
+    std::vector<PointerLayer*> pointerLayers_;
+    PointerLayer* pointerLayerOwner_ = nullptr;
+    Ref<GameObject> pointerTarget_;
+    PhysicsStepper* physics_ = nullptr;
+    std::vector<FrameService*> frameServices_;
+    FrameDrawer* drawer_ = nullptr;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    Engine* previous_ = nullptr;
+};
+
+// Short static facades over the current engine, for game code.
+namespace Time {
+inline float deltaTime() { return Engine::current().deltaTime(); }
+inline float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+inline float time() { return static_cast<float>(Engine::current().time()); }
+inline float realtime() { return static_cast<float>(Engine::current().realtime()); }
+inline float timeScale() { return Engine::current().timeScale(); }
+inline void setTimeScale(float s) { Engine::current().setTimeScale(s); }
+inline float fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
+inline uint64_t frameCount() { return Engine::current().frameCount(); }
+}  // namespace Time
+
+namespace SceneManager {
+inline void loadScene(const std::string& name) { Engine::current().loadScene(name); }
+inline void loadScene(int index) { Engine::current().loadScene(index); }
+inline const std::string& activeSceneName() { return Engine::current().activeSceneName(); }
+inline int activeSceneIndex() { return Engine::current().activeSceneIndex(); }
+}  // namespace SceneManager
+
+inline GameObject* createObject(const std::string& name, Transform* parent = nullptr) {
+    return Engine::current().createObject(name, parent);
+}
+inline void destroy(GameObject* o, float delay = 0) { Engine::current().destroy(o, delay); }
+inline void destroy(Component* c, float delay = 0) { Engine::current().destroy(c, delay); }
+inline GameObject* instantiate(GameObject* o, vec3 pos, quat rot, Transform* parent = nullptr) {
+    return Engine::current().instantiate(o, pos, rot, parent);
+}
+
+}  // namespace gp

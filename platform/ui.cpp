@@ -1,0 +1,244 @@
+// Interface layout maths, buttons, checkboxes, the grid layout pass and pointer delivery.
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/log.h"
+
+namespace gp {
+
+vec2 UiRect::anchoredPosition() const { return vec2(transform().localPosition()); }
+void UiRect::setAnchoredPosition(vec2 p) {
+    transform().setLocalPosition(vec3(p, transform().localPosition().z));
+}
+void UiRect::stretch() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    setAnchoredPosition({0, 0});
+}
+
+Canvas* canvasOf(const GameObject* o) {
+    for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        if (auto* c = t->gameObject()->getComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+namespace {
+// Unscaled rectangle of o in canvas pixels, and the scale its ancestors (within the canvas) give.
+Rect rawRect(const GameObject* o, const Canvas* canvas) {
+    if (!o) return {};
+    if (canvas && canvas->gameObject() == o) {
+        auto* r = o->getComponent<UiRect>();
+        if (canvas->worldSpace) {
+            vec2 s = r ? r->sizeDelta : vec2(1000, 1000);
+            return {-s * 0.5f, s};
+        }
+        return {{0, 0}, o->engine().screenSize()};
+    }
+    const Transform* pt = o->transform().parent();
+    Rect parent = pt ? rawRect(pt->gameObject(), canvas) : Rect{{0, 0}, o->engine().screenSize()};
+    auto* r = o->getComponent<UiRect>();
+    if (!r) return parent;  // an element without its own rectangle fills its parent
+    vec2 aMin = parent.min + parent.size * r->anchorMin;
+    vec2 aMax = parent.min + parent.size * r->anchorMax;
+    vec2 size = (aMax - aMin) + r->sizeDelta;
+    vec2 ref = aMin + (aMax - aMin) * r->pivot;
+    vec2 pivotPoint = ref + r->anchoredPosition();
+    Rect out{pivotPoint - size * r->pivot, size};
+    // Scale about the pivot by this object's scale; ancestors' scales are applied by them.
+    vec3 s = o->transform().localScale();
+    out.min = pivotPoint - (pivotPoint - out.min) * vec2(s);
+    out.size = out.size * vec2(s);
+    // Children of a scaled parent: scale relative to the parent's pivot is already included,
+    // because the parent rectangle they anchor to was scaled.
+    return out;
+}
+}  // namespace
+
+vec2 UiRect::size() const {
+    Rect r = canvasRect(gameObject());
+    vec3 s = transform().localScale();
+    return {s.x != 0 ? r.size.x / s.x : 0, s.y != 0 ? r.size.y / s.y : 0};
+}
+
+Rect canvasRect(const GameObject* o) { return rawRect(o, canvasOf(o)); }
+
+vec3 canvasToWorld(const Canvas& canvas, vec2 p) {
+    if (!canvas.worldSpace) return vec3(p, 0);
+    return canvas.transform().transformPoint(vec3(p * canvas.worldPerPixel, 0));
+}
+
+Rect screenRect(const GameObject* o) {
+    Canvas* c = canvasOf(o);
+    Rect r = rawRect(o, c);
+    if (!c || !c->worldSpace) return r;
+    Camera* cam = Camera::main();
+    if (!cam) return r;
+    vec2 lo(1e30f), hi(-1e30f);
+    for (vec2 corner : {r.min, vec2(r.max().x, r.min.y), r.max(), vec2(r.min.x, r.max().y)}) {
+        vec3 s = cam->worldToScreenPoint(canvasToWorld(*c, corner));
+        lo = glm::min(lo, vec2(s));
+        hi = glm::max(hi, vec2(s));
+    }
+    return {lo, hi - lo};
+}
+
+void Image::setFillAmount(float f) {
+    if (std::isnan(f)) f = 0;
+    fillAmount_ = std::clamp(f, 0.f, 1.f);
+}
+
+uint64_t ClickEvent::addListener(std::function<void()> fn, std::string label) {
+    uint64_t id = nextId_++;
+    listeners_.push_back({id, std::move(fn), std::move(label)});
+    return id;
+}
+bool ClickEvent::removeListener(uint64_t id) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [&](const Listener& l) { return l.id == id; });
+    if (it == listeners_.end()) return false;
+    listeners_.erase(it);
+    return true;
+}
+void ClickEvent::removeAllListeners() { listeners_.clear(); }
+void ClickEvent::invoke() {
+    // A listener may add or remove listeners; run the ones present at the click.
+    auto copy = listeners_;
+    for (auto& l : copy)
+        if (l.fn) l.fn();
+}
+std::vector<std::string> ClickEvent::labels() const {
+    std::vector<std::string> out;
+    for (auto& l : listeners_) out.push_back(l.label);
+    return out;
+}
+std::string toJson(const ClickEvent& e) { return fields::toJson(e.labels()); }
+std::string toJson(const Padding& p) {
+    return "[" + std::to_string(p.left) + ", " + std::to_string(p.right) + ", " +
+           std::to_string(p.top) + ", " + std::to_string(p.bottom) + "]";
+}
+
+void Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    onClick.invoke();
+}
+
+void Toggle::setIsOn(bool on) {
+    bool changed = on != isOn_;
+    isOn_ = on;
+    if (auto* g = graphic.get()) g->setActive(on);
+    if (changed) {
+        auto copy = onValueChanged;
+        for (auto& fn : copy)
+            if (fn) fn(on);
+    }
+}
+void Toggle::onEnable() {
+    if (auto* g = graphic.get()) g->setActive(isOn_);
+}
+
+void GridLayoutGroup::layout() {
+    calculateLayoutInputHorizontal();
+    Rect area = canvasRect(gameObject());
+    vec3 sc = transform().localScale();
+    vec2 areaSize = {sc.x != 0 ? area.size.x / sc.x : 0, sc.y != 0 ? area.size.y / sc.y : 0};
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < transform().childCount(); ++i) {
+        GameObject* k = transform().child(i)->gameObject();
+        if (k->activeSelf()) kids.push_back(k);
+    }
+    int n = static_cast<int>(kids.size());
+    if (n == 0) return;
+    int cols;
+    if (constraint == Constraint::FixedColumnCount)
+        cols = std::max(1, constraintCount);
+    else if (constraint == Constraint::FixedRowCount)
+        cols = std::max(1, static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)))));
+    else {
+        float avail = areaSize.x - padding.left - padding.right + spacing.x;
+        cols = std::max(1, static_cast<int>(std::floor(avail / std::max(1.f, cellSize.x + spacing.x))));
+    }
+    for (int i = 0; i < n; ++i) {
+        int c = i % cols, r = i / cols;
+        auto* rect = kids[i]->getComponent<UiRect>();
+        if (!rect) rect = kids[i]->addComponent<UiRect>();
+        rect->anchorMin = rect->anchorMax = {0, 1};
+        rect->pivot = {0.5f, 0.5f};
+        rect->sizeDelta = cellSize;
+        float x = padding.left + c * (cellSize.x + spacing.x) + cellSize.x / 2;
+        float y = -(padding.top + r * (cellSize.y + spacing.y) + cellSize.y / 2);
+        rect->setAnchoredPosition({x, y});
+    }
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    auto all = engine_.findObjectsOfType<Canvas>();
+    std::vector<Canvas*> out;
+    for (auto* c : all)
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    // Nested canvases draw with their own order; ties keep creation order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+GameObject* UiSystem::hit(vec2 p) const {
+    GameObject* best = nullptr;
+    // Later canvases and later elements in hierarchy order draw on top; the last match wins.
+    for (Canvas* c : canvases()) {
+        std::function<void(GameObject*)> walk = [&](GameObject* o) {
+            if (!o->activeInHierarchy()) return;
+            if (o != c->gameObject() && o->getComponent<Canvas>()) return;  // its own canvas
+            auto* b = o->getComponent<Button>();
+            auto* t = o->getComponent<Toggle>();
+            bool live = (b && b->isActiveAndEnabled() && b->interactable) ||
+                        (t && t->isActiveAndEnabled() && t->interactable);
+            if (live && screenRect(o).contains(p)) best = o;
+            for (int i = 0; i < o->transform().childCount(); ++i)
+                walk(o->transform().child(i)->gameObject());
+        };
+        walk(c->gameObject());
+    }
+    return best;
+}
+
+bool UiSystem::pointerDown(vec2 p) {
+    GameObject* o = hit(p);
+    pressed_ = o;
+    if (!o) return false;
+    if (auto* b = o->getComponent<Button>()) b->pressed_ = true;
+    return true;
+}
+
+void UiSystem::pointerMove(vec2 p) {
+    GameObject* o = pressed_.get();
+    if (!o) return;
+    if (auto* b = o->getComponent<Button>()) b->pressed_ = screenRect(o).contains(p);
+}
+
+void UiSystem::pointerUp(vec2 p) {
+    GameObject* o = pressed_.get();
+    pressed_.reset();
+    if (!o) return;
+    Ref<GameObject> keep = o;
+    bool over = screenRect(o).contains(p);
+    if (auto* b = o->getComponent<Button>()) {
+        b->pressed_ = false;
+        if (over && b->interactable && b->isActiveAndEnabled()) b->onClick.invoke();
+    }
+    if (!keep) return;
+    if (auto* t = o->getComponent<Toggle>())
+        if (over && t->interactable && t->isActiveAndEnabled()) t->toggle();
+}
+
+void UiSystem::frameUpdate(Engine& e) {
+    for (auto* g : e.findObjectsOfType<GridLayoutGroup>())
+        if (g->isActiveAndEnabled()) g->layout();
+}
+
+void UiSystem::sceneUnloading(Engine&) { pressed_.reset(); }
+
+}  // namespace gp
