@@ -93,6 +93,12 @@ public:
     void stopOwnedBy(const Component* owner);
     void stopOwnedBy(const GameObject* object);
     void stopAll();
+    template <class Pred>
+    void stopIf(Pred pred) {
+        for (auto& e : entries_)
+            if (!e->killed && pred(*e)) e->killed = true;
+        reap();
+    }
     /// Resumes, in the order their waits began, the routines whose waits ended.
     void resumeReady();
     size_t running() const;

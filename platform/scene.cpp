@@ -326,8 +326,7 @@ Engine::~Engine() {
     routines_->stopAll();
     tweens_->killAll();
     // Tear down without callbacks into game code beyond "disabled" and "destroyed".
-    auto roots = this->roots();
-    for (auto* r : roots) destroyNow(r);
+    destroyTrees(this->roots());
     objects_.clear();
     services_.clear();
     g_current = saved == this ? previous_ : saved;
@@ -341,6 +340,7 @@ void Engine::setStore(Store* s) { store_ = s; }
 
 void Engine::registerComponent(Component* c) {
     c->serial_ = nextSerial_++;
+    ++structureVersion_;
     components_.push_back(c);
 }
 
@@ -505,56 +505,76 @@ void Engine::destroyComponentNow(Component* c) {
         for (auto& slot : components_)
             if (slot == c) slot = nullptr;
         dirty_ = true;
+        ++structureVersion_;
         list.erase(it);  // frees it: handles to it read empty from here on
     }
 }
 
-void Engine::destroyNow(GameObject* o) {
-    // Collect the subtree, parents first.
+void Engine::destroyNow(GameObject* o) { destroyTrees({o}); }
+
+void Engine::destroyTrees(const std::vector<GameObject*>& roots) {
+    // Collect every subtree, parents first.
     std::vector<GameObject*> tree;
-    std::function<void(GameObject*)> collect = [&](GameObject* g) {
-        tree.push_back(g);
-        for (auto* k : g->transform_.children_) collect(k->owner_);
-    };
-    collect(o);
+    std::vector<GameObject*> stack;
+    for (auto* r : roots) {
+        if (!r || r->dead_) continue;
+        stack.push_back(r);
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->dead_) continue;
+            g->dead_ = true;
+            tree.push_back(g);
+            for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+                stack.push_back((*it)->owner_);
+        }
+    }
+    if (tree.empty()) return;
     for (auto* g : tree) g->destroying_ = true;
     for (auto* g : tree)
         for (auto& c : g->components_) disableComponent(c.get());
     for (auto* g : tree)
-        for (auto& c : g->components_)
-            if (c->awakened_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                c->onDestroy();
-            } else {
-                c->destroyed_ = true;
-            }
-    for (auto* g : tree) {
-        routines_->stopOwnedBy(g);
-        tweens_->killTarget(g, false);
         for (auto& c : g->components_) {
-            routines_->stopOwnedBy(c.get());
-            tweens_->killTarget(c.get(), false);
+            bool call = c->awakened_ && !c->destroyed_;
+            c->destroyed_ = true;
+            if (call) c->onDestroy();
         }
+    // One pass over the routines and tweens for the whole batch.
+    routines_->stopIf([](const RoutineScheduler::Entry& e) {
+        return e.ownerObject && e.ownerObject->dead_;
+    });
+    tweens_->killIf([](const Object* target) {
+        if (auto* g = dynamic_cast<const GameObject*>(target)) return g->dead_;
+        if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject()->dead_;
+        return false;
+    });
+    for (auto* g : tree) {
         if (pointerTarget_.get() == g) pointerTarget_.reset();
         if (onObjectGone) onObjectGone(g);
     }
-    // The handlers above may have reparented things; detach the root from whatever it is under.
-    if (o->transform_.parent_) {
-        auto& sib = o->transform_.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
-        o->transform_.parent_ = nullptr;
+    // The handlers above may have reparented things; detach each root from what it is under.
+    for (auto* r : roots) {
+        if (!r || !r->transform_.parent_ || r->transform_.parent_->owner_->dead_) continue;
+        auto& sib = r->transform_.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &r->transform_), sib.end());
+        r->transform_.parent_ = nullptr;
     }
-    std::unordered_set<GameObject*> dead(tree.begin(), tree.end());
     for (auto& slot : components_)
-        if (slot && dead.count(slot->owner_)) slot = nullptr;
+        if (slot && slot->owner_->dead_) slot = nullptr;
     for (auto& slot : objects_)
-        if (slot && dead.count(slot.get())) {
+        if (slot && slot->dead_) {
             // Children that a handler moved out of the tree stay alive as roots.
             for (auto* k : slot->transform_.children_)
-                if (!dead.count(k->owner_)) k->parent_ = nullptr;
-            slot.reset();
+                if (!k->owner_->dead_) k->parent_ = nullptr;
+            if (Transform* p = slot->transform_.parent_; p && !p->owner_->dead_) {
+                auto& sib = p->children_;
+                sib.erase(std::remove(sib.begin(), sib.end(), &slot->transform_), sib.end());
+            }
         }
+    for (auto& slot : objects_)
+        if (slot && slot->dead_) slot.reset();
     dirty_ = true;
+    ++structureVersion_;
 }
 
 void Engine::compact() {
@@ -647,8 +667,12 @@ void Engine::doLoad(int index) {
     if (!entry) return;
     loadedThisFrame_ = true;
     for (auto* s : frameServices_) s->sceneUnloading(*this);
-    for (auto* r : roots())
-        if (!r->persistent_) destroyNow(r);
+    {
+        std::vector<GameObject*> gone;
+        for (auto* r : roots())
+            if (!r->persistent_) gone.push_back(r);
+        destroyTrees(gone);
+    }
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& p) { return !p.target; }),
                           pendingDestroy_.end());
@@ -770,14 +794,16 @@ void Engine::endOfFrame() {
         }
         pendingDestroy_ = std::move(later);
         if (due.empty()) break;
+        std::vector<GameObject*> trees;
         for (auto& p : due) {
             Object* o = p.target.get();
             if (!o) continue;
             if (auto* g = dynamic_cast<GameObject*>(o))
-                destroyNow(g);
+                trees.push_back(g);
             else if (auto* c = dynamic_cast<Component*>(o))
                 destroyComponentNow(c);
         }
+        destroyTrees(trees);
     }
     compact();
     if (pendingLoad_ >= 0) {

@@ -186,6 +186,7 @@ private:
     bool persistent_ = false;
     bool destroying_ = false;
     bool awakened_ = false;  // "created" has run for this object
+    bool dead_ = false;      // being freed (set only inside the engine's destroy pass)
     uint64_t serial_ = 0;    // creation order
 };
 
@@ -396,6 +397,8 @@ public:
     std::vector<GameObject*> objects() const;
     /// Every live component in creation order (inactive ones too).
     const std::vector<Component*>& components() const { return components_; }
+    /// Bumped whenever a component is added or removed (for caches of components by type).
+    uint64_t structureVersion() const { return structureVersion_; }
     /// Object by path as GameObject::path() writes it.
     GameObject* findByPath(const std::string& path) const;
 
@@ -466,6 +469,7 @@ private:
     void enableComponent(Component* c);
     void disableComponent(Component* c);
     void destroyNow(GameObject* o);
+    void destroyTrees(const std::vector<GameObject*>& roots);
     void destroyComponentNow(Component* c);
     void runStarts();
     void deliverPointer();
@@ -483,6 +487,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     uint64_t nextSerial_ = 1;
+    uint64_t structureVersion_ = 1;
     bool building_ = false;
     int walking_ = 0;
     bool dirty_ = false;

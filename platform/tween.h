@@ -86,6 +86,12 @@ public:
     Data* find(uint64_t id);
     void advance(float dt, float realDt);
     int killTarget(const Object* target, bool complete);
+    /// Ends, without callbacks, every tween whose live target matches.
+    template <class Pred>
+    void killIf(Pred pred) {
+        for (auto& d : tweens_)
+            if (!d->killed && d->target && pred(d->target.get())) d->killed = true;
+    }
     void killAll();
     size_t running() const;
 

@@ -235,8 +235,13 @@ void UiSystem::pointerUp(vec2 p) {
 }
 
 void UiSystem::frameUpdate(Engine& e) {
-    for (auto* g : e.findObjectsOfType<GridLayoutGroup>())
-        if (g->isActiveAndEnabled()) g->layout();
+    if (gridsVersion_ != e.structureVersion()) {
+        gridsVersion_ = e.structureVersion();
+        auto all = e.findObjectsOfType<GridLayoutGroup>(true);
+        grids_.assign(all.begin(), all.end());
+    }
+    for (auto& g : grids_)
+        if (g && g->isActiveAndEnabled()) g->layout();
 }
 
 void UiSystem::sceneUnloading(Engine&) { pressed_.reset(); }

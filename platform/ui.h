@@ -187,6 +187,8 @@ public:
 private:
     Engine& engine_;
     Ref<GameObject> pressed_;
+    std::vector<Ref<GridLayoutGroup>> grids_;
+    uint64_t gridsVersion_ = 0;
 };
 
 }  // namespace gp

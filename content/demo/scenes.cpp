@@ -1,0 +1,6 @@
+// Scenes of this game (filled in by the game's own work).
+#include "content/games.h"
+
+namespace content {
+void addDemoScenes(gp::SceneList&) {}
+}  // namespace content

@@ -1,0 +1,204 @@
+// The 2048 move engine: the step rule, instant and timed moves, spawning, and the end of a game.
+#include "games/game2048/game_manager.h"
+
+#include "games/game2048/score_tracker.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace gp {
+
+const char* moveDirectionName(MoveDirection md) {
+    switch (md) {
+        case MoveDirection::Left: return "Left";
+        case MoveDirection::Right: return "Right";
+        case MoveDirection::Up: return "Up";
+        case MoveDirection::Down: return "Down";
+    }
+    return "Unknown";
+}
+
+void GameManager2048::start() {
+    EmptyTiles.clear();
+    for (auto& row : AllTiles)
+        for (auto& cell : row) cell.reset();
+    for (Tile2048* t : engine().findObjectsOfType<Tile2048>()) {
+        if (t->indRow < 0 || t->indRow > 3 || t->indCol < 0 || t->indCol > 3) {
+            Log::error("Tile2048 " + t->gameObject()->path() + " has no place on the 4 by 4 board (row " +
+                       std::to_string(t->indRow) + ", column " + std::to_string(t->indCol) + ")");
+            continue;
+        }
+        t->setNumber(0);
+        AllTiles[t->indRow][t->indCol] = t;
+        EmptyTiles.push_back(t);
+    }
+    columns.clear();
+    for (int c = 0; c < 4; ++c)
+        columns.push_back({AllTiles[0][c], AllTiles[1][c], AllTiles[2][c], AllTiles[3][c]});
+    rows.clear();
+    for (int r = 0; r < 4; ++r)
+        rows.push_back({AllTiles[r][0], AllTiles[r][1], AllTiles[r][2], AllTiles[r][3]});
+    State = GameState::Playing;
+    Generate();
+    Generate();
+}
+
+void GameManager2048::NewGameButtonHandler() { engine().loadScene(engine().activeSceneIndex()); }
+
+std::vector<Ref<Tile2048>>& GameManager2048::linesOf(MoveDirection md, int index) {
+    bool horizontal = md == MoveDirection::Left || md == MoveDirection::Right;
+    return horizontal ? rows[static_cast<size_t>(index)] : columns[static_cast<size_t>(index)];
+}
+
+bool GameManager2048::stepLine(MoveDirection md, std::vector<Ref<Tile2048>>& line) {
+    bool towardZero = md == MoveDirection::Left || md == MoveDirection::Up;
+    return towardZero ? MakeOneMoveDownIndex(line) : MakeOneMoveUpIndex(line);
+}
+
+bool GameManager2048::stepPair(Tile2048& to, Tile2048& from) {
+    int a = to.Number(), b = from.Number();
+    if (a == 0 && b != 0) {
+        to.setNumber(b);
+        from.setNumber(0);
+        return true;
+    }
+    if (a != 0 && a == b && !to.mergedThisTurn && !from.mergedThisTurn) {
+        int made = a * 2;
+        to.setNumber(made);
+        from.setNumber(0);
+        to.mergedThisTurn = true;
+        to.PlayMergeAnimation();
+        if (auto* s = ScoreTracker2048::Instance.get()) s->setScore(s->Score() + made);
+        if (made == 2048) YouWon();
+        return true;
+    }
+    return false;
+}
+
+bool GameManager2048::MakeOneMoveDownIndex(std::vector<Ref<Tile2048>>& line) {
+    if (line.size() < 4) return false;
+    Tile2048* cells[4];
+    for (int k = 0; k < 4; ++k)
+        if (!(cells[k] = line[static_cast<size_t>(k)].get())) return false;
+    for (int k = 0; k < 3; ++k)
+        if (stepPair(*cells[k], *cells[k + 1])) return true;
+    return false;
+}
+
+bool GameManager2048::MakeOneMoveUpIndex(std::vector<Ref<Tile2048>>& line) {
+    if (line.size() < 4) return false;
+    Tile2048* cells[4];
+    for (int k = 0; k < 4; ++k)
+        if (!(cells[k] = line[static_cast<size_t>(k)].get())) return false;
+    for (int k = 3; k > 0; --k)
+        if (stepPair(*cells[k], *cells[k - 1])) return true;
+    return false;
+}
+
+void GameManager2048::Move(MoveDirection md) {
+    Log::info(std::string(moveDirectionName(md)) + " move.");
+    moveMade = false;
+    ResetMergedFlags();
+    if (rows.size() < 4 || columns.size() < 4) return;  // the board was never built
+    if (delay > 0) {
+        startRoutine(timedMove(md));
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto& line = linesOf(md, i);
+        while (stepLine(md, line)) moveMade = true;
+    }
+    afterMove();
+}
+
+void GameManager2048::afterMove() {
+    if (!moveMade) return;
+    UpdateEmptyTiles();
+    Generate();
+    if (!CanMove()) GameOver();
+}
+
+Routine GameManager2048::timedMove(MoveDirection md) {
+    State = GameState::WaitingForMoveToEnd;
+    for (int i = 0; i < 4; ++i) startRoutine(lineStepper(i, md));
+    auto allDone = [this] {
+        for (bool done : lineMoveComplete)
+            if (!done) return false;
+        return true;
+    };
+    while (!allDone()) co_await nextFrame();
+    afterMove();
+    if (State == GameState::WaitingForMoveToEnd) State = GameState::Playing;
+    stopAllRoutines();
+}
+
+Routine GameManager2048::lineStepper(int index, MoveDirection md) {
+    lineMoveComplete[index] = false;
+    while (true) {
+        if (!stepLine(md, linesOf(md, index))) {
+            lineMoveComplete[index] = true;
+            co_return;
+        }
+        moveMade = true;
+        co_await wait(delay);
+    }
+}
+
+void GameManager2048::Generate() {
+    if (EmptyTiles.empty()) return;
+    int p = Random::range(0, static_cast<int>(EmptyTiles.size()));
+    int r = Random::range(0, 10);
+    if (Tile2048* t = EmptyTiles[static_cast<size_t>(p)].get()) {
+        t->setNumber(r == 0 ? 4 : 2);
+        t->PlayAppearAnimation();
+    }
+    EmptyTiles.erase(EmptyTiles.begin() + p);
+}
+
+void GameManager2048::ResetMergedFlags() {
+    for (auto& row : AllTiles)
+        for (auto& cell : row)
+            if (Tile2048* t = cell.get()) t->mergedThisTurn = false;
+}
+
+void GameManager2048::UpdateEmptyTiles() {
+    EmptyTiles.clear();
+    for (auto& row : AllTiles)
+        for (auto& cell : row)
+            if (Tile2048* t = cell.get(); t && t->Number() == 0) EmptyTiles.push_back(cell);
+}
+
+bool GameManager2048::CanMove() const {
+    if (!EmptyTiles.empty()) return true;
+    auto num = [this](int r, int c) {
+        Tile2048* t = AllTiles[r][c].get();
+        return t ? t->Number() : -1;
+    };
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r)
+            if (num(r, c) == num(r + 1, c)) return true;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (num(r, c) == num(r, c + 1)) return true;
+    return false;
+}
+
+int GameManager2048::currentScore() const {
+    auto* s = ScoreTracker2048::Instance.get();
+    return s ? s->Score() : 0;
+}
+
+void GameManager2048::YouWon() {
+    State = GameState::GameOver;
+    if (auto* o = GameOverText.get()) o->setActive(false);
+    if (auto* o = YouWonText.get()) o->setActive(true);
+    if (auto* t = GameOverScoreText.get()) t->text = std::to_string(currentScore());
+    if (auto* o = GameOverPanel.get()) o->setActive(true);
+}
+
+void GameManager2048::GameOver() {
+    State = GameState::GameOver;
+    if (auto* t = GameOverScoreText.get()) t->text = std::to_string(currentScore());
+    if (auto* o = GameOverPanel.get()) o->setActive(true);
+}
+
+}  // namespace gp

@@ -1,0 +1,71 @@
+// The 2048 board: finds its sixteen cells, carries out moves with the merge rule, spawns numbers and ends the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "games/game2048/tile.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace gp {
+
+enum class GameState : int32_t { Playing = 0, GameOver = 1, WaitingForMoveToEnd = 2 };
+enum class MoveDirection : int32_t { Left = 0, Right = 1, Up = 2, Down = 3 };
+
+/// "Left", "Right", "Up", "Down" (the log writes these before " move.").
+const char* moveDirectionName(MoveDirection md);
+
+class GameManager2048 : public Component {
+public:
+    GameState State = GameState::Playing;
+    /// Seconds between two steps of a line in a timed move; 0 or below makes every move instant.
+    float delay = 0;
+    bool moveMade = false;
+    bool lineMoveComplete[4] = {true, true, true, true};
+    Ref<GameObject> YouWonText;
+    Ref<GameObject> GameOverText;
+    Ref<Text> GameOverScoreText;
+    Ref<GameObject> GameOverPanel;
+    /// [row][column]; row 0 is the top row, column 0 the left column.
+    Ref<Tile2048> AllTiles[4][4];
+    /// Views of the same cells: columns[c] top to bottom, rows[r] left to right.
+    std::vector<std::vector<Ref<Tile2048>>> columns;
+    std::vector<std::vector<Ref<Tile2048>>> rows;
+    std::vector<Ref<Tile2048>> EmptyTiles;
+
+    void start() override;
+
+    void Move(MoveDirection md);
+    /// Reloads the active scene, which deals a fresh game.
+    void NewGameButtonHandler();
+
+    /// One step of a line toward index 0 / toward index 3; true when the step changed something.
+    bool MakeOneMoveDownIndex(std::vector<Ref<Tile2048>>& line);
+    bool MakeOneMoveUpIndex(std::vector<Ref<Tile2048>>& line);
+
+    void Generate();
+    void ResetMergedFlags();
+    void UpdateEmptyTiles();
+    bool CanMove() const;
+    void YouWon();
+    void GameOver();
+
+    GP_COMPONENT(GameManager2048, State, delay, moveMade, lineMoveComplete, YouWonText,
+                 GameOverText, GameOverScoreText, GameOverPanel, AllTiles, columns, rows,
+                 EmptyTiles)
+
+private:
+    std::vector<Ref<Tile2048>>& linesOf(MoveDirection md, int index);
+    bool stepLine(MoveDirection md, std::vector<Ref<Tile2048>>& line);
+    /// Slide into or merge into `to` from `from`; false when the pair does not qualify.
+    bool stepPair(Tile2048& to, Tile2048& from);
+    void afterMove();
+    int currentScore() const;
+    Routine timedMove(MoveDirection md);
+    Routine lineStepper(int index, MoveDirection md);
+};
+
+}  // namespace gp

@@ -1,0 +1,28 @@
+// The 2048 score on screen and the best score kept in the saved settings store under "HighScore".
+#pragma once
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace gp {
+
+class ScoreTracker2048 : public Component {
+public:
+    /// The keeper that was created last; the board adds to the score through it.
+    static Ref<ScoreTracker2048> Instance;
+    Ref<Text> ScoreText;
+    Ref<Text> HighScoreText;
+
+    void awake() override;
+
+    int Score() const { return score; }
+    /// Shows the new score and, when it beats the stored best, stores and shows it as the best.
+    void setScore(int value);
+
+    GP_COMPONENT(ScoreTracker2048, score, Instance, ScoreText, HighScoreText)
+
+private:
+    int score = 0;
+};
+
+}  // namespace gp

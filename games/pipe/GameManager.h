@@ -1,0 +1,75 @@
+// The pipe board manager: builds, scrambles and measures the board, declares and records wins.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace pipe {
+
+class piece;
+
+class GameManager : public gp::Component {
+public:
+    /// The board model; it does not own the piece objects, the scene does.
+    struct Puzzle {
+        int winValue = 0;
+        int curValue = 0;
+        int width = 0;
+        int height = 0;
+        /// Indexed [x, y] through at(); stored column by column.
+        std::vector<gp::Ref<piece>> pieces;
+
+        void resize(int w, int h);
+        piece* at(int x, int y) const;
+    };
+
+    gp::Ref<gp::Image> progressBar;
+    std::string mode;
+    bool GenerateRandom = true;
+    gp::Ref<gp::GameObject> winPanl;
+    bool isWin = false;
+    /// Shapes by index: 0 none, 1 one opening, 2 straight, 3 tee, 4 cross, 5 bend.
+    std::vector<gp::Ref<gp::GameObject>> pieceTemplates;
+    Puzzle puzzle;
+    static gp::Ref<GameManager> gamemanagerinstance;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void GeneratePuzzle();
+    std::pair<float, float> CheckDimensions();
+    int GetWinValue();
+    void Shuffle();
+    int Sweep();
+    int QuickSweep(int w, int h);
+    void Win();
+    void NextLevel();
+    void loadLevel(std::string sceneName);
+
+    /// The fill the progress bar shows: matched over wanted joints, full for a board with none.
+    float progress() const;
+
+    GP_COMPONENT(GameManager, progressBar, mode, GenerateRandom, winPanl, isWin, pieceTemplates,
+                 puzzle, gamemanagerinstance)
+
+private:
+    gp::Routine winRoutine();
+    gp::Routine reloadAfter(float seconds);
+    gp::Routine loadAfter(float seconds, std::string sceneName);
+    void collectLaidOutPieces();
+};
+
+/// The inspector's view of a board: its counts and every piece's openings, row by row from the top.
+std::string toJson(const GameManager::Puzzle& p);
+
+/// The shape index of a set of openings (top, right, bottom, left).
+int shapeOf(const std::vector<int>& openings);
+
+}  // namespace pipe

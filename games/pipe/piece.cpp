@@ -1,0 +1,64 @@
+// Pipe piece: quarter turns of the openings, the tap that keeps the board count exact, and the easing turn.
+#include "games/pipe/piece.h"
+
+#include <cmath>
+
+#include "games/pipe/GameManager.h"
+#include "platform/maths.h"
+
+namespace pipe {
+
+void piece::start() {
+    gp::GameObject* controller = engine().findWithTag("GameController");
+    gm = controller ? controller->getComponent<GameManager>() : nullptr;
+}
+
+void piece::update() {
+    // The angle is read from the topmost ancestor, so a piece nested in a holder turns with it.
+    gp::Transform* top = &transform();
+    while (top->parent()) top = top->parent();
+    if (top->eulerAngles().z == realRotation) return;
+    gp::quat target = gp::maths::euler({0, 0, realRotation});
+    gp::quat current = transform().rotation();
+    // Take the short way: quaternions q and -q are the same turn.
+    if (glm::dot(current, target) < 0) target = -target;
+    transform().setRotation(glm::normalize(glm::mix(current, target, speed)));
+}
+
+void piece::onPointerDown() { tap(); }
+
+void piece::advanceRotation() {
+    realRotation += 90;
+    if (realRotation == 360) realRotation = 0;
+}
+
+void piece::RotateValues() {
+    if (values.size() < 4) values.resize(4, 0);
+    int first = values[0];
+    for (int i = 0; i < 3; ++i) values[i] = values[i + 1];
+    values[3] = first;
+}
+
+void piece::RotatePiece() {
+    advanceRotation();
+    RotateValues();
+}
+
+void piece::tap() {
+    GameManager* board = gm.get();
+    if (!board) {
+        // Without a board there is nothing to count; the piece still turns for the player.
+        RotatePiece();
+        return;
+    }
+    gp::vec3 p = transform().position();
+    int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    int before = board->QuickSweep(x, y);
+    advanceRotation();
+    RotateValues();
+    int after = board->QuickSweep(x, y);
+    board->puzzle.curValue += after - before;
+    if (board->puzzle.curValue == board->puzzle.winValue) board->Win();
+}
+
+}  // namespace pipe

@@ -1,0 +1,39 @@
+// One square cell of the pipe board: its openings, its quarter turns and its turning animation.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace pipe {
+
+class GameManager;
+
+class piece : public gp::Component {
+public:
+    /// Openings by side: 0 top, 1 right, 2 bottom, 3 left; 1 open, 0 closed.
+    std::vector<int> values{0, 0, 0, 0};
+    /// Fraction of the remaining angle covered each frame of the turning animation.
+    float speed = 0.3f;
+    /// Target angle about the view axis in degrees (0, 90, 180 or 270).
+    float realRotation = 0;
+    gp::Ref<GameManager> gm;
+
+    void start() override;
+    void update() override;
+    void onPointerDown() override;
+
+    /// One quarter turn counter-clockwise, without touching the board's count.
+    void RotatePiece();
+    /// Rotates `values` one place: the new top is the old right.
+    void RotateValues();
+    /// The tap: turns once and keeps the board's matched count exact.
+    void tap();
+
+    GP_COMPONENT(piece, values, speed, realRotation, gm)
+
+private:
+    void advanceRotation();
+};
+
+}  // namespace pipe

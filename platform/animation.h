@@ -1,0 +1,132 @@
+// Keyframed animation clips and the animator component that plays them by trigger name.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace gp {
+
+/// What a track drives on its target object.
+enum class AnimProperty {
+    LocalScale,     // vec3 in xyz
+    LocalPosition,  // vec3 in xyz
+    LocalEuler,     // local Euler angles in degrees, xyz (blended per axis, no wrap)
+    Color           // rgba of the object's SpriteRenderer, else Image, else Text
+};
+
+struct Keyframe {
+    float time = 0;  // seconds from the clip's start
+    vec4 value{0};   // xyz for vectors, rgba for colours
+};
+
+/// One property of one object, linear between keys, held at the first and last key outside them.
+struct AnimationTrack {
+    AnimProperty property = AnimProperty::LocalScale;
+    /// Child path below the animator's object ("Child" or "A/B"); empty means the object itself.
+    std::string path;
+    std::vector<Keyframe> keys;  // sorted by time when added through the clip's builders
+
+    vec4 sample(float t) const;
+};
+
+/// A short clip: a few tracks of keys. Its length is the time of its last key.
+class AnimationClip {
+public:
+    std::string name;
+    std::vector<AnimationTrack> tracks;
+    bool loop = false;
+
+    explicit AnimationClip(std::string clipName = "") : name(std::move(clipName)) {}
+    static std::shared_ptr<AnimationClip> make(std::string clipName) {
+        return std::make_shared<AnimationClip>(std::move(clipName));
+    }
+
+    float length() const;
+
+    // Builders; `path` selects a child as in AnimationTrack::path. Keys are (time, value).
+    AnimationClip& scale(std::vector<std::pair<float, vec3>> keys, std::string path = "");
+    AnimationClip& position(std::vector<std::pair<float, vec3>> keys, std::string path = "");
+    AnimationClip& rotation(std::vector<std::pair<float, vec3>> keys, std::string path = "");
+    AnimationClip& color(std::vector<std::pair<float, Color>> keys, std::string path = "");
+    AnimationClip& track(AnimProperty property, std::vector<Keyframe> keys, std::string path = "");
+};
+
+std::string toJson(const std::shared_ptr<AnimationClip>& clip);
+
+/// A trigger name and the clip it plays.
+struct AnimatorTrigger {
+    std::string name;
+    std::shared_ptr<AnimationClip> clip;
+};
+std::string toJson(const AnimatorTrigger& t);
+
+/// Plays clips on its object. setTrigger(name) starts the trigger's clip from its beginning
+/// (replacing any clip playing). The engine advances it once per frame after the late-frame
+/// calls, by the frame's game time times `speed`, and writes the sampled values; a clip that is
+/// not looping writes exactly its last key on the frame its length is reached and stops there.
+class Animator : public Component {
+public:
+    std::vector<AnimatorTrigger> triggers;
+    /// Trigger (or clip) name played each time the animator is enabled; empty plays nothing.
+    std::string entryClip;
+    float speed = 1;
+
+    /// Adds or replaces a trigger.
+    Animator& addTrigger(const std::string& name, std::shared_ptr<AnimationClip> clip);
+    /// Plays the trigger's clip. An unknown name is logged as an error and changes nothing.
+    void setTrigger(const std::string& name);
+    /// Plays a clip by trigger name or clip name; false when none matches.
+    bool play(const std::string& name);
+    void play(std::shared_ptr<AnimationClip> clip);
+    /// Stops where it is (values stay as last written).
+    void stop();
+
+    bool isPlaying() const { return current_ != nullptr; }
+    /// Name of the clip playing, or "".
+    std::string currentClip() const { return current_ ? current_->name : ""; }
+    float clipTime() const { return static_cast<float>(time_); }
+    /// Every trigger set on this animator, oldest first (unknown names too).
+    const std::vector<std::string>& triggerHistory() const { return history_; }
+
+    /// Moves the clip on by dt seconds and writes its values (the frame service calls this).
+    void advance(float dt);
+
+    void onEnable() override;
+
+    Animator() = default;
+    Animator(const Animator& other);  // a copy starts idle with the same triggers
+
+    GP_COMPONENT(Animator, triggers, entryClip, speed)
+
+private:
+    void apply(float t);
+    std::shared_ptr<AnimationClip> current_;
+    double time_ = 0;
+    std::vector<std::string> history_;
+};
+
+/// Advances every active, enabled animator once per frame; keeps the engine-wide trigger record.
+class AnimationSystem : public FrameService {
+public:
+    void frameUpdate(Engine& engine) override;
+
+    struct TriggerRecord {
+        std::string object;  // path of the animator's object
+        std::string trigger;
+        uint64_t frame;
+    };
+    /// The latest triggers set in the engine, oldest first (bounded).
+    const std::deque<TriggerRecord>& triggers() const { return records_; }
+    void clear() { records_.clear(); }
+    void record(const Animator& a, const std::string& trigger);
+
+private:
+    std::deque<TriggerRecord> records_;
+};
+
+}  // namespace gp

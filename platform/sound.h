@@ -1,0 +1,168 @@
+// Sound: clips made in code, the sound source component, and the seam to the audio device.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace gp {
+
+/// A mono clip of float samples in -1..1. Games make their sounds in code with the builders.
+class AudioClip {
+public:
+    std::string name;
+    int sampleRate = 22050;
+    std::vector<float> samples;
+
+    /// Length in seconds.
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.f;
+    }
+
+    /// A sine tone with short fades at both ends (no clicks).
+    static std::shared_ptr<AudioClip> tone(float freqHz, float seconds, float volume = 0.5f,
+                                           std::string name = "");
+    /// White noise that decays to silence: hits, cracks, pops. Same seed, same samples.
+    static std::shared_ptr<AudioClip> noiseBurst(float seconds, float volume = 0.5f,
+                                                 uint32_t seed = 1, std::string name = "");
+    /// A sine sweep from one pitch to another with a decaying level: coins, swishes, blips.
+    static std::shared_ptr<AudioClip> chirp(float fromHz, float toHz, float seconds,
+                                            float volume = 0.5f, std::string name = "");
+    /// Wraps samples made elsewhere; values are clamped to -1..1.
+    static std::shared_ptr<AudioClip> fromSamples(std::vector<float> samples, int sampleRate,
+                                                  std::string name = "");
+};
+
+/// Inspector value of a clip field: its name (null when unset).
+std::string toJson(const std::shared_ptr<AudioClip>& clip);
+
+/// One sound started on the device.
+struct AudioVoice {
+    uint64_t id = 0;                        // unique per start, never 0
+    std::shared_ptr<const AudioClip> clip;  // kept alive while the device plays it
+    float volume = 1;                       // 0..1, already multiplied by the source's volume
+    bool loop = false;
+    bool oneShot = false;  // fire-and-forget: stopping the source's main sound leaves it playing
+    std::string source;    // path of the object whose source started it (for logs and tests)
+};
+
+/// The audio device. The headless host records; the desktop app plays through its mixer.
+/// Every call comes from the game thread.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void play(const AudioVoice& voice) = 0;
+    /// Stops a voice; ids that already ended or are unknown are ignored.
+    virtual void stop(uint64_t voiceId) = 0;
+    virtual void setVolume(uint64_t voiceId, float volume) {}
+    /// App paused or resumed: hold every voice where it is.
+    virtual void setPaused(bool paused) {}
+};
+
+/// What the headless device heard, in order.
+struct AudioEvent {
+    enum class Kind { Play, OneShot, Stop };
+    Kind kind;
+    uint64_t voice;
+    std::string clip;    // clip name ("" for a stop of an unknown clip)
+    std::string source;  // object path
+    float volume = 0;
+    bool loop = false;
+};
+
+/// The headless device: plays nothing, keeps the latest events (oldest dropped past capacity).
+class RecordingAudioOutput : public AudioOutput {
+public:
+    explicit RecordingAudioOutput(size_t capacity = 4096) : capacity_(capacity) {}
+    void play(const AudioVoice& voice) override;
+    void stop(uint64_t voiceId) override;
+    void setPaused(bool paused) override { paused_ = paused; }
+
+    const std::deque<AudioEvent>& events() const { return events_; }
+    void clear() { events_.clear(); }
+    /// Plays and one-shots of a clip name so far.
+    int playCount(const std::string& clipName) const;
+    bool paused() const { return paused_; }
+
+    /// The recorder installed on an engine, or nullptr when another device is in use.
+    static RecordingAudioOutput* of(Engine& engine);
+
+private:
+    std::deque<AudioEvent> events_;
+    std::vector<std::pair<uint64_t, std::string>> live_;  // voice -> clip, to name stops
+    size_t capacity_;
+    bool paused_ = false;
+};
+
+/// The engine service that owns the audio device and hands out voice ids.
+class AudioSystem {
+public:
+    AudioSystem();
+    /// Replaces the device (the desktop app installs its mixer here). nullptr keeps silence.
+    void setOutput(std::shared_ptr<AudioOutput> output);
+    AudioOutput* output() const { return output_.get(); }
+    /// Multiplies every voice's volume; 0 mutes new sounds.
+    float masterVolume = 1;
+
+    uint64_t start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, bool oneShot,
+                   const std::string& source);
+    void stop(uint64_t voice);
+
+private:
+    std::shared_ptr<AudioOutput> output_;
+    uint64_t nextVoice_ = 1;
+};
+
+/// A sound source on an object: one main sound (play/stop) plus any number of one-shots.
+/// Time runs in real seconds (sound is not slowed by the time scale); a sound that is not
+/// looping stops playing once its clip's length has passed. Disabling or destroying the
+/// source stops everything it started.
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = false;  // plays `clip` each time the source is enabled
+    bool mute = false;
+
+    /// (Re)starts `clip` from its beginning. No clip: nothing happens.
+    void play();
+    void stop();
+    /// Plays another clip over the main sound, at volume * volumeScale.
+    void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+    /// True while the main sound plays (one-shots do not count).
+    bool isPlaying() const;
+    /// Seconds into the main sound (0 when not playing).
+    float time() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // A copy made from a template starts silent.
+    AudioSource() = default;
+    AudioSource(const AudioSource& other);
+
+    GP_COMPONENT(AudioSource, clip, volume, loop, playOnAwake, mute)
+
+private:
+    AudioSystem* system() const;
+    void stopAll();
+    struct Playing {
+        uint64_t voice;
+        double startedAt;  // engine real time
+        float length;
+        bool loop;
+    };
+    bool alive(const Playing& p) const;
+    uint64_t mainVoice_ = 0;
+    double mainStarted_ = 0;
+    float mainLength_ = 0;
+    bool mainLoop_ = false;
+    std::vector<Playing> oneShots_;
+};
+
+}  // namespace gp
