@@ -108,6 +108,8 @@ private:
     std::shared_ptr<AnimationClip> current_;
     double time_ = 0;
     std::vector<std::string> history_;
+    friend class AnimationSystem;
+    mutable std::string pathCache_;
 };
 
 /// Advances every active, enabled animator once per frame; keeps the engine-wide trigger record.
@@ -127,6 +129,8 @@ public:
 
 private:
     std::deque<TriggerRecord> records_;
+    std::vector<Ref<Animator>> animators_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace gp

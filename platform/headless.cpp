@@ -43,22 +43,29 @@ void HeadlessHost::run(std::function<void()> build, const std::string& name) {
 }
 
 void HeadlessHost::step(int frames) {
-    for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->frame(frameTime);
+    for (int i = 0; i < frames && !engine_->quitRequested(); ++i) {
+        engine_->frame(frameTime);
+        // Like the app's loop: a quit ends the run after this frame and runs the quit calls.
+        if (engine_->quitRequested()) engine_->runQuit();
+    }
 }
 
 void HeadlessHost::stepSeconds(double seconds) {
     double end = engine_->time() + seconds - 1e-9;
     int guard = 0;
     while (engine_->time() < end && guard++ < 10000000) {
-        if (engine_->timeScale() <= 0) break;
+        if (engine_->timeScale() <= 0 || engine_->quitRequested()) break;
         engine_->frame(frameTime);
+        if (engine_->quitRequested()) engine_->runQuit();
     }
 }
 
 bool HeadlessHost::stepUntil(const std::function<bool()>& cond, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (cond()) return true;
+        if (engine_->quitRequested()) break;
         engine_->frame(frameTime);
+        if (engine_->quitRequested()) engine_->runQuit();
     }
     return cond();
 }

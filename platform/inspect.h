@@ -17,6 +17,8 @@ public:
     virtual void value(const char* name, const std::string& json) {}
     /// Called for every handle field (and every handle inside a list field).
     virtual void reference(const char* name, RefBase& ref) {}
+    /// False for visitors that only need the handles (template copies), so no JSON is written.
+    virtual bool wantsValues() const { return true; }
 };
 
 std::string jsonQuote(const std::string& s);
@@ -90,7 +92,7 @@ void visitRefs(FieldVisitor& v, const char* name, T (&arr)[N]) {
 
 template <class T>
 void visit(FieldVisitor& v, const char* name, T& field) {
-    v.value(name, toJson(field));
+    if (v.wantsValues()) v.value(name, toJson(field));
     visitRefs(v, name, field);
 }
 }  // namespace fields

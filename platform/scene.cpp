@@ -24,6 +24,8 @@ uint64_t g_transformVersion = 1;
 
 void Transform::touch() { version_ = ++g_transformVersion; }
 
+uint64_t Transform::latestVersion() { return g_transformVersion; }
+
 uint64_t Transform::version() const {
     uint64_t v = version_;
     for (Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
@@ -420,6 +422,7 @@ struct RemapVisitor : FieldVisitor {
         auto it = map.find(o);
         if (it != map.end()) ref.rebind(it->second);
     }
+    bool wantsValues() const override { return false; }
 };
 }  // namespace
 

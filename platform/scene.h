@@ -84,6 +84,8 @@ public:
 
     /// Bumped on every change of this transform or an ancestor's (for caches such as physics).
     uint64_t version() const;
+    /// The newest version of any transform: unchanged means no transform changed anywhere.
+    static uint64_t latestVersion();
 
 private:
     friend class GameObject;

@@ -1,6 +1,457 @@
-// Scenes of this game (filled in by the game's own work).
+// Barrel hit scenes: the level select and twelve levels of boxes and barrels on a table.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/barrel/levels.h"
 #include "content/games.h"
+#include "games/barrel/GameManagerBarrelHit.h"
+#include "games/barrel/barrelNumber.h"
+#include "games/barrel/buttons.h"
+#include "games/barrel/effects.h"
+#include "games/barrel/jelly.h"
+#include "platform/camera.h"
+#include "platform/drawing.h"
+#include "platform/physics3d.h"
+#include "platform/sound.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace content {
-void addBarrelScenes(gp::SceneList&) {}
+
+namespace {
+
+using gp::Color;
+using gp::GameObject;
+using gp::vec2;
+using gp::vec3;
+
+constexpr float kBox = 0.8f;             // crate edge
+constexpr float kBarrelRadius = 0.38f;   // barrel body
+constexpr float kBarrelLength = 0.8f;
+constexpr float kColumn = 0.45f;         // half a crate plus a small gap: one level-map character
+constexpr float kDepth = 0.9f;           // between the front and the back row
+constexpr float kTableHalf = 2.6f;       // table top half extent; inside the lose area
+const Color kSky = Color::hex(0x0d1330);
+
+// ---- meshes and art made in code ----------------------------------------------------------
+
+/// A five-pointed star in the xy plane, seen from both sides.
+std::shared_ptr<gp::Mesh> starMesh() {
+    auto m = std::make_shared<gp::Mesh>();
+    m->name = "star";
+    m->vertices.push_back({0, 0, 0});
+    for (int k = 0; k < 10; ++k) {
+        float a = gp::maths::pi / 2 + k * gp::maths::pi / 5;
+        float r = k % 2 ? 1.3f : 3.f;
+        m->vertices.push_back({std::cos(a) * r, std::sin(a) * r, 0});
+    }
+    for (int k = 0; k < 10; ++k) {
+        int a = 1 + k, b = 1 + (k + 1) % 10;
+        m->triangles.insert(m->triangles.end(), {0, a, b, 0, b, a});
+    }
+    return m;
+}
+
+/// A box whose faces are split into n x n quads: a jelly then bends smoothly instead of shearing,
+/// and the painter's sort of the drawing gets small triangles to order against their neighbours.
+std::shared_ptr<gp::Mesh> tiledBox(vec3 size, int n) {
+    auto m = std::make_shared<gp::Mesh>();
+    m->name = "tiled box";
+    vec3 h = size * 0.5f;
+    const vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (vec3 normal : normals) {
+        vec3 u = std::fabs(normal.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);
+        vec3 v = glm::cross(normal, u);
+        int base = static_cast<int>(m->vertices.size());
+        for (int a = 0; a <= n; ++a)
+            for (int b = 0; b <= n; ++b) {
+                float s = -1 + 2.f * a / n, t = -1 + 2.f * b / n;
+                m->vertices.push_back((normal + u * s + v * t) * h);
+            }
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                int i0 = base + a * (n + 1) + b, i1 = i0 + n + 1, i2 = i1 + 1, i3 = i0 + 1;
+                // Wound so the face is counter-clockwise seen from outside (u x v = normal).
+                m->triangles.insert(m->triangles.end(), {i0, i1, i2, i0, i2, i3});
+            }
+    }
+    return m;
+}
+std::shared_ptr<gp::Mesh> softBox(float size, int n) { return tiledBox(vec3(size), n); }
+
+std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
+    auto m = std::make_shared<gp::Material>(c);
+    if (glow != Color::black()) m->setColor("_EmissionColor", glow);
+    return m;
+}
+
+GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh,
+                       std::shared_ptr<gp::Material> mat, gp::Transform* parent = nullptr) {
+    auto* o = gp::createObject(name, parent);
+    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
+    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
+    return o;
+}
+
+std::shared_ptr<gp::Sprite> roundedSprite() {
+    static auto s = gp::Sprite::roundedRect(240, 120, 40);
+    return s;
+}
+
+/// A white frame with a dark middle: tinted by the level select, its number stays readable.
+std::shared_ptr<gp::Sprite> frameSprite() {
+    static std::shared_ptr<gp::Sprite> s = [] {
+        auto t = std::make_shared<gp::Texture>(200, 200);
+        t->fillRoundedRect(0, 0, 200, 200, 36, Color::white());
+        t->fillRoundedRect(14, 14, 172, 172, 26, Color::hex(0x1c2347));
+        return gp::Sprite::fromTexture(t, 100, "level frame");
+    }();
+    return s;
+}
+
+/// A gold cup with handles on a stand.
+std::shared_ptr<gp::Sprite> cupSprite() {
+    static std::shared_ptr<gp::Sprite> s = [] {
+        auto t = std::make_shared<gp::Texture>(256, 256);
+        Color gold = Color::hex(0xf7c233), dark = Color::hex(0xc98b12), shine = Color::hex(0xfff1b0);
+        t->ring(52, 92, 34, 14, dark);
+        t->ring(204, 92, 34, 14, dark);
+        t->fillPolygon({{48, 40}, {208, 40}, {196, 110}, {160, 150}, {96, 150}, {60, 110}}, gold);
+        t->fillRect(114, 150, 28, 44, dark);
+        t->fillRoundedRect(70, 192, 116, 22, 8, gold);
+        t->fillRoundedRect(56, 214, 144, 26, 8, dark);
+        t->fillRoundedRect(76, 52, 18, 64, 8, shine);
+        t->fillCircle(128, 92, 22, dark);
+        t->fillPolygon({{128, 74}, {134, 86}, {147, 87}, {137, 96}, {140, 109}, {128, 102},
+                        {116, 109}, {119, 96}, {109, 87}, {122, 86}},
+                       shine);
+        return gp::Sprite::fromTexture(t, 100, "cup");
+    }();
+    return s;
+}
+
+// ---- interface ---------------------------------------------------------------------------
+
+GameObject* uiObject(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos,
+                     vec2 size) {
+    auto* o = gp::createObject(name, parent);
+    auto* r = o->addComponent<gp::UiRect>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->sizeDelta = size;
+    r->setAnchoredPosition(pos);
+    return o;
+}
+
+gp::Text* label(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
+                const std::string& text, int fontSize, Color color = Color::white(),
+                bool bold = true) {
+    auto* t = uiObject(name, parent, anchor, pos, size)->addComponent<gp::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+/// A rounded button with a caption (child 0).
+GameObject* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos,
+                   vec2 size, const std::string& caption, Color color, int fontSize = 60) {
+    auto* o = uiObject(name, parent, anchor, pos, size);
+    auto* img = o->addComponent<gp::Image>();
+    img->sprite = roundedSprite();
+    img->color = color;
+    o->addComponent<gp::Button>();
+    auto* t = label("Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
+    t->transform().gameObject()->getComponent<gp::UiRect>()->stretch();
+    return o;
+}
+
+GameObject* canvas(int order = 0) {
+    auto* c = gp::createObject("Canvas");
+    c->addComponent<gp::Canvas>()->sortingOrder = order;
+    c->addComponent<gp::UiRect>()->stretch();
+    return c;
+}
+
+/// A hidden full-screen panel: a dimmed backdrop and a card in the middle.
+GameObject* panel(const std::string& name, gp::Transform* parent, Color card) {
+    auto* p = uiObject(name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    p->getComponent<gp::UiRect>()->stretch();
+    p->addComponent<gp::Image>()->color = Color(0, 0, 0, 0.55f);
+    auto* c = uiObject("Card", &p->transform(), {0.5f, 0.5f}, {0, 40}, {880, 1060});
+    auto* img = c->addComponent<gp::Image>();
+    static auto cardSprite = gp::Sprite::roundedRect(440, 530, 36);
+    img->sprite = cardSprite;
+    img->color = card;
+    p->setActive(false);
+    return p;
+}
+
+// ---- the world ---------------------------------------------------------------------------
+
+GameObject* mainCamera(vec3 pos, vec3 lookAt) {
+    auto* o = gp::createObject("Main Camera");
+    o->tag = "MainCamera";
+    auto* cam = o->addComponent<gp::Camera>();
+    cam->orthographic = false;
+    cam->fieldOfView = 60;
+    cam->nearClip = 0.3f;
+    cam->farClip = 1000;
+    cam->backgroundColor = kSky;
+    o->transform().setPosition(pos);
+    o->transform().lookAt(lookAt);
+    return o;
+}
+
+void starField(int count) {
+    auto* sky = gp::createObject("Stars");
+    auto mesh = starMesh();
+    const Color tints[] = {Color::hex(0xfff6d5), Color::hex(0xcfe3ff), Color::hex(0xffe08a)};
+    for (int k = 0; k < count; ++k) {
+        Color c = tints[k % 3];
+        auto* s = meshObject("Star", mesh, material(c, c), &sky->transform());
+        s->addComponent<barrel::starsBarrelHit>();
+    }
+}
+
+void table() {
+    auto* t = gp::createObject("Table");
+    auto wood = material(Color::hex(0x9a6234));
+    auto top = meshObject("Top", tiledBox({kTableHalf * 2, 0.3f, kTableHalf * 2}, 12), wood,
+                          &t->transform());
+    top->transform().setPosition({0, -0.15f, 0});
+    top->addComponent<gp::BoxCollider>()->size = {kTableHalf * 2, 0.3f, kTableHalf * 2};
+    auto legMat = material(Color::hex(0x5a3218));
+    for (int k = 0; k < 4; ++k) {
+        float x = (k % 2 ? 1 : -1) * (kTableHalf - 0.35f), z = (k / 2 ? 1 : -1) * (kTableHalf - 0.35f);
+        auto* leg = meshObject("Leg", tiledBox({0.35f, 6, 0.35f}, 16), legMat, &t->transform());
+        leg->transform().setPosition({x, -3.3f, z});
+    }
+    // Out of sight far below, so fallen pieces come to rest instead of falling for ever.
+    auto* floor = gp::createObject("Catch floor");
+    floor->transform().setPosition({0, -40, 0});
+    floor->addComponent<gp::BoxCollider>()->size = {200, 1, 200};
+}
+
+struct Sounds {
+    std::shared_ptr<gp::AudioClip> crate = gp::AudioClip::noiseBurst(0.18f, 0.6f, 7, "crate hit");
+    std::shared_ptr<gp::AudioClip> barrel = gp::AudioClip::chirp(180, 90, 0.3f, 0.6f, "barrel hit");
+    std::shared_ptr<gp::AudioClip> jelly = gp::AudioClip::chirp(300, 620, 0.25f, 0.5f, "jelly hit");
+};
+
+struct LevelUi {
+    gp::Ref<GameObject> winPanl, losePanl;
+    gp::Ref<gp::Text> maxHitText;
+};
+
+/// One knockable piece: body, collider, sound, looks, and the level-play component.
+void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& ui,
+           const barrel::LevelData& level, const Sounds& sounds) {
+    GameObject* o = nullptr;
+    static const unsigned palette[] = {0xe8a33d, 0xd9534f, 0x4fa3d9, 0x6cc24a, 0xb06ad9, 0xf2d04b};
+    Color crate = Color::hex(palette[index % 6]);
+    switch (kind) {
+    case 'j': {
+        o = meshObject("Jelly", softBox(kBox, 4), material(Color::hex(0xff4f9a)), stack);
+        o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
+        auto* j = o->addComponent<barrel::jelly>();
+        j->Intensity = 1;
+        j->Mass = 1;
+        j->stiffness = 0.5f;
+        j->damping = 0.85f;
+        o->addComponent<gp::AudioSource>()->clip = sounds.jelly;
+        break;
+    }
+    case 'r':
+    case 'l': {
+        o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying",
+                       gp::Mesh::cylinder(kBarrelRadius, kBarrelLength, 20),
+                       material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
+        auto hoop = material(Color::hex(0x2b2f3a));
+        for (float y : {-0.25f, 0.25f}) {
+            auto* h = meshObject("Hoop", gp::Mesh::cylinder(kBarrelRadius + 0.02f, 0.07f, 20), hoop,
+                                 &o->transform());
+            h->transform().setLocalPosition({0, y, 0});
+        }
+        if (kind == 'r') {
+            // Standing barrels rest on a flat footprint; a rounded collider would topple at once.
+            o->addComponent<gp::BoxCollider>()->size = {kBarrelRadius * 1.8f, kBarrelLength,
+                                                        kBarrelRadius * 1.8f};
+        } else {
+            auto* c = o->addComponent<gp::CapsuleCollider>();
+            c->radius = kBarrelRadius;
+            c->height = kBarrelLength + 0.1f;
+            c->direction = 1;
+            o->transform().setLocalEulerAngles({0, 0, 90});
+        }
+        o->addComponent<gp::AudioSource>()->clip = sounds.barrel;
+        break;
+    }
+    default: {
+        o = meshObject("Crate", tiledBox(vec3(kBox), 2), material(crate),
+                       stack);
+        o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
+        o->addComponent<gp::AudioSource>()->clip = sounds.crate;
+        break;
+    }
+    }
+    o->transform().setPosition(pos);
+    auto* body = o->addComponent<gp::Rigidbody>();
+    body->mass = kind == 'j' ? 0.7f : kind == 'r' || kind == 'l' ? 1.4f : 1.f;
+    body->angularDrag = 0.1f;
+    auto* gm = o->addComponent<barrel::GameManagerBarrelHit>();
+    gm->maxclk = level.hits;
+    // The table sits inside the lose area, so a piece resting on it always counts as standing.
+    gm->minX = -4;
+    gm->maxX = 4;
+    gm->z = 4;
+    gm->minusX = -3;
+    gm->plusX = 3;
+    gm->minusZ = -3;
+    gm->plusZ = 3;
+    gm->winPanl = ui.winPanl.get();
+    gm->losePanl = ui.losePanl.get();
+    gm->maxHitText = ui.maxHitText.get();
+}
+
+/// Places a level map: rows from the top down, one character per half crate.
+void stackFromMap(const barrel::LevelData& level, gp::Transform* stack, const LevelUi& ui) {
+    Sounds sounds;
+    int index = 0;
+    for (size_t layer = 0; layer < level.layers.size(); ++layer) {
+        const auto& rows = level.layers[layer];
+        float z = (static_cast<float>(layer) - (level.layers.size() - 1) / 2.f) * kDepth;
+        int nrows = static_cast<int>(rows.size());
+        for (int r = 0; r < nrows; ++r) {
+            const std::string& row = rows[r];
+            int fromBottom = nrows - 1 - r;
+            for (size_t col = 0; col < row.size(); ++col) {
+                char k = row[col];
+                if (k == '.' || k == ' ') continue;
+                float x = (static_cast<float>(col) - (row.size() - 1) / 2.f) * kColumn;
+                float y = kBox * fromBottom + (k == 'l' ? kBarrelRadius : kBox / 2) + 0.002f * fromBottom;
+                piece(k, {x, y, z}, index++, stack, ui, level, sounds);
+            }
+        }
+    }
+}
+
+LevelUi levelUi(int number, bool last) {
+    LevelUi ui;
+    auto* c = canvas();
+    auto* ct = &c->transform();
+    ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -130}, {900, 120}, "Max Hit: 0", 80);
+    label("LevelText", ct, {0.5f, 1}, {0, -230}, {900, 70}, "Level " + std::to_string(number), 46,
+          Color::hex(0xaab4e0), false);
+    label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table", 38,
+          Color::hex(0x8d97c4), false);
+    button("BackButton", ct, {0, 1}, {110, -120}, {170, 110}, "<", Color::hex(0x3a4680), 70)
+        ->addComponent<barrel::onClickBarrelHit>()
+        ->sin = "barrelmenu";
+
+    auto* win = panel("WinPanl", ct, Color::hex(0x27306b));
+    auto* card = win->transform().child(0);
+    label("Title", card, {0.5f, 0.5f}, {0, 400}, {820, 120},
+          last ? "All Levels Done!" : "Level Complete!", 78, Color::hex(0xffe27a));
+    auto* cup = uiObject("Cup", card, {0.5f, 0.5f}, {0, 90}, {420, 420});
+    cup->addComponent<gp::Image>()->sprite = cupSprite();
+    cup->addComponent<barrel::winCupBarrelHit>();
+    button("MenuButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
+        ->addComponent<barrel::menuBarrelHit>();
+    button("NextButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, last ? "Levels" : "Next",
+           Color::hex(0x3fae5a))
+        ->addComponent<barrel::nextBarrelHit>();
+    ui.winPanl = win;
+
+    auto* lose = panel("LosePanl", ct, Color::hex(0x4a2440));
+    card = lose->transform().child(0);
+    auto* caption = label("TryAgain", card, {0.5f, 0.5f}, {0, 330}, {820, 150}, "Try Again", 100,
+                          Color::hex(0xff8a8a));
+    caption->gameObject()->addComponent<barrel::tryAgainBarrelHit>();
+    label("Why", card, {0.5f, 0.5f}, {0, 120}, {820, 100}, "Out of hits, the stack still stands", 44,
+          Color::hex(0xe8c8d8), false);
+    button("RetryButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Retry", Color::hex(0xd2584f))
+        ->addComponent<barrel::reloadBarrelHit>();
+    // Losing does not mark the level as done, so this is a plain scene button.
+    button("MenuButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
+        ->addComponent<barrel::onClickBarrelHit>()
+        ->sin = "barrelmenu";
+    ui.losePanl = lose;
+    return ui;
+}
+
+void buildLevel(int number) {
+    const barrel::LevelData& level = barrel::levels()[number - 1];
+    float height = level.height();
+    auto* cam = mainCamera({0, 1.6f + height * 0.55f, -6.5f - height * 1.2f}, {0, height * 0.42f, 0});
+    cam->addComponent<barrel::patti>();
+    starField(40);
+    table();
+    LevelUi ui = levelUi(number, number == static_cast<int>(barrel::levels().size()));
+    auto* stack = gp::createObject("Stack");
+    stackFromMap(level, &stack->transform(), ui);
+}
+
+void buildLevelSelect() {
+    mainCamera({0, 0, -10}, {0, 0, 0});
+    starField(60);
+    // A spinning barrel and a bouncing jelly under the buttons.
+    auto* spinner = meshObject("Spinning barrel", gp::Mesh::cylinder(0.55f, 1.2f, 24),
+                               material(Color::hex(0xc8743a)));
+    spinner->transform().setPosition({2.0f, -4.7f, 0});
+    spinner->transform().setLocalEulerAngles({15, 0, 20});
+    spinner->addComponent<barrel::rotBarrelHit>();
+    auto* jel = meshObject("Jelly", softBox(0.95f, 5), material(Color::hex(0xff4f9a)));
+    jel->transform().setPosition({0, -5.3f, 0});
+    jel->transform().setLocalEulerAngles({15, 30, 0});
+    auto* j = jel->addComponent<barrel::jelly>();
+    j->stiffness = 0.2f;
+    j->damping = 0.88f;
+    gp::Tween::moveLocal(jel->transform(), {0, -4.6f, 0}, 0.45f)
+        .setEase(gp::Ease::InOutSine)
+        .setLoops(-1, true);
+
+    auto* c = canvas();
+    auto* ct = &c->transform();
+    label("Title", ct, {0.5f, 1}, {0, -170}, {1000, 140}, "Barrel Hit", 120, Color::hex(0xffd25e));
+    label("Subtitle", ct, {0.5f, 1}, {0, -290}, {1000, 70}, "Choose a level", 50,
+          Color::hex(0xaab4e0), false);
+    auto* grid = uiObject("Levels", ct, {0.5f, 0.5f}, {0, 20}, {880, 1190});
+    auto* layout = grid->addComponent<gp::GridLayoutGroup>();
+    layout->cellSize = {260, 260};
+    layout->spacing = {50, 50};
+    layout->constraint = gp::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 3;
+    int count = static_cast<int>(barrel::levels().size());
+    for (int k = 0; k < count; ++k) {
+        auto* b = uiObject("Level", &grid->transform(), {0, 1}, {0, 0}, {260, 260});
+        auto* img = b->addComponent<gp::Image>();
+        img->sprite = frameSprite();
+        img->color = Color::white();
+        b->addComponent<gp::Button>();
+        b->addComponent<barrel::lvlBtnBarrelHit>()->scnIniString = "barrel";
+        auto* t = label("Number", &b->transform(), {0.5f, 0.5f}, {0, 0}, {260, 260}, "", 110);
+        t->gameObject()->getComponent<gp::UiRect>()->stretch();
+    }
+    auto* numbers = grid->addComponent<barrel::barrelNumber>();
+    numbers->scnIniLetter = "barrel";
+    numbers->maxButtons = count - 1;
+    numbers->c = Color::hex(0x5ad16b);
+    button("BackButton", ct, {0, 0}, {170, 130}, {260, 130}, "Back", Color::hex(0x3a4680))
+        ->addComponent<barrel::onClickBarrelHit>()
+        ->sin = "mainmenu";
+}
+
+}  // namespace
+
+void addBarrelScenes(gp::SceneList& list) {
+    // The levels come first and the select right after the last one, so the last level's next
+    // button (build index + 1) leads back to the select.
+    int count = static_cast<int>(barrel::levels().size());
+    for (int n = 1; n <= count; ++n) list.add("barrel" + std::to_string(n), [n] { buildLevel(n); });
+    list.add("barrelmenu", buildLevelSelect);
+}
+
 }  // namespace content

@@ -1,6 +1,258 @@
-// Scenes of this game (filled in by the game's own work).
+// The demo scene: one of every kind of renderer and interface element, a button and moving things.
+#include <cmath>
+#include <string>
+
 #include "content/games.h"
+#include "platform/camera.h"
+#include "platform/drawing.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
 
 namespace content {
-void addDemoScenes(gp::SceneList&) {}
+namespace {
+
+using gp::Color;
+using gp::vec2;
+using gp::vec3;
+
+/// Turns its object steadily (the 3D shapes).
+class demoSpin : public gp::Component {
+public:
+    vec3 speed{25, 40, 0};  // degrees a second about x, y, z
+    void update() override { transform().rotate(speed * gp::Time::deltaTime()); }
+    GP_COMPONENT(demoSpin, speed)
+};
+
+/// Circles around a centre (it carries the trail).
+class demoOrbit : public gp::Component {
+public:
+    vec3 centre{0, 0, 0};
+    float radius = 1;
+    float speed = 120;  // degrees a second
+    float angle = 0;
+    void update() override {
+        angle = std::fmod(angle + speed * gp::Time::deltaTime(), 360.f);
+        float a = angle * gp::maths::deg2rad;
+        transform().setPosition(centre + vec3(std::cos(a), std::sin(a), 0) * radius);
+    }
+    GP_COMPONENT(demoOrbit, centre, radius, speed, angle)
+};
+
+/// Runs the fill of the images it is given up and down, and shows the amount as a percentage.
+class demoFill : public gp::Component {
+public:
+    gp::Ref<gp::GameObject> radial;
+    gp::Ref<gp::GameObject> bar;
+    gp::Ref<gp::GameObject> label;
+    float period = 6;  // seconds for empty -> full -> empty
+    void update() override {
+        float f = gp::maths::pingPong(gp::Time::time() * 2.f / period, 1.f);
+        if (auto* o = radial.get())
+            if (auto* img = o->getComponent<gp::Image>()) img->setFillAmount(f);
+        if (auto* o = bar.get())
+            if (auto* img = o->getComponent<gp::Image>()) img->setFillAmount(f);
+        if (auto* o = label.get())
+            if (auto* t = o->getComponent<gp::Text>()) t->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
+    }
+    GP_COMPONENT(demoFill, radial, bar, label, period)
+};
+
+/// Counts taps on the button on its object and writes them into a label.
+class demoCounter : public gp::Component {
+public:
+    gp::Ref<gp::GameObject> label;
+    int taps = 0;
+    void start() override {
+        if (auto* b = getComponent<gp::Button>()) b->onClick.addListener([this] { tapped(); }, "demoCounter.tapped");
+    }
+    void tapped() {
+        ++taps;
+        gp::Log::info("demo button tapped " + std::to_string(taps));
+        if (auto* o = label.get())
+            if (auto* t = o->getComponent<gp::Text>()) t->text = "Taps: " + std::to_string(taps);
+    }
+    GP_COMPONENT(demoCounter, label, taps)
+};
+
+/// Follows the pointer while it is dragged (keeps the grab offset).
+class demoDrag : public gp::Component {
+public:
+    vec3 grab{0, 0, 0};
+    void onPointerDown() override { grab = transform().position() - pointerWorld(); }
+    void onPointerDrag() override { transform().setPosition(pointerWorld() + grab); }
+    GP_COMPONENT(demoDrag, grab)
+
+private:
+    vec3 pointerWorld() const {
+        auto* cam = gp::Camera::main();
+        if (!cam) return transform().position();
+        vec3 p = cam->screenToWorldPoint(vec3(gp::input().pointerPosition(), 10));
+        return {p.x, p.y, transform().position().z};
+    }
+};
+
+gp::GameObject* sprite(const std::string& name, std::shared_ptr<gp::Sprite> s, vec3 at, int order = 0) {
+    auto* o = gp::createObject(name);
+    o->transform().setPosition(at);
+    auto* sr = o->addComponent<gp::SpriteRenderer>();
+    sr->sprite = std::move(s);
+    sr->sortingOrder = order;
+    return o;
+}
+
+// An interface element placed by its centre in screen pixels (anchored bottom left).
+gp::GameObject* element(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size) {
+    auto* o = gp::createObject(name, parent);
+    auto* r = o->addComponent<gp::UiRect>();
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->sizeDelta = size;
+    r->setAnchoredPosition(centre);
+    return o;
+}
+
+gp::Text* label(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size, const std::string& text,
+                int fontSize, Color color = Color::white(), bool bold = false) {
+    auto* t = element(name, parent, centre, size)->addComponent<gp::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+std::shared_ptr<gp::Sprite> smiley() {
+    auto tex = std::make_shared<gp::Texture>(140, 140);
+    tex->fillCircle(70, 70, 66, Color::hex(0xffd23f));
+    tex->ring(70, 70, 66, 5, Color::hex(0xc98a00));
+    tex->fillCircle(48, 55, 10, Color::hex(0x3a2a10));
+    tex->fillCircle(92, 55, 10, Color::hex(0x3a2a10));
+    for (int i = 0; i < 12; ++i) {  // the smile, as a run of short strokes
+        float a0 = gp::maths::pi * (0.15f + 0.7f * i / 12.f), a1 = gp::maths::pi * (0.15f + 0.7f * (i + 1) / 12.f);
+        tex->line(70 + 38 * std::cos(a0), 72 + 38 * std::sin(a0), 70 + 38 * std::cos(a1), 72 + 38 * std::sin(a1), 8,
+                  Color::hex(0x3a2a10));
+    }
+    tex->name = "smiley";
+    return gp::Sprite::fromTexture(tex, 100, "smiley");
+}
+
+void buildDemo() {
+    // Camera: 100 logical pixels a world unit, origin at the centre of the screen.
+    auto* camObj = gp::createObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().setPosition({0, 0, -10});
+    auto* cam = camObj->addComponent<gp::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 9.6f;
+    cam->backgroundColor = Color::hex(0x1e2a3a);
+
+    // Sprites made in code.
+    sprite("rect", gp::Sprite::rect(140, 140, Color::hex(0xe84a4a)), {-4, 6.2f, 0});
+    sprite("roundedRect", gp::Sprite::roundedRect(140, 140, 30, Color::hex(0xf29b38)), {-2, 6.2f, 0});
+    sprite("circle", gp::Sprite::circle(140, Color::hex(0x4cc25a)), {0, 6.2f, 0});
+    sprite("ring", gp::Sprite::ring(140, 22, Color::hex(0x4a8fe8)), {2, 6.2f, 0});
+    sprite("smiley", smiley(), {4, 6.2f, 0});
+
+    // A line with changing width and colour.
+    auto* lineObj = gp::createObject("line");
+    auto* lr = lineObj->addComponent<gp::LineRenderer>();
+    for (int i = 0; i <= 9; ++i) lr->points.push_back({-4.5f + i, 4.2f + (i % 2 ? 0.4f : -0.4f), 0});
+    lr->startWidth = 0.08f;
+    lr->endWidth = 0.3f;
+    lr->startColor = Color::hex(0x7fe0ff);
+    lr->endColor = Color::hex(0xff6fd8);
+
+    // A moving object leaving a trail.
+    auto* mover = sprite("mover", gp::Sprite::circle(60, Color::white()), {-1.3f, 1.2f, 0}, 2);
+    auto* orbit = mover->addComponent<demoOrbit>();
+    orbit->centre = {-2.5f, 1.2f, 0};
+    orbit->radius = 1.2f;
+    auto* trail = mover->addComponent<gp::TrailRenderer>();
+    trail->time = 0.6f;
+    trail->startWidth = 0.4f;
+    trail->endWidth = 0.02f;
+    trail->startColor = Color::hex(0xffe066);
+    trail->endColor = Color::hex(0xff5a36).withAlpha(0);
+    trail->sortingOrder = 1;
+
+    // 3D shapes, shaded by the light.
+    auto* box = gp::createObject("box");
+    box->transform().setPosition({1.6f, 1.2f, 0});
+    box->transform().setEulerAngles({25, 35, 0});
+    box->addComponent<gp::MeshFilter>()->mesh = gp::Mesh::box(vec3(1.2f));
+    box->addComponent<gp::MeshRenderer>()->sharedMaterial = std::make_shared<gp::Material>(Color::hex(0xd9534f));
+    box->addComponent<demoSpin>();
+    auto* ball = gp::createObject("sphere");
+    ball->transform().setPosition({3.6f, 1.2f, 0});
+    ball->addComponent<gp::MeshFilter>()->mesh = gp::Mesh::sphere(0.75f, 20, 14);
+    auto& ballMat = ball->addComponent<gp::MeshRenderer>()->material();
+    ballMat.setColor(Color::hex(0x3d7de0));
+    ballMat.setColor("_EmissionColor", Color(0.05f, 0.08f, 0.15f, 1));
+    ball->addComponent<demoSpin>()->speed = {0, 60, 20};
+
+    // Something to drag.
+    auto* drag = sprite("draggable", gp::Sprite::roundedRect(140, 140, 24, Color::hex(0xa46be8)), {0, -1.6f, 0}, 5);
+    drag->addComponent<gp::PointerArea2D>()->size = {1.4f, 1.4f};
+    drag->addComponent<demoDrag>();
+
+    // Interface over the world.
+    auto* canvasObj = gp::createObject("Canvas");
+    canvasObj->addComponent<gp::Canvas>();
+    auto* ui = &canvasObj->transform();
+    label("title", ui, {540, 1830}, {1000, 110}, "gamepack demo", 76, Color::white(), true);
+    label("subtitle", ui, {540, 1740}, {1000, 60}, "every kind of renderer on one screen", 38,
+          Color::hex(0xc8d4e6));
+    const char* names[] = {"rect", "rounded", "circle", "ring", "texture"};
+    for (int i = 0; i < 5; ++i)
+        label(std::string("spriteLabel") + std::to_string(i), ui, {140.f + 200.f * i, 1475}, {200, 50}, names[i], 34,
+              Color::hex(0xc8d4e6));
+    label("lineLabel", ui, {540, 1290}, {600, 50}, "line renderer", 34, Color::hex(0xc8d4e6));
+    label("trailLabel", ui, {290, 900}, {400, 50}, "trail", 34, Color::hex(0xc8d4e6));
+    label("meshLabel", ui, {800, 900}, {480, 50}, "3D box and sphere", 34, Color::hex(0xc8d4e6));
+    label("dragLabel", ui, {540, 690}, {600, 50}, "drag the square", 34, Color::hex(0xc8d4e6));
+
+    auto* panel = element("panel", ui, {540, 340}, {1020, 560});
+    panel->addComponent<gp::Image>()->color = Color(0.05f, 0.07f, 0.1f, 0.85f);
+    auto* pt = &panel->transform();
+
+    auto* radialBack = element("radialBack", pt, {130, 300}, {200, 200});
+    radialBack->addComponent<gp::Image>()->sprite = gp::Sprite::circle(200, Color::hex(0x34404f));
+    auto* radial = element("radial", pt, {130, 300}, {200, 200});
+    auto* radialImg = radial->addComponent<gp::Image>();
+    radialImg->sprite = gp::Sprite::circle(200, Color::white());
+    radialImg->color = Color::hex(0x52d17c);
+    radialImg->fillMethod = gp::FillMethod::Radial360;
+    auto* percent = label("percent", pt, {130, 300}, {200, 80}, "0%", 44, Color::white(), true);
+
+    auto* barBack = element("barBack", pt, {640, 470}, {640, 44});
+    barBack->addComponent<gp::Image>()->color = Color::hex(0x34404f);
+    auto* bar = element("bar", pt, {640, 470}, {640, 44});
+    auto* barImg = bar->addComponent<gp::Image>();
+    barImg->color = Color::hex(0x4a8fe8);
+    barImg->fillMethod = gp::FillMethod::Horizontal;
+
+    auto* fill = panel->addComponent<demoFill>();
+    fill->radial = radial;
+    fill->bar = bar;
+    fill->label = percent->gameObject();
+
+    auto* button = element("tapButton", pt, {640, 330}, {440, 130});
+    button->addComponent<gp::Image>()->sprite = gp::Sprite::roundedRect(440, 130, 36, Color::hex(0x2e9d4f));
+    button->addComponent<gp::Button>();
+    label("text", &button->transform(), {220, 65}, {440, 130}, "Tap me", 56, Color::white(), true);
+    auto* counterText = label("counter", pt, {640, 190}, {640, 70}, "Taps: 0", 46);
+    button->addComponent<demoCounter>()->label = counterText->gameObject();
+
+    auto* toggle = element("toggle", pt, {90, 90}, {72, 72});
+    auto* tg = toggle->addComponent<gp::Toggle>();
+    tg->setIsOn(true);
+    auto* toggleText = label("toggleLabel", pt, {330, 90}, {380, 70}, "checkbox", 40);
+    toggleText->alignment = gp::TextAnchor::MiddleLeft;
+    label("hint", pt, {700, 70}, {620, 60}, "Esc: back   F11: full screen", 30, Color::hex(0x9aa8bb));
+}
+
+}  // namespace
+
+void addDemoScenes(gp::SceneList& list) { list.add("demo", buildDemo); }
+
 }  // namespace content

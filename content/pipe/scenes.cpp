@@ -1,6 +1,646 @@
-// Scenes of this game (filled in by the game's own work).
+// The pipe puzzle's scenes: 33 boards in three modes, their level menus, the mode select and a
+// laid-out board.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "content/games.h"
+#include "content/pipe/pipe_content.h"
+#include "content/pipe/theme.h"
+#include "games/pipe/GameManager.h"
+#include "games/pipe/effects.h"
+#include "games/pipe/piece.h"
+#include "games/pipe/pzlscore.h"
+#include "platform/camera.h"
+#include "platform/drawing.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace pipecontent {
+
+using gp::Color;
+using gp::GameObject;
+using gp::Transform;
+using gp::vec2;
+using gp::vec3;
+
+const std::array<const char*, 11> kBoardSizes = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
+                                                 "5x10", "6x11", "6x12", "7x13", "8x15"};
+
+const ModeInfo& modeInfo(Mode m) {
+    static const ModeInfo classic{"Classic",
+                                  "pipemenu",
+                                  "pipe",
+                                  "",
+                                  Color::hex(0xf2a541),
+                                  Color::hex(0x24303f),
+                                  Color::hex(0x16202b),
+                                  Color::hex(0xfdf6e3)};
+    static const ModeInfo colour{"Colour",
+                                 "colorpipemenu",
+                                 "colorpipe",
+                                 "2",
+                                 Color::hex(0xf7f7f7),
+                                 Color::hex(0x2b2b3a),
+                                 Color::hex(0x3a2d4f),
+                                 Color::hex(0xfdf6e3)};
+    static const ModeInfo waterMode{"Water",
+                                    "waterpipemenu",
+                                    "waterpipe",
+                                    "3",
+                                    Color::hex(0x9fd9f5),
+                                    Color::hex(0x11304a),
+                                    Color::hex(0x081a2a),
+                                    Color::hex(0xe6f6ff)};
+    static const ModeInfo laid{"Hand-made",
+                               "pmenu",
+                               "",
+                               "",
+                               Color::hex(0x8fd694),
+                               Color::hex(0x25332a),
+                               Color::hex(0x151f19),
+                               Color::hex(0xf1faee)};
+    switch (m) {
+        case Mode::Classic:
+            return classic;
+        case Mode::Colour:
+            return colour;
+        case Mode::Water:
+            return waterMode;
+        default:
+            return laid;
+    }
+}
+
+bool parseBoardName(const std::string& name, int& cols, int& rows, Mode& mode) {
+    // Only the shipped names: "5x93" must read as 5 by 9 in the water mode, never as 5 by 93.
+    for (const char* suffix : {"", "2", "3"})
+        for (const char* size : kBoardSizes) {
+            if (name != std::string(size) + suffix) continue;
+            if (std::sscanf(size, "%dx%d", &cols, &rows) != 2) return false;
+            mode = suffix[0] == 0 ? Mode::Classic : suffix[0] == '2' ? Mode::Colour : Mode::Water;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Interface building blocks (canvas pixels of the 1080 x 1920 logical screen).
+
+GameObject* uiObject(const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size) {
+    GameObject* o = gp::createObject(name, parent);
+    auto* r = o->addComponent<gp::UiRect>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->pivot = {0.5f, 0.5f};
+    r->sizeDelta = size;
+    o->transform().setLocalPosition({pos.x, pos.y, 0});
+    return o;
+}
+
+gp::Text* addText(GameObject* o, const std::string& text, int size, Color colour,
+                  bool bold = false) {
+    auto* t = o->addComponent<gp::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = colour;
+    t->bold = bold;
+    t->alignment = gp::TextAnchor::MiddleCenter;
+    return t;
+}
+
+GameObject* textObject(const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
+                       const std::string& text, int fontSize, Color colour, bool bold = false) {
+    GameObject* o = uiObject(name, parent, anchor, pos, size);
+    addText(o, text, fontSize, colour, bold);
+    return o;
+}
+
+gp::Image* addPanel(GameObject* o, vec2 size, Color colour, float radius) {
+    auto* img = o->addComponent<gp::Image>();
+    // Panels repeat a handful of sizes; drawing each once keeps scene loads quick.
+    static std::map<std::tuple<int, int, int>, std::shared_ptr<gp::Sprite>> cache;
+    auto key = std::make_tuple(static_cast<int>(size.x), static_cast<int>(size.y),
+                               static_cast<int>(radius));
+    auto& sprite = cache[key];
+    if (!sprite) sprite = gp::Sprite::roundedRect(std::get<0>(key), std::get<1>(key), radius);
+    img->sprite = sprite;
+    img->color = colour;
+    return img;
+}
+
+GameObject* button(const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
+                   const std::string& label, Color colour, Color textColour,
+                   std::function<void()> onClick, const std::string& binding) {
+    GameObject* o = uiObject(name, parent, anchor, pos, size);
+    addPanel(o, size, colour, std::min(size.y * 0.35f, 40.f));
+    auto* b = o->addComponent<gp::Button>();
+    b->onClick.addListener(std::move(onClick), binding);
+    textObject("Label", &o->transform(), {0.5f, 0.5f}, {0, 0}, size, label,
+               static_cast<int>(std::min(size.y * 0.42f, 64.f)), textColour, true);
+    return o;
+}
+
+GameObject* canvas(const std::string& name, int order) {
+    GameObject* o = gp::createObject(name);
+    o->addComponent<gp::Canvas>()->sortingOrder = order;
+    auto* r = o->addComponent<gp::UiRect>();
+    r->stretch();
+    return o;
+}
+
+GameObject* mainCamera(Color background) {
+    GameObject* o = gp::createObject("Main Camera");
+    o->tag = "MainCamera";
+    auto* cam = o->addComponent<gp::Camera>();
+    cam->orthographic = true;
+    cam->backgroundColor = background;
+    o->transform().setPosition({0, 0, -10});
+    return o;
+}
+
+// Fits the world box into the part of the screen the interface leaves free.
+void frameBox(GameObject* camObj, float minX, float maxX, float minY, float maxY) {
+    const float screenW = 1080, screenH = 1920, top = 330, bottom = 110, side = 40;
+    float freeW = screenW - 2 * side, freeH = screenH - top - bottom;
+    float pxPerUnit = std::min(freeW / (maxX - minX), freeH / (maxY - minY));
+    auto* cam = camObj->getComponent<gp::Camera>();
+    cam->orthographicSize = screenH / 2.f / pxPerUnit;
+    float freeCentreY = bottom + freeH / 2.f;
+    float cx = (minX + maxX) / 2.f;
+    float cy = (minY + maxY) / 2.f + (screenH / 2.f - freeCentreY) / pxPerUnit;
+    camObj->transform().setPosition({cx, cy, -10});
+}
+
+void tint(GameObject* o, const std::shared_ptr<gp::Material>& m, Color base, float amount) {
+    if (!m) return;
+    auto* t = o->addComponent<materialTint>();
+    t->material = m;
+    t->base = base;
+    t->amount = amount;
+}
+
+void loadSceneNamed(const std::string& name) {
+    gp::Engine::current().loadScene(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board pieces.
+
+const std::array<std::vector<int>, 6> kTemplateValues = {{
+    {0, 0, 0, 0},  // none
+    {1, 0, 0, 0},  // end, open at the top
+    {1, 0, 1, 0},  // straight, top to bottom
+    {1, 1, 1, 0},  // tee, closed on the left
+    {1, 1, 1, 1},  // cross
+    {1, 1, 0, 0},  // bend, top to right
+}};
+const std::array<const char*, 6> kTemplateNames = {"none", "end",   "straight",
+                                                   "tee",  "cross", "bend"};
+
+void addTapCollider(GameObject* o) {
+    auto* box = o->addComponent<gp::BoxCollider2D>();
+    box->size = {1, 1};
+}
+
+GameObject* makeTemplate(int shape, const ModeInfo& info,
+                         const std::shared_ptr<gp::Material>& theme) {
+    GameObject* o =
+        gp::createObject(std::string("piece ") + kTemplateNames[static_cast<size_t>(shape)]);
+    o->tag = "Piece";
+    auto* sr = o->addComponent<gp::SpriteRenderer>();
+    sr->sprite = pieceSprite(shape);
+    sr->color = info.pipe;
+    sr->sortingOrder = 1;
+    auto* p = o->addComponent<pipegame::piece>();
+    p->values = kTemplateValues[static_cast<size_t>(shape)];
+    p->speed = 0.25f;
+    p->realRotation = 0;
+    addTapCollider(o);
+    // Pipes keep a light core whatever colour the theme draws, so they stand out from the cells.
+    tint(o, theme, Color::white(), 0.6f);
+    o->setActive(false);
+    return o;
+}
+
+// The cells behind the pieces, one picture for the whole board.
+GameObject* backdrop(int cols, int rows, Color colour, const std::shared_ptr<gp::Material>& theme) {
+    GameObject* o = gp::createObject("board");
+    auto* sr = o->addComponent<gp::SpriteRenderer>();
+    sr->sprite = boardSprite(cols, rows);
+    sr->color = colour;
+    sr->sortingOrder = -5;
+    o->transform().setPosition({(cols - 1) / 2.f, (rows - 1) / 2.f, 0.5f});
+    // Cells stay dark under any theme: the pipes over them must read.
+    tint(o, theme, Color::hex(0x1c2430), 0.35f);
+    return o;
+}
+
+struct BoardUi {
+    gp::Image* progressFill = nullptr;
+    GameObject* winPanel = nullptr;
+};
+
+BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame::GameManager* gm,
+                       const std::shared_ptr<gp::Material>& panelTint) {
+    BoardUi ui;
+    gp::Ref<pipegame::GameManager> board = gm;
+    Color ink = Color::hex(0xf4f4f4);
+
+    GameObject* hud = canvas("HUD", 0);
+    Transform* h = &hud->transform();
+    // A dark band behind the title and bar, so they read on any background colour.
+    GameObject* band = uiObject("Band", h, {0.5f, 1}, {0, -155}, {1080, 310});
+    addPanel(band, {1080, 310}, Color(0, 0, 0, 0.35f), 1);
+    textObject("Title", h, {0.5f, 1}, {0, -95}, {700, 110}, title, 72, ink, true);
+    button(
+        "Menu", h, {0, 1}, {130, -95}, {200, 100}, "Menu", Color::hex(0x3c4a5c), ink,
+        [board, menu = std::string(info.menuScene)] {
+            if (board) board->loadLevel(menu);
+        },
+        "GameManager.loadLevel");
+    GameObject* barBack = uiObject("Progress", h, {0.5f, 1}, {0, -215}, {820, 44});
+    addPanel(barBack, {820, 44}, Color(0, 0, 0, 0.45f), 22);
+    GameObject* fill = uiObject("Fill", &barBack->transform(), {0.5f, 0.5f}, {0, 0}, {808, 32});
+    ui.progressFill = addPanel(fill, {808, 32}, info.pipe, 16);
+    ui.progressFill->fillMethod = gp::FillMethod::Horizontal;
+    ui.progressFill->fillOrigin = 0;
+    textObject("Hint", h, {0.5f, 1}, {0, -275}, {900, 60}, "Tap a pipe to turn it", 38,
+               Color(1, 1, 1, 0.6f));
+
+    GameObject* over = canvas("WinCanvas", 10);
+    GameObject* panel = uiObject("winPanl", &over->transform(), {0.5f, 0.5f}, {0, 0}, {920, 760});
+    auto* bg = addPanel(panel, {460, 380}, info.panel, 24);
+    pipecontent::tint(panel, panelTint, Color::white(), 0.3f);
+    (void)bg;
+    Color dark = Color::hex(0x1d2433);
+    Transform* p = &panel->transform();
+    textObject("Mode", p, {0.5f, 0.5f}, {0, 230}, {860, 120}, "", 68, dark, true);
+    textObject("Count", p, {0.5f, 0.5f}, {0, 90}, {860, 100}, "", 56, dark);
+    button(
+        "Next", p, {0.5f, 0.5f}, {0, -90}, {560, 130}, "Next board", Color::hex(0x2e9e5b), ink,
+        [board] {
+            if (board) board->NextLevel();
+        },
+        "GameManager.NextLevel");
+    button(
+        "Menu", p, {0.5f, 0.5f}, {0, -250}, {560, 110}, "Level menu", Color::hex(0x3c4a5c), ink,
+        [board, menu = std::string(info.menuScene)] {
+            if (board) board->loadLevel(menu);
+        },
+        "GameManager.loadLevel");
+    ui.winPanel = panel;
+    return ui;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The water mode's decorations: bobbing water in two glass tubes, flickering lamps above them,
+// and a spark tagged "Respawn" running along a row of bulbs and two valves.
+
+GameObject* spriteObject(const std::string& name, Transform* parent, std::shared_ptr<gp::Sprite> s,
+                         Color c, int order, vec3 localPos) {
+    GameObject* o = gp::createObject(name, parent);
+    auto* sr = o->addComponent<gp::SpriteRenderer>();
+    sr->sprite = std::move(s);
+    sr->color = c;
+    sr->sortingOrder = order;
+    o->transform().setLocalPosition(localPos);
+    return o;
+}
+
+void waterDecor(int cols, int rows) {
+    // Tubes stand on the bottom row's level: the particles turn at world heights of +-0.48.
+    for (float x : {-1.f, static_cast<float>(cols)}) {
+        GameObject* tube =
+            spriteObject("tube", nullptr, tubeSprite(), Color::white(), 1, {x, 0, 0});
+        for (int k = 0; k < 7; ++k) {
+            GameObject* drop = spriteObject("water", &tube->transform(),
+                                            gp::Sprite::circle(24, Color::white(), 200),
+                                            Color::hex(0x7fdcff).withAlpha(0.85f), 2, {0, 0, 0});
+            drop->addComponent<pipegame::water>();
+        }
+        // A flickering lamp on top of each tube.
+        GameObject* base =
+            spriteObject("lamp", nullptr, lampBaseSprite(), Color::white(), 1, {x, 0.95f, 0});
+        GameObject* glass =
+            spriteObject("bulb", &base->transform(), gp::Sprite::circle(48, Color::white(), 160),
+                         Color::white(), 2, {0, 0.15f, 0});
+        spriteObject("halo", &glass->transform(), gp::Sprite::circle(96, Color::white(), 160),
+                     Color::white(), 1, {0, 0, 0});
+        glass->addComponent<pipegame::bulb>();
+    }
+
+    float y = rows - 0.5f + 0.6f;
+    // The bulbs: object (socket) -> child 0 (lit, shown on contact) -> three nested glows.
+    for (int x = 0; x < cols; ++x) {
+        GameObject* socket =
+            spriteObject("bulbblink", nullptr, gp::Sprite::circle(60, Color::hex(0x34495e), 200),
+                         Color::white(), 1, {static_cast<float>(x), y, 0});
+        auto* trig = socket->addComponent<gp::CircleCollider2D>();
+        trig->isTrigger = true;
+        trig->radius = 0.3f;
+        GameObject* lit = gp::createObject("lit", &socket->transform());
+        GameObject* g1 =
+            spriteObject("glow", &lit->transform(), gp::Sprite::circle(128, Color::white(), 160),
+                         Color::white(), 2, {0, 0, 0});
+        GameObject* g2 =
+            spriteObject("core", &g1->transform(), gp::Sprite::circle(80, Color::white(), 160),
+                         Color::white(), 3, {0, 0, 0});
+        spriteObject("spark", &g2->transform(), gp::Sprite::circle(40, Color::white(), 160),
+                     Color::white(), 4, {0, 0, 0});
+        socket->addComponent<pipegame::bulbblink>();
+        lit->setActive(false);
+    }
+    // Valves at both ends of the run: each switches an indicator while the spark passes.
+    for (int end = 0; end < 2; ++end) {
+        float x = end == 0 ? -1.f : static_cast<float>(cols);
+        GameObject* valve =
+            spriteObject("valve", nullptr, valveSprite(), Color::white(), 1, {x, y, 0});
+        auto* trig = valve->addComponent<gp::CircleCollider2D>();
+        trig->isTrigger = true;
+        trig->radius = 0.3f;
+        GameObject* light = spriteObject(
+            "valve light", nullptr, gp::Sprite::circle(40, Color::white(), 160),
+            end == 0 ? Color::hex(0x6cff8f) : Color::hex(0xff7a6c), 3, {x, y + 0.35f, 0});
+        auto* sw = valve->addComponent<pipegame::waterpzltrick>();
+        sw->flip = end == 0;
+        sw->g = light;
+        light->setActive(!sw->flip);
+    }
+    // The spark that lights them, running back and forth above the board.
+    GameObject* spark = spriteObject("spark", nullptr, gp::Sprite::circle(48, Color::white(), 160),
+                                     Color::hex(0xfff3a0), 5, {-1.4f, y, 0});
+    spark->tag = "Respawn";
+    auto* body = spark->addComponent<gp::Rigidbody2D>();
+    body->bodyType = gp::RigidbodyType2D::Kinematic;
+    body->gravityScale = 0;
+    auto* sc = spark->addComponent<gp::CircleCollider2D>();
+    sc->isTrigger = true;
+    sc->radius = 0.12f;
+    gp::Tween::move(spark->transform(), {cols + 0.4f, y, 0}, 1.2f + 0.45f * cols)
+        .setEase(gp::Ease::InOutSine)
+        .setLoops(-1, true);
+
+    // A slow-moving water surface along the bottom: the scroller moves the material's offset, the
+    // wave strip above the water body follows it.
+    GameObject* surface = gp::createObject("water surface");
+    auto* mf = surface->addComponent<gp::MeshFilter>();
+    mf->mesh = gp::Mesh::box({cols + 6.f, 0.3f, 0.05f});
+    auto* mr = surface->addComponent<gp::MeshRenderer>();
+    mr->sharedMaterial = std::make_shared<gp::Material>(Color::hex(0x1f6fa3));
+    mr->sharedMaterial->texture = waveTexture();
+    mr->sharedMaterial->name = "water";
+    surface->transform().setPosition({(cols - 1) / 2.f, -0.85f, 1});
+    auto* scroll = surface->addComponent<pipegame::ScrollingUVs_Layers>();
+    scroll->uvAnimationRate = {0.25f, 0};
+    const int waveUnits = cols + 8;
+    GameObject* waves = spriteObject("waves", &surface->transform(), waveStripSprite(waveUnits),
+                                     Color::hex(0x7fcdf0).withAlpha(0.8f), 0, {0.5f, 0.2f, -0.1f});
+    auto* follow = waves->addComponent<offsetScroll>();
+    follow->material = mr->sharedMaterial;
+    follow->period = 1;
+    follow->baseX = 0.5f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scenes.
+
+void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
+    const ModeInfo& info = modeInfo(mode);
+    GameObject* camObj = mainCamera(info.background);
+    bool wet = mode == Mode::Water;
+    frameBox(camObj, wet ? -1.55f : -0.6f, wet ? cols + 0.55f : cols - 0.4f, wet ? -1.0f : -0.6f,
+             wet ? rows + 0.45f : rows - 0.4f);
+
+    // The second mode draws its colours from four shared materials that changeColor repaints.
+    std::shared_ptr<gp::Material> m, mm, mmm, endMat;
+    if (mode == Mode::Colour) {
+        m = std::make_shared<gp::Material>(info.background);
+        mm = std::make_shared<gp::Material>(info.backdrop);
+        mmm = std::make_shared<gp::Material>(info.pipe);
+        endMat = std::make_shared<gp::Material>(info.panel);
+        m->name = "background";
+        mm->name = "board";
+        mmm->name = "pipes";
+        endMat->name = "win panel";
+        tint(camObj, m, Color::hex(0x101820), 0.45f);
+    }
+
+    backdrop(cols, rows, info.backdrop, mm);
+    GameObject* holder = gp::createObject("templates");
+    std::vector<gp::Ref<GameObject>> templates;
+    for (int s = 0; s < 6; ++s) {
+        GameObject* t = makeTemplate(s, info, mmm);
+        t->transform().setParent(&holder->transform(), false);
+        templates.push_back(t);
+    }
+
+    GameObject* gmObj = gp::createObject("GameManager");
+    gmObj->tag = "GameController";
+    auto* gm = gmObj->addComponent<pipegame::GameManager>();
+    gm->mode = info.modeName;
+    gm->GenerateRandom = mode != Mode::Laid;
+    gm->puzzle.width = cols;
+    gm->puzzle.height = rows;
+    gm->pieceTemplates = templates;
+
+    BoardUi ui = boardInterface(title, info, gm, endMat);
+    gm->progressBar = ui.progressFill;
+    gm->winPanl = ui.winPanel;
+
+    if (mode == Mode::Colour) {
+        auto* cc = gmObj->addComponent<pipegame::changeColor>();
+        cc->m = m;
+        cc->mm = mm;
+        cc->mmm = mmm;
+        cc->end = endMat;
+    }
+    if (wet) waterDecor(cols, rows);
+}
+
+void buildLaidBoard() {
+    // Drawn by hand: 'o' a cell, '-' and '|' the pipes between cells; the top line is the top row.
+    static const char* const layout[] = {
+        "o-o-o o-o",  //
+        "|   | | |",  //
+        "o o-o o o",  //
+        "| |   | |",  //
+        "o-o o-o-o",  //
+        "    |    ",  //
+        "o-o-o-o-o",  //
+        "|   |   |",  //
+        "o o-o-o o",  //
+        "| |   | |",  //
+        "o-o o o-o",  //
+        "    | |  ",  //
+        "o-o-o o-o",  //
+    };
+    const int cols = 5, rows = 7;
+    buildBoard(cols, rows, Mode::Laid, "Hand-made 5x7");
+    auto* gm = gp::Engine::current().findObjectOfType<pipegame::GameManager>();
+    GameObject* holder = gp::Engine::current().find("templates");
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            std::vector<int> open = laidOutOpenings(layout, cols, rows, x, y);
+            int shape = pipegame::shapeOf(open);
+            GameObject* tmpl = gm->pieceTemplates[static_cast<size_t>(shape)].get();
+            GameObject* o = gp::instantiate(tmpl, {static_cast<float>(x), static_cast<float>(y), 0},
+                                            gp::quat(1, 0, 0, 0));
+            auto* p = o->getComponent<pipegame::piece>();
+            for (int turn = 0; turn < 4 && p->values != open; ++turn) p->RotatePiece();
+            o->transform().setRotation(gp::maths::euler({0, 0, p->realRotation}));
+            o->name = "piece " + std::to_string(x) + "," + std::to_string(y);
+            o->setActive(true);
+        }
+    (void)holder;
+}
+
+std::vector<int> laidOutOpenings(const char* const* layout, int cols, int rows, int x, int y) {
+    int row = 2 * (rows - 1 - y), col = 2 * x;
+    auto at = [&](int r, int c) -> char {
+        if (r < 0 || r > 2 * (rows - 1) || c < 0 || c > 2 * (cols - 1)) return ' ';
+        const char* line = layout[r];
+        return static_cast<int>(std::char_traits<char>::length(line)) > c ? line[c] : ' ';
+    };
+    return {at(row - 1, col) == '|' ? 1 : 0, at(row, col + 1) == '-' ? 1 : 0,
+            at(row + 1, col) == '|' ? 1 : 0, at(row, col - 1) == '-' ? 1 : 0};
+}
+
+void buildModeMenu(Mode mode) {
+    const ModeInfo& info = modeInfo(mode);
+    mainCamera(info.background);
+    Color ink = Color::hex(0xf4f4f4);
+    GameObject* c = canvas("Canvas", 0);
+    Transform* t = &c->transform();
+    textObject("Title", t, {0.5f, 1}, {0, -150}, {1000, 140}, std::string(info.modeName) + " pipes",
+               96, ink, true);
+    textObject("Subtitle", t, {0.5f, 1}, {0, -260}, {1000, 70},
+               "Pick a board. Wins are counted on each.", 40, Color(1, 1, 1, 0.7f));
+
+    const vec2 cell{300, 250};
+    auto slotPos = [&](int k) {
+        int colIdx = k % 3, rowIdx = k / 3;
+        return vec2((colIdx - 1) * 330.f, 480.f - rowIdx * 290.f);
+    };
+    // Locked slots sit behind the buttons, so a board not yet unlocked still shows its place.
+    for (int k = 0; k < 11; ++k) {
+        GameObject* slot = uiObject("slot", t, {0.5f, 0.5f}, slotPos(k), cell);
+        addPanel(slot, cell, Color(1, 1, 1, 0.08f), 36);
+        textObject("Size", &slot->transform(), {0.5f, 0.5f}, {0, 40}, {280, 90},
+                   kBoardSizes[static_cast<size_t>(k)], 56, Color(1, 1, 1, 0.3f), true);
+        textObject("Locked", &slot->transform(), {0.5f, 0.5f}, {0, -50}, {280, 70}, "locked", 40,
+                   Color(1, 1, 1, 0.3f));
+    }
+
+    GameObject* menu = uiObject(info.menuObject, t, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto* score = menu->addComponent<pipegame::pzlscore>();
+    gp::Ref<pipegame::pzlscore> sref = score;
+    Color dark = Color::hex(0x1d2433);
+    for (int k = 0; k < 11; ++k) {
+        std::string scene = std::string(kBoardSizes[static_cast<size_t>(k)]) + info.suffix;
+        GameObject* b =
+            uiObject("board " + scene, &menu->transform(), {0.5f, 0.5f}, slotPos(k), cell);
+        addPanel(b, cell, info.pipe, 36);
+        auto* btn = b->addComponent<gp::Button>();
+        btn->onClick.addListener(
+            [sref, k] {
+                if (sref) sref->am(k);
+            },
+            "pzlscore.am");
+        btn->onClick.addListener(
+            [sref, scene] {
+                if (sref) sref->loadScene(scene);
+            },
+            "pzlscore.loadScene");
+        textObject("Size", &b->transform(), {0.5f, 0.5f}, {0, 45}, {280, 90},
+                   kBoardSizes[static_cast<size_t>(k)], 60, dark, true);
+        textObject("Wins", &b->transform(), {0.5f, 0.5f}, {0, -30}, {280, 70}, "0", 52, dark, true);
+        textObject("Caption", &b->transform(), {0.5f, 0.5f}, {0, -85}, {280, 50}, "wins", 32,
+                   dark.withAlpha(0.7f));
+        b->setActive(false);
+    }
+    button(
+        "Back", t, {0.5f, 0}, {-250, 150}, {420, 120}, "Back", Color::hex(0x3c4a5c), ink,
+        [sref] {
+            if (sref) sref->loadScene("pmenu");
+        },
+        "pzlscore.loadScene");
+    button(
+        "Quit", t, {0.5f, 0}, {250, 150}, {420, 120}, "Quit", Color::hex(0x8c3b3b), ink,
+        [sref] {
+            if (sref) sref->quitra();
+        },
+        "pzlscore.quitra");
+}
+
+void buildModeSelect() {
+    mainCamera(Color::hex(0x16202b));
+    Color ink = Color::hex(0xf4f4f4);
+    GameObject* c = canvas("Canvas", 0);
+    Transform* t = &c->transform();
+    GameObject* logo = uiObject("Logo", t, {0.5f, 1}, {0, -330}, {360, 360});
+    auto* img = logo->addComponent<gp::Image>();
+    img->sprite = logoSprite();
+    textObject("Title", t, {0.5f, 1}, {0, -600}, {1000, 140}, "Pipe Puzzle", 104, ink, true);
+    textObject("Subtitle", t, {0.5f, 1}, {0, -700}, {1000, 70},
+               "Turn the pipes until every end meets another", 40, Color(1, 1, 1, 0.7f));
+    struct Entry {
+        const char* label;
+        const char* scene;
+        Color colour;
+    };
+    const Entry entries[] = {
+        {"Classic", "pipemenu", modeInfo(Mode::Classic).pipe},
+        {"Colour", "colorpipemenu", Color::hex(0xc792ea)},
+        {"Water", "waterpipemenu", modeInfo(Mode::Water).pipe},
+        {"Hand-made board", "pipelaid", modeInfo(Mode::Laid).pipe},
+    };
+    float y = 130;
+    for (const Entry& e : entries) {
+        std::string scene = e.scene;
+        button(
+            std::string("mode ") + e.label, t, {0.5f, 0.5f}, {0, y}, {720, 150}, e.label, e.colour,
+            Color::hex(0x1d2433), [scene] { loadSceneNamed(scene); },
+            "loadScene.loadSceneWithName");
+        y -= 190;
+    }
+    button(
+        "Back", t, {0.5f, 0}, {0, 150}, {420, 120}, "Back", Color::hex(0x3c4a5c), ink,
+        [] { gp::Engine::current().loadScene(1); }, "loadScene(1)");
+}
+
+}  // namespace pipecontent
 
 namespace content {
-void addPipeScenes(gp::SceneList&) {}
+
+void addPipeScenes(gp::SceneList& list) {
+    using namespace pipecontent;
+    list.add("pmenu", [] { buildModeSelect(); });
+    list.add("pipemenu", [] { buildModeMenu(Mode::Classic); });
+    list.add("colorpipemenu", [] { buildModeMenu(Mode::Colour); });
+    list.add("waterpipemenu", [] { buildModeMenu(Mode::Water); });
+    list.add("pipelaid", [] { buildLaidBoard(); });
+    for (const char* suffix : {"", "2", "3"})
+        for (const char* size : kBoardSizes) {
+            std::string name = std::string(size) + suffix;
+            int cols = 0, rows = 0;
+            Mode mode = Mode::Classic;
+            if (!parseBoardName(name, cols, rows, mode)) {
+                gp::Log::error("pipe: cannot read the board size from " + name);
+                continue;
+            }
+            std::string title = std::string(modeInfo(mode).modeName) + "  " + size;
+            list.add(name, [cols, rows, mode, title] { buildBoard(cols, rows, mode, title); });
+        }
+}
+
 }  // namespace content

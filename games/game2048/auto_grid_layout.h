@@ -1,4 +1,5 @@
-// A grid layout whose cells grow to fill the grid's own rectangle for a fixed count of columns or rows.
+// A grid layout whose cells grow to fill the grid's own rectangle for a fixed count of columns or
+// rows.
 #pragma once
 
 #include "platform/ui.h"

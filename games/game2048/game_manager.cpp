@@ -9,10 +9,14 @@ namespace gp {
 
 const char* moveDirectionName(MoveDirection md) {
     switch (md) {
-        case MoveDirection::Left: return "Left";
-        case MoveDirection::Right: return "Right";
-        case MoveDirection::Up: return "Up";
-        case MoveDirection::Down: return "Down";
+        case MoveDirection::Left:
+            return "Left";
+        case MoveDirection::Right:
+            return "Right";
+        case MoveDirection::Up:
+            return "Up";
+        case MoveDirection::Down:
+            return "Down";
     }
     return "Unknown";
 }
@@ -23,8 +27,9 @@ void GameManager2048::start() {
         for (auto& cell : row) cell.reset();
     for (Tile2048* t : engine().findObjectsOfType<Tile2048>()) {
         if (t->indRow < 0 || t->indRow > 3 || t->indCol < 0 || t->indCol > 3) {
-            Log::error("Tile2048 " + t->gameObject()->path() + " has no place on the 4 by 4 board (row " +
-                       std::to_string(t->indRow) + ", column " + std::to_string(t->indCol) + ")");
+            Log::error("Tile2048 " + t->gameObject()->path() +
+                       " has no place on the 4 by 4 board (row " + std::to_string(t->indRow) +
+                       ", column " + std::to_string(t->indCol) + ")");
             continue;
         }
         t->setNumber(0);
@@ -42,7 +47,9 @@ void GameManager2048::start() {
     Generate();
 }
 
-void GameManager2048::NewGameButtonHandler() { engine().loadScene(engine().activeSceneIndex()); }
+void GameManager2048::NewGameButtonHandler() {
+    engine().loadScene(engine().activeSceneIndex());
+}
 
 std::vector<Ref<Tile2048>>& GameManager2048::linesOf(MoveDirection md, int index) {
     bool horizontal = md == MoveDirection::Left || md == MoveDirection::Right;

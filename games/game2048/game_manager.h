@@ -1,4 +1,5 @@
-// The 2048 board: finds its sixteen cells, carries out moves with the merge rule, spawns numbers and ends the game.
+// The 2048 board: finds its sixteen cells, carries out moves with the merge rule, spawns numbers
+// and ends the game.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,9 @@
 
 namespace gp {
 
-void InputManager2048::awake() { gm = engine().findObjectOfType<GameManager2048>(); }
+void InputManager2048::awake() {
+    gm = engine().findObjectOfType<GameManager2048>();
+}
 
 void InputManager2048::update() {
     GameManager2048* g = gm.get();
@@ -63,7 +65,8 @@ void TouchInputManager2048::update() {
                 break;
             }
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
 }

@@ -5,10 +5,11 @@
 #include "games/pipe/piece.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics2d.h"
 #include "platform/random.h"
 #include "platform/store.h"
 
-namespace pipe {
+namespace pipegame {
 
 gp::Ref<GameManager> GameManager::gamemanagerinstance;
 
@@ -42,24 +43,35 @@ std::string toJson(const GameManager::Puzzle& p) {
                 row += "----";
                 continue;
             }
-            for (int i = 0; i < 4; ++i) row += (i < static_cast<int>(pc->values.size()) && pc->values[i]) ? '1' : '0';
+            for (int i = 0; i < 4; ++i)
+                row += (i < static_cast<int>(pc->values.size()) && pc->values[i]) ? '1' : '0';
         }
         rows += (y == p.height - 1 ? "" : ", ") + gp::jsonQuote(row);
     }
     rows += "]";
-    return "{\"winValue\": " + std::to_string(p.winValue) + ", \"curValue\": " +
-           std::to_string(p.curValue) + ", \"width\": " + std::to_string(p.width) +
-           ", \"height\": " + std::to_string(p.height) + ", \"pieces\": " + rows + "}";
+    return "{\"winValue\": " + std::to_string(p.winValue) +
+           ", \"curValue\": " + std::to_string(p.curValue) +
+           ", \"width\": " + std::to_string(p.width) + ", \"height\": " + std::to_string(p.height) +
+           ", \"pieces\": " + rows + "}";
 }
 
 namespace {
+// Taps reach a piece through its 2D box collider (or a plain pointer area on a board without
+// physics).
+void disableTapCollider(gp::GameObject& o) {
+    for (auto* box : o.getComponents<gp::BoxCollider2D>()) box->setEnabled(false);
+    for (auto* area : o.getComponents<gp::PointerArea2D>()) area->setEnabled(false);
+}
+
 // An entry of a piece's openings, read safely (a template with a short list reads closed).
 int side(const piece* p, int i) {
     return p && i < static_cast<int>(p->values.size()) ? p->values[static_cast<size_t>(i)] : 0;
 }
 }  // namespace
 
-void GameManager::awake() { gamemanagerinstance = this; }
+void GameManager::awake() {
+    gamemanagerinstance = this;
+}
 
 void GameManager::start() {
     int ii = gp::Prefs::getInt("iicount");
@@ -128,13 +140,15 @@ void GameManager::GeneratePuzzle() {
             want[0] = y == h - 1 ? 0 : gp::Random::range(0, 2);
             int shape = shapeOf(want);
 
-            gp::GameObject* tmpl =
-                shape < static_cast<int>(pieceTemplates.size()) ? pieceTemplates[shape].get() : nullptr;
+            gp::GameObject* tmpl = shape < static_cast<int>(pieceTemplates.size())
+                                       ? pieceTemplates[shape].get()
+                                       : nullptr;
             if (!tmpl) {
                 gp::Log::error("pipe board: no piece template for shape " + std::to_string(shape));
                 continue;
             }
-            gp::GameObject* copy = engine().instantiate(tmpl, gp::vec3(x, y, 0), gp::quat(1, 0, 0, 0));
+            gp::GameObject* copy =
+                engine().instantiate(tmpl, gp::vec3(x, y, 0), gp::quat(1, 0, 0, 0));
             copy->setActive(true);
             piece* p = copy->getComponent<piece>();
             if (!p) {
@@ -149,9 +163,12 @@ void GameManager::GeneratePuzzle() {
                 ++turns;
             }
             if (p->values != want)
-                gp::Log::error("pipe board: template " + tmpl->name + " cannot be turned to fit cell (" +
-                               std::to_string(x) + ", " + std::to_string(y) + ")");
-            puzzle.pieces[static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y)] = p;
+                gp::Log::error("pipe board: template " + tmpl->name +
+                               " cannot be turned to fit cell (" + std::to_string(x) + ", " +
+                               std::to_string(y) + ")");
+            puzzle
+                .pieces[static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y)] =
+                p;
         }
     }
 }
@@ -188,8 +205,10 @@ int GameManager::Sweep() {
     for (int y = 0; y < puzzle.height; ++y)
         for (int x = 0; x < puzzle.width; ++x) {
             const piece* p = puzzle.at(x, y);
-            if (y != puzzle.height - 1 && side(p, 0) == 1 && side(puzzle.at(x, y + 1), 2) == 1) ++count;
-            if (x != puzzle.width - 1 && side(p, 1) == 1 && side(puzzle.at(x + 1, y), 3) == 1) ++count;
+            if (y != puzzle.height - 1 && side(p, 0) == 1 && side(puzzle.at(x, y + 1), 2) == 1)
+                ++count;
+            if (x != puzzle.width - 1 && side(p, 1) == 1 && side(puzzle.at(x + 1, y), 3) == 1)
+                ++count;
         }
     return count;
 }
@@ -205,7 +224,9 @@ int GameManager::QuickSweep(int w, int h) {
     return count;
 }
 
-void GameManager::Win() { startRoutine(winRoutine()); }
+void GameManager::Win() {
+    startRoutine(winRoutine());
+}
 
 gp::Routine GameManager::winRoutine() {
     const std::string key = engine().activeSceneName();
@@ -213,12 +234,13 @@ gp::Routine GameManager::winRoutine() {
     gp::Prefs::setInt(key, n);
     if (winPanl) {
         if (gp::Transform* t0 = winPanl->transform().child(0))
-            if (auto* text = t0->gameObject()->getComponent<gp::Text>()) text->text = "You win " + mode + " mode";
+            if (auto* text = t0->gameObject()->getComponent<gp::Text>())
+                text->text = "You win " + mode + " mode";
         if (gp::Transform* t1 = winPanl->transform().child(1))
             if (auto* text = t1->gameObject()->getComponent<gp::Text>())
                 text->text = "Level : " + std::to_string(n) + " completed";
     }
-    for (gp::GameObject* o : engine().findObjectsWithTag("Piece")) ads::disableTapCollider(*o);
+    for (gp::GameObject* o : engine().findObjectsWithTag("Piece")) disableTapCollider(*o);
     isWin = true;
     co_await gp::wait(3.0);
     if (winPanl) winPanl->setActive(true);
@@ -229,7 +251,9 @@ void GameManager::NextLevel() {
     startRoutine(reloadAfter(2.f));
 }
 
-void GameManager::loadLevel(std::string sceneName) { startRoutine(loadAfter(2.f, std::move(sceneName))); }
+void GameManager::loadLevel(std::string sceneName) {
+    startRoutine(loadAfter(2.f, std::move(sceneName)));
+}
 
 gp::Routine GameManager::reloadAfter(float seconds) {
     co_await gp::wait(seconds);
@@ -241,4 +265,4 @@ gp::Routine GameManager::loadAfter(float seconds, std::string sceneName) {
     engine().loadScene(sceneName);
 }
 
-}  // namespace pipe
+}  // namespace pipegame

@@ -8,10 +8,9 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "games/pipe/piece.h"
 
-namespace pipe {
-
-class piece;
+namespace pipegame {
 
 class GameManager : public gp::Component {
 public:
@@ -72,4 +71,4 @@ std::string toJson(const GameManager::Puzzle& p);
 /// The shape index of a set of openings (top, right, bottom, left).
 int shapeOf(const std::vector<int>& openings);
 
-}  // namespace pipe
+}  // namespace pipegame

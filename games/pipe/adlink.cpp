@@ -1,17 +1,16 @@
-// Links the pipe boards to the ad manager and to the pieces' pointer colliders.
+// The pipe boards reach the ad manager only through its shared instance, which may be absent.
 #include "games/pipe/adlink.h"
 
-#include "platform/input.h"
-#include "platform/log.h"
+#include "ads/adManager.h"
 
-namespace pipe::ads {
+namespace pipegame::ads {
 
-void requestInterstitial() { gp::Log::info("pipe: interstitial requested"); }
-
-void showInterstitial() { gp::Log::info("pipe: interstitial shown"); }
-
-void disableTapCollider(gp::GameObject& o) {
-    for (auto* area : o.getComponents<gp::PointerArea2D>()) area->setEnabled(false);
+void requestInterstitial() {
+    gp::adManager::requestInterstitialIfAny();
 }
 
-}  // namespace pipe::ads
+void showInterstitial() {
+    gp::adManager::showIfAny();
+}
+
+}  // namespace pipegame::ads

@@ -1,4 +1,5 @@
-// Pipe piece: quarter turns of the openings, the tap that keeps the board count exact, and the easing turn.
+// Pipe piece: quarter turns of the openings, the tap that keeps the board count exact, and the
+// easing turn.
 #include "games/pipe/piece.h"
 
 #include <cmath>
@@ -6,7 +7,7 @@
 #include "games/pipe/GameManager.h"
 #include "platform/maths.h"
 
-namespace pipe {
+namespace pipegame {
 
 void piece::start() {
     gp::GameObject* controller = engine().findWithTag("GameController");
@@ -25,7 +26,9 @@ void piece::update() {
     transform().setRotation(glm::normalize(glm::mix(current, target, speed)));
 }
 
-void piece::onPointerDown() { tap(); }
+void piece::onPointerDown() {
+    tap();
+}
 
 void piece::advanceRotation() {
     realRotation += 90;
@@ -61,4 +64,4 @@ void piece::tap() {
     if (board->puzzle.curValue == board->puzzle.winValue) board->Win();
 }
 
-}  // namespace pipe
+}  // namespace pipegame

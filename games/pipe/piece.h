@@ -5,7 +5,7 @@
 
 #include "platform/scene.h"
 
-namespace pipe {
+namespace pipegame {
 
 class GameManager;
 
@@ -36,4 +36,7 @@ private:
     void advanceRotation();
 };
 
-}  // namespace pipe
+}  // namespace pipegame
+
+// The board manager is completed here so handles to it can be made wherever a piece is.
+#include "games/pipe/GameManager.h"

@@ -7,9 +7,9 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 
-namespace pipe {
+namespace pipegame {
 
-const char* const pzlscore::boardNames[11] = {"4x4", "4x5",  "4x6",  "4x7",  "4x8", "5x9",
+const char* const pzlscore::boardNames[11] = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
                                               "5x10", "6x11", "6x12", "7x13", "8x15"};
 
 std::string pzlscore::unlockKey() const {
@@ -47,8 +47,12 @@ void pzlscore::am(int i) {
     if (i >= gp::Prefs::getInt(key)) gp::Prefs::setInt(key, i + 1);
 }
 
-void pzlscore::loadScene(std::string sceneName) { engine().loadScene(sceneName); }
+void pzlscore::loadScene(std::string sceneName) {
+    engine().loadScene(sceneName);
+}
 
-void pzlscore::quitra() { engine().requestQuit(); }
+void pzlscore::quitra() {
+    engine().requestQuit();
+}
 
-}  // namespace pipe
+}  // namespace pipegame

@@ -5,7 +5,7 @@
 
 #include "platform/scene.h"
 
-namespace pipe {
+namespace pipegame {
 
 class pzlscore : public gp::Component {
 public:
@@ -25,4 +25,4 @@ public:
     GP_COMPONENT(pzlscore)
 };
 
-}  // namespace pipe
+}  // namespace pipegame

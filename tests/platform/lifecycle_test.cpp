@@ -98,10 +98,10 @@ TEST_F(LifecycleTest, EntryPointsFollowTheFrameOrder) {
     host.engine().loadScene("second");
     host.step();
     auto frame4 = take();
-    // The old scene goes object by object at the end of the frame, then the new one is built;
-    // it starts next frame.
+    // The old scene goes at the end of the frame (every "disabled" before any "destroyed"),
+    // then the new one is built; it starts next frame.
     Events tail(frame4.end() - 6, frame4.end());
-    EXPECT_EQ(tail, (Events{"A disabled", "A destroyed", "T disabled", "T destroyed", "N created",
+    EXPECT_EQ(tail, (Events{"A disabled", "T disabled", "A destroyed", "T destroyed", "N created",
                             "N enabled"}));
     EXPECT_EQ(host.engine().activeSceneName(), "second");
     host.step();

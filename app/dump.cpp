@@ -1,0 +1,83 @@
+// Dump writer: every object in hierarchy order with the inspector's view of its components.
+#include "app/dump.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/inspect.h"
+#include "platform/log.h"
+#include "platform/store.h"
+
+namespace gp::app {
+namespace {
+
+void object(std::ostringstream& out, GameObject* o, bool& first) {
+    if (!first) out << ",\n";
+    first = false;
+    Transform& t = o->transform();
+    out << "    {\"path\": " << jsonQuote(o->path()) << ", \"name\": " << jsonQuote(o->name)
+        << ", \"tag\": " << jsonQuote(o->tag)
+        << ", \"activeSelf\": " << (o->activeSelf() ? "true" : "false")
+        << ", \"activeInHierarchy\": " << (o->activeInHierarchy() ? "true" : "false")
+        << ", \"persistent\": " << (o->persistent() ? "true" : "false")
+        << ",\n     \"position\": " << fields::toJson(t.position())
+        << ", \"eulerAngles\": " << fields::toJson(t.eulerAngles())
+        << ", \"scale\": " << fields::toJson(t.lossyScale()) << ",\n     \"components\": [";
+    bool firstComponent = true;
+    for (auto& c : o->components()) {
+        out << (firstComponent ? "\n" : ",\n");
+        firstComponent = false;
+        out << "      {\"type\": " << jsonQuote(c->typeName())
+            << ", \"enabled\": " << (c->enabled() ? "true" : "false") << ", \"fields\": {";
+        bool firstField = true;
+        for (auto& [name, json] : listFields(*c)) {
+            out << (firstField ? "" : ", ") << jsonQuote(name) << ": " << json;
+            firstField = false;
+        }
+        out << "}}";
+    }
+    out << (firstComponent ? "]}" : "\n     ]}");
+    for (int i = 0; i < t.childCount(); ++i) object(out, t.child(i)->gameObject(), first);
+}
+
+}  // namespace
+
+std::string dumpJson(Engine& engine) {
+    std::ostringstream out;
+    out << "{\n  \"scene\": {\"name\": " << jsonQuote(engine.activeSceneName())
+        << ", \"buildIndex\": " << engine.activeSceneIndex() << "},\n";
+    out << "  \"frame\": " << engine.frameCount() << ", \"time\": " << fields::toJson(engine.time())
+        << ",\n  \"objects\": [\n";
+    bool first = true;
+    // Roots in creation order, each followed by its subtree in sibling order.
+    for (GameObject* root : engine.roots()) object(out, root, first);
+    out << "\n  ],\n  \"store\": {";
+    bool firstKey = true;
+    for (auto& [key, value] : engine.store().entries()) {
+        out << (firstKey ? "" : ", ") << jsonQuote(key) << ": " << jsonQuote(value);
+        firstKey = false;
+    }
+    out << "},\n  \"log\": [";
+    bool firstLine = true;
+    for (auto& line : Log::lines()) {
+        out << (firstLine ? "\n" : ",\n") << "    {\"level\": \""
+            << (line.level == LogLevel::Error ? "error" : "info") << "\", \"text\": " << jsonQuote(line.text)
+            << "}";
+        firstLine = false;
+    }
+    out << (firstLine ? "]\n}\n" : "\n  ]\n}\n");
+    return out.str();
+}
+
+bool writeDump(Engine& engine, const std::string& path) {
+    std::string text = dumpJson(engine);
+    std::ofstream f(path, std::ios::trunc | std::ios::binary);
+    if (f) f << text;
+    if (!f) {
+        Log::error("cannot write the dump " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gp::app

@@ -1,0 +1,368 @@
+// The gamepack host: sets up the engine, then runs frames in a window or without one.
+#include "app/host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/audio.h"
+#include "app/draw.h"
+#include "app/dump.h"
+#include "app/replay.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/sound.h"
+#include "platform/store_sqlite.h"
+
+namespace gp::app {
+namespace {
+
+Key keyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // the phone's back key
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        default: break;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
+    if (k == SDLK_KP_0) return Key::Num0;
+    return Key::None;
+}
+
+// The window, its renderer and the live input it turns into engine events.
+class Window {
+public:
+    ~Window() {
+        drawer.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(int w, int h, std::ostream& err) {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            err << "gamepack: cannot start the display: " << SDL_GetError() << "\n";
+            return false;
+        }
+        videoUp = true;
+        window = SDL_CreateWindow("gamepack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            err << "gamepack: cannot open a window: " << SDL_GetError() << "\n";
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window, 135, 240);
+        renderer = createWindowRenderer(window, true);
+        if (!renderer) {
+            err << "gamepack: cannot draw into the window: " << SDL_GetError() << "\n";
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        drawer = std::make_unique<SdlDrawer>(renderer);
+        drawer->present = true;
+        return true;
+    }
+
+    // Window points (mouse) to logical screen pixels through the letterbox.
+    vec2 fromWindow(Engine& engine, float x, float y) const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        vec2 px{x * ow / std::max(1, ww), y * oh / std::max(1, wh)};
+        return drawer->letterbox(engine).toLogical(px);
+    }
+    // Touch positions come as fractions of the window.
+    vec2 fromTouch(Engine& engine, float fx, float fy) const {
+        int ow = 1, oh = 1;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        return drawer->letterbox(engine).toLogical({fx * ow, fy * oh});
+    }
+
+    void toggleFullScreen() {
+        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawer> drawer;
+    bool vsync = false;
+    bool videoUp = false;
+
+    // Live input state.
+    bool mouseHeld = false;
+    std::map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger id
+};
+
+ReplayEvent pointerEvent(ReplayEvent::Kind kind, int finger, vec2 position) {
+    ReplayEvent e;
+    e.kind = kind;
+    e.finger = finger;
+    e.position = position;
+    return e;
+}
+
+// Queues one live event and writes it to the record.
+void queue(Engine& engine, ReplayRecorder& rec, ReplayEvent e) {
+    e.frame = engine.frameCount() + 1;
+    Input& in = engine.input();
+    using K = ReplayEvent::Kind;
+    using T = InputEvent::Type;
+    switch (e.kind) {
+        case K::Down: in.pointerDownAt(e.position); break;
+        case K::Move: in.pointerMoveTo(e.position); break;
+        case K::Up: in.pointerUpAt(e.position); break;
+        case K::KeyDown: in.keyPress(e.key); break;
+        case K::KeyUp: in.keyRelease(e.key); break;
+        case K::TouchBegin: in.push({T::TouchBegin, e.finger, e.position}); break;
+        case K::TouchMove: in.push({T::TouchMove, e.finger, e.position}); break;
+        case K::TouchEnd: in.push({T::TouchEnd, e.finger, e.position}); break;
+        case K::TouchCancel: in.push({T::TouchCancel, e.finger, e.position}); break;
+        case K::Click: break;
+    }
+    rec.write(e);
+}
+
+// Handles the window's pending events; false when the window was closed.
+bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
+    SDL_Event ev;
+    using K = ReplayEvent::Kind;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    engine.setPaused(true);
+                    if (auto* a = engine.service<AudioSystem>(); a && a->output()) a->output()->setPaused(true);
+                } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    engine.setPaused(false);
+                    if (auto* a = engine.service<AudioSystem>(); a && a->output()) a->output()->setPaused(false);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (w.mouseHeld) break;
+                w.mouseHeld = true;
+                queue(engine, rec, pointerEvent(K::Down, 0, w.fromWindow(engine, ev.button.x, ev.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !w.mouseHeld) break;
+                queue(engine, rec, pointerEvent(K::Move, 0, w.fromWindow(engine, ev.motion.x, ev.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (!w.mouseHeld) break;
+                w.mouseHeld = false;
+                queue(engine, rec, pointerEvent(K::Up, 0, w.fromWindow(engine, ev.button.x, ev.button.y)));
+                break;
+            case SDL_FINGERDOWN: {
+                // The lowest free id, so a phone's first finger is the pointer (finger 0).
+                auto taken = [&](int id) {
+                    if (id == 0 && w.mouseHeld) return true;
+                    for (auto& [sdl, mine] : w.fingers)
+                        if (mine == id) return true;
+                    return false;
+                };
+                int id = 0;
+                while (taken(id)) ++id;
+                w.fingers[ev.tfinger.fingerId] = id;
+                queue(engine, rec, pointerEvent(K::TouchBegin, id, w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                auto it = w.fingers.find(ev.tfinger.fingerId);
+                if (it == w.fingers.end()) break;
+                queue(engine, rec, pointerEvent(K::TouchMove, it->second, w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
+                break;
+            }
+            case SDL_FINGERUP: {
+                auto it = w.fingers.find(ev.tfinger.fingerId);
+                if (it == w.fingers.end()) break;
+                queue(engine, rec, pointerEvent(K::TouchEnd, it->second, w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
+                w.fingers.erase(it);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                if (ev.key.keysym.sym == SDLK_F11) {
+                    if (ev.type == SDL_KEYDOWN) w.toggleFullScreen();
+                    break;
+                }
+                Key k = keyOf(ev.key.keysym.sym);
+                if (k == Key::None) break;
+                ReplayEvent e;
+                e.kind = ev.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+                e.key = k;
+                queue(engine, rec, e);
+                break;
+            }
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& err) {
+    if (o.help) {
+        out << usage();
+        return 0;
+    }
+    if (o.listScenes) {
+        for (int i = 0; i < scenes.size(); ++i) out << i << " " << scenes.at(i)->name << "\n";
+        return 0;
+    }
+    if (scenes.size() == 0) {
+        err << "gamepack: the scene list is empty\n";
+        return 1;
+    }
+    int first = 0;
+    if (!o.scene.empty()) {
+        first = scenes.indexOf(o.scene);
+        if (first < 0) {
+            err << "gamepack: unknown scene '" << o.scene << "' (see --list-scenes)\n";
+            return 2;
+        }
+    }
+    std::optional<ReplayPlayer> player;
+    if (!o.replay.empty()) {
+        ReplayParse parsed = loadReplay(o.replay);
+        if (!parsed.ok()) {
+            err << "gamepack: " << parsed.error << "\n";
+            return 2;
+        }
+        player.emplace(std::move(parsed.events));
+    }
+
+    if (o.seed)
+        Random::seed(*o.seed);
+    else
+        Random::seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    Engine engine;
+    installServices(engine);
+    useSystemServices(engine);
+    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    std::unique_ptr<Store> store = openSqliteStore(storePath(dataDir));
+    engine.setStore(store.get());
+    AppServices& services = AppServices::of(engine);
+    services.setDataFolder(dataDir);
+    if (o.offline) services.setReachability(Reachability::NotReachable);
+    engine.setScreenSize({1080, 1920});
+    engine.setSceneList(std::move(scenes));
+
+    std::unique_ptr<Window> window;
+    if (!o.windowless()) {
+        window = std::make_unique<Window>();
+        if (!window->open(o.width, o.height, err)) return 1;
+        engine.setDrawer(window->drawer.get());
+    }
+    if (window && !o.mute) {
+        if (auto mixer = openMixerOutput())
+            if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(std::move(mixer));
+    }
+    ReplayRecorder recorder;
+    if (!o.record.empty() && !recorder.open(o.record)) {
+        err << "gamepack: cannot write " << o.record << "\n";
+        return 1;
+    }
+
+    engine.loadSceneNow(first);
+
+    if (!window) {
+        // Fixed frame time. Without --frames: one frame, or the whole replay and one more.
+        uint64_t done = 0;
+        bool tail = false;
+        while (!engine.quitRequested()) {
+            if (o.frames >= 0) {
+                if (done >= static_cast<uint64_t>(o.frames)) break;
+            } else if (!player) {
+                if (done >= 1) break;
+            } else if (player->done() && engine.input().queued() == 0) {
+                if (tail) break;
+                tail = true;
+            }
+            if (player) player->feed(engine, engine.frameCount() + 1);
+            engine.frame(static_cast<float>(o.dt));
+            ++done;
+        }
+    } else {
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        uint64_t done = 0;
+        const double target = 1.0 / 60.0;
+        while (!engine.quitRequested()) {
+            if (o.frames >= 0 && done >= static_cast<uint64_t>(o.frames)) break;
+            if (!pump(*window, engine, recorder)) break;
+            if (player) player->feed(engine, engine.frameCount() + 1);
+            auto now = clock::now();
+            double step = std::chrono::duration<double>(now - last).count();
+            last = now;
+            // The first frame and long stalls (a dragged window) count as one normal step.
+            if (done == 0 || step > 0.1) step = target;
+            engine.frame(static_cast<float>(step));
+            ++done;
+            // Without a working vsync, hold the loop to 60 frames a second.
+            double spent = std::chrono::duration<double>(clock::now() - now).count();
+            if (!window->vsync || spent < 0.004) {
+                double wait = target - std::chrono::duration<double>(clock::now() - last).count();
+                if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            }
+        }
+    }
+
+    engine.runQuit();
+    int code = 0;
+    if (!o.screenshot.empty()) {
+        if (!saveScreenshot(engine, o.screenshot)) {
+            err << "gamepack: cannot write the screenshot " << o.screenshot << "\n";
+            code = 1;
+        }
+    }
+    if (!o.dump.empty() && !writeDump(engine, o.dump)) {
+        err << "gamepack: cannot write the dump " << o.dump << "\n";
+        code = 1;
+    }
+    recorder.close();
+    engine.setDrawer(nullptr);
+    if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(nullptr);
+    closeMixer();
+    window.reset();
+    engine.setStore(nullptr);
+    return code;
+}
+
+int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    Options o;
+    std::string error;
+    if (!parseOptions(args, o, error)) {
+        err << "gamepack: " << error << "\n";
+        return 2;
+    }
+    return runApp(o, std::move(scenes), out, err);
+}
+
+}  // namespace gp::app

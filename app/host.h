@@ -1,0 +1,19 @@
+// The gamepack run: options to engine, store and services, then the windowed or headless loop.
+#pragma once
+
+#include <ostream>
+
+#include "app/options.h"
+#include "platform/scene.h"
+
+namespace gp::app {
+
+/// Runs the app with parsed options over a scene list. Returns the process exit code:
+/// 0 done, 1 a failure at run time (no window, screenshot not written), 2 bad input
+/// (unknown scene, malformed replay).
+int runApp(const Options& options, SceneList scenes, std::ostream& out, std::ostream& err);
+
+/// Parses argv and runs; a bad option is one line on err and exit code 2.
+int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err);
+
+}  // namespace gp::app

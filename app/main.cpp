@@ -1,0 +1,11 @@
+// The gamepack executable: the pack's scene list in an SDL window (or headless, see --help).
+#include <iostream>
+
+#include "app/host.h"
+#include "content/scene_list.h"
+#include "platform/log.h"
+
+int main(int argc, char** argv) {
+    gp::Log::setEcho(true);
+    return gp::app::runMain(argc, argv, content::gamepackScenes(), std::cout, std::cerr);
+}

@@ -1,0 +1,158 @@
+// Command-line option parsing: strict, so a typo is reported instead of silently ignored.
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace gp::app {
+namespace {
+
+bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseU64(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno || *end) return false;
+    out = v;
+    return true;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno || *end || !std::isfinite(v) || v <= 0 || v > 1) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: gamepack [options]\n"
+           "  --scene NAME        start in scene NAME instead of build index 0\n"
+           "  --list-scenes       print the scene list (index and name) and exit\n"
+           "  --data-dir DIR      folder of the saved settings (default: ~/.local/share/gamepack)\n"
+           "  --seed N            seed the random generator\n"
+           "  --mute              no sound\n"
+           "  --frames N          quit after N frames\n"
+           "  --screenshot FILE   draw the last frame offscreen into a PNG (no window)\n"
+           "  --offline           behave as if the network were unreachable\n"
+           "  --headless          no window and no display; fixed frame time\n"
+           "  --dt SECONDS        frame time without a window (default 1/60)\n"
+           "  --replay FILE       feed frame-stamped input from FILE\n"
+           "  --record FILE       write the session's input to FILE in replay format\n"
+           "  --dump FILE         write the scene, the store and the log as JSON at exit\n"
+           "  --window WxH        first window size (default 540x960)\n"
+           "  --help              this text\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        auto flag = [&](bool& target) {
+            if (inlineValue) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+        auto takeValue = [&]() {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto bad = [&](const char* what) {
+            error = "option " + name + ": " + what + ", got '" + value + "'";
+            return false;
+        };
+        auto text = [&](std::string& target) {
+            if (!takeValue()) return false;
+            if (value.empty()) return bad("needs a non-empty value");
+            target = value;
+            return true;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!flag(o.help)) return false;
+        } else if (name == "--list-scenes") {
+            if (!flag(o.listScenes)) return false;
+        } else if (name == "--mute") {
+            if (!flag(o.mute)) return false;
+        } else if (name == "--offline") {
+            if (!flag(o.offline)) return false;
+        } else if (name == "--headless") {
+            if (!flag(o.headless)) return false;
+        } else if (name == "--scene") {
+            if (!text(o.scene)) return false;
+        } else if (name == "--data-dir") {
+            if (!text(o.dataDir)) return false;
+        } else if (name == "--screenshot") {
+            if (!text(o.screenshot)) return false;
+        } else if (name == "--replay") {
+            if (!text(o.replay)) return false;
+        } else if (name == "--record") {
+            if (!text(o.record)) return false;
+        } else if (name == "--dump") {
+            if (!text(o.dump)) return false;
+        } else if (name == "--seed") {
+            if (!takeValue()) return false;
+            uint64_t s;
+            if (!parseU64(value, s)) return bad("expects a non-negative integer");
+            o.seed = s;
+        } else if (name == "--frames") {
+            if (!takeValue()) return false;
+            long long n;
+            if (!parseInt(value, 0, 100000000, n)) return bad("expects a frame count >= 0");
+            o.frames = static_cast<int>(n);
+        } else if (name == "--dt") {
+            if (!takeValue()) return false;
+            if (!parseSeconds(value, o.dt)) return bad("expects seconds, above 0 and at most 1");
+        } else if (name == "--window") {
+            if (!takeValue()) return false;
+            auto x = value.find('x');
+            long long w, h;
+            if (x == std::string::npos || !parseInt(value.substr(0, x), 100, 16384, w) ||
+                !parseInt(value.substr(x + 1), 100, 16384, h))
+                return bad("expects WIDTHxHEIGHT");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            error = "unknown option '" + args[i] + "' (see --help)";
+            return false;
+        }
+    }
+    if (!o.record.empty() && o.windowless()) {
+        error = "option --record needs a window (it records live input)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gp::app

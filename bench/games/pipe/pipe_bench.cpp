@@ -1,0 +1,113 @@
+// Pipe board speed: dealing the largest board, and one frame of the busiest board scene.
+#include <benchmark/benchmark.h>
+
+#include "content/scene_list.h"
+#include "games/pipe/GameManager.h"
+#include "games/pipe/piece.h"
+#include "platform/headless.h"
+#include "platform/physics2d.h"
+#include "platform/drawing.h"
+
+namespace {
+
+using pipegame::GameManager;
+
+// Generate, scramble and measure 8 x 15 (goal: at most 50 us). Clearing the copies is not timed.
+void BM_GenerateScrambleMeasure8x15(benchmark::State& state) {
+    gp::HeadlessHost host;
+    gp::Ref<GameManager> gm;
+    host.run([&] {
+        gp::GameObject* o = gp::createObject("GameManager");
+        o->tag = "GameController";
+        auto* g = o->addComponent<GameManager>();
+        static const std::vector<int> shapes[6] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0},
+                                                   {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 0, 0}};
+        for (const auto& v : shapes) {
+            gp::GameObject* t = gp::createObject("template");
+            t->tag = "Piece";
+            t->addComponent<gp::SpriteRenderer>();
+            t->addComponent<pipegame::piece>()->values = v;
+            t->addComponent<gp::BoxCollider2D>();
+            t->setActive(false);
+            g->pieceTemplates.push_back(t);
+        }
+        g->puzzle.width = 8;
+        g->puzzle.height = 15;
+        gm = g;
+    });
+    host.step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& r : gm->puzzle.pieces)
+            if (r) gp::destroy(r->gameObject());
+        host.step();
+        state.ResumeTiming();
+        gm->GeneratePuzzle();
+        gm->puzzle.winValue = gm->GetWinValue();
+        gm->Shuffle();
+        gm->puzzle.curValue = gm->Sweep();
+        benchmark::DoNotOptimize(gm->puzzle.curValue);
+    }
+}
+BENCHMARK(BM_GenerateScrambleMeasure8x15)->Unit(benchmark::kMicrosecond);
+
+// The same without making objects: scramble and measure an existing board.
+void BM_ScrambleMeasure8x15(benchmark::State& state) {
+    gp::HeadlessHost host;
+    host.setScenes(content::gamepackScenes());
+    host.load("8x15");
+    host.step();
+    GameManager* gm = GameManager::gamemanagerinstance.get();
+    for (auto _ : state) {
+        gm->Shuffle();
+        gm->puzzle.curValue = gm->Sweep();
+        benchmark::DoNotOptimize(gm->puzzle.curValue);
+    }
+}
+BENCHMARK(BM_ScrambleMeasure8x15)->Unit(benchmark::kMicrosecond);
+
+// One frame of the water board 8 x 15: water, bulbs, switches, the spark, scrolling (goal: 200 us).
+void BM_Frame8x153(benchmark::State& state) {
+    gp::HeadlessHost host;
+    host.setScenes(content::gamepackScenes());
+    host.load("8x153");
+    host.step(120);
+    for (auto _ : state) host.step();
+    state.counters["objects"] = static_cast<double>(host.engine().objects().size());
+}
+BENCHMARK(BM_Frame8x153)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+namespace {
+// What the engine alone spends copying 120 piece templates (argument 1: with their box colliders),
+// the floor under the generation figure above.
+void BM_InstantiateFloor8x15(benchmark::State& state) {
+    gp::HeadlessHost host;
+    gp::Ref<gp::GameObject> tmpl;
+    host.run([&] {
+        gp::GameObject* t = gp::createObject("template");
+        t->tag = "Piece";
+        t->addComponent<gp::SpriteRenderer>();
+        t->addComponent<pipegame::piece>()->values = {1, 0, 1, 0};
+        if (state.range(0)) t->addComponent<gp::BoxCollider2D>();
+        t->setActive(false);
+        tmpl = t;
+    });
+    host.step();
+    std::vector<gp::GameObject*> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto* o : made) gp::destroy(o);
+        made.clear();
+        host.step();
+        state.ResumeTiming();
+        for (int i = 0; i < 120; ++i) {
+            gp::GameObject* c = host.engine().instantiate(tmpl.get(), gp::vec3(i % 8, i / 8, 0),
+                                                          gp::quat(1, 0, 0, 0));
+            c->setActive(true);
+            made.push_back(c);
+        }
+    }
+}
+BENCHMARK(BM_InstantiateFloor8x15)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -1,0 +1,208 @@
+// Animation clips sampled per frame and written to transforms and colours by the animators.
+#include "platform/animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/drawing.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace gp {
+
+namespace {
+
+// Frame times add up in floats; a clip whose length is a whole number of frames must still
+// end on the frame that reaches it, not one frame late.
+constexpr double kEndSlack = 1e-5;
+constexpr size_t kRecordCap = 4096;
+
+vec4 toVec(vec3 v) { return {v.x, v.y, v.z, 0}; }
+vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+std::vector<Keyframe> keysOf(const std::vector<std::pair<float, vec3>>& in) {
+    std::vector<Keyframe> out;
+    for (auto& [t, v] : in) out.push_back({t, toVec(v)});
+    return out;
+}
+
+}  // namespace
+
+vec4 AnimationTrack::sample(float t) const {
+    if (keys.empty()) return vec4(0);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto hi = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float x, const Keyframe& k) { return x < k.time; });
+    auto lo = hi - 1;
+    float span = hi->time - lo->time;
+    if (span <= 0) return hi->value;
+    float u = (t - lo->time) / span;
+    return lo->value + (hi->value - lo->value) * u;
+}
+
+float AnimationClip::length() const {
+    float len = 0;
+    for (auto& tr : tracks)
+        if (!tr.keys.empty()) len = std::max(len, tr.keys.back().time);
+    return len;
+}
+
+AnimationClip& AnimationClip::track(AnimProperty property, std::vector<Keyframe> keys,
+                                    std::string path) {
+    std::erase_if(keys, [](const Keyframe& k) { return !std::isfinite(k.time); });
+    for (auto& k : keys) k.time = std::max(0.f, k.time);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    tracks.push_back({property, std::move(path), std::move(keys)});
+    return *this;
+}
+
+AnimationClip& AnimationClip::scale(std::vector<std::pair<float, vec3>> keys, std::string path) {
+    return track(AnimProperty::LocalScale, keysOf(keys), std::move(path));
+}
+AnimationClip& AnimationClip::position(std::vector<std::pair<float, vec3>> keys,
+                                       std::string path) {
+    return track(AnimProperty::LocalPosition, keysOf(keys), std::move(path));
+}
+AnimationClip& AnimationClip::rotation(std::vector<std::pair<float, vec3>> keys,
+                                       std::string path) {
+    return track(AnimProperty::LocalEuler, keysOf(keys), std::move(path));
+}
+AnimationClip& AnimationClip::color(std::vector<std::pair<float, Color>> keys, std::string path) {
+    std::vector<Keyframe> out;
+    for (auto& [t, c] : keys) out.push_back({t, toVec(c)});
+    return track(AnimProperty::Color, std::move(out), std::move(path));
+}
+
+std::string toJson(const std::shared_ptr<AnimationClip>& clip) {
+    return clip ? jsonQuote(clip->name) : "null";
+}
+
+std::string toJson(const AnimatorTrigger& t) {
+    return "{\"name\": " + jsonQuote(t.name) + ", \"clip\": " + toJson(t.clip) + "}";
+}
+
+// ---- Animator ----
+
+Animator::Animator(const Animator& other)
+    : Component(other), triggers(other.triggers), entryClip(other.entryClip), speed(other.speed) {}
+
+Animator& Animator::addTrigger(const std::string& name, std::shared_ptr<AnimationClip> clip) {
+    for (auto& t : triggers)
+        if (t.name == name) {
+            t.clip = std::move(clip);
+            return *this;
+        }
+    triggers.push_back({name, std::move(clip)});
+    return *this;
+}
+
+void Animator::setTrigger(const std::string& name) {
+    // Drop the older half at once when full, so a long game does not shift the list every time.
+    if (history_.size() >= kRecordCap)
+        history_.erase(history_.begin(), history_.begin() + static_cast<long>(kRecordCap / 2));
+    history_.push_back(name);
+    if (gameObject())
+        if (auto* sys = engine().service<AnimationSystem>()) sys->record(*this, name);
+    for (auto& t : triggers)
+        if (t.name == name) {
+            play(t.clip);
+            return;
+        }
+    Log::error("Animator on " + (gameObject() ? gameObject()->path() : std::string("?")) +
+               " has no trigger \"" + name + "\"");
+}
+
+bool Animator::play(const std::string& name) {
+    for (auto& t : triggers)
+        if (t.name == name || (t.clip && t.clip->name == name)) {
+            play(t.clip);
+            return true;
+        }
+    return false;
+}
+
+void Animator::play(std::shared_ptr<AnimationClip> clip) {
+    current_ = std::move(clip);
+    time_ = 0;
+}
+
+void Animator::stop() { current_.reset(); }
+
+void Animator::onEnable() {
+    if (!entryClip.empty() && !play(entryClip))
+        Log::error("Animator on " + gameObject()->path() + " has no clip \"" + entryClip + "\"");
+}
+
+void Animator::advance(float dt) {
+    if (!current_ || !gameObject()) return;
+    // Hold on to the clip: a colour or transform write cannot drop it, but a callback might.
+    auto clip = current_;
+    double len = clip->length();
+    double step = std::isfinite(dt) ? static_cast<double>(dt) * (std::isfinite(speed) ? speed : 0)
+                                    : 0.0;
+    time_ += std::max(0.0, step);
+    if (clip->loop && len > 0) {
+        double t = std::fmod(time_, len);
+        time_ = t;
+        apply(static_cast<float>(t));
+        return;
+    }
+    if (time_ >= len - kEndSlack) {
+        time_ = len;
+        apply(static_cast<float>(len));
+        current_.reset();
+        return;
+    }
+    apply(static_cast<float>(time_));
+}
+
+void Animator::apply(float t) {
+    Transform& root = transform();
+    for (auto& tr : current_->tracks) {
+        if (tr.keys.empty()) continue;
+        Transform* target = tr.path.empty() ? &root : root.find(tr.path);
+        if (!target) continue;
+        vec4 v = tr.sample(t);
+        switch (tr.property) {
+        case AnimProperty::LocalScale: target->setLocalScale(vec3(v)); break;
+        case AnimProperty::LocalPosition: target->setLocalPosition(vec3(v)); break;
+        case AnimProperty::LocalEuler: target->setLocalEulerAngles(vec3(v)); break;
+        case AnimProperty::Color: {
+            Color c{v.x, v.y, v.z, v.w};
+            GameObject* o = target->gameObject();
+            if (auto* sr = o->getComponent<SpriteRenderer>())
+                sr->color = c;
+            else if (auto* im = o->getComponent<Image>())
+                im->color = c;
+            else if (auto* tx = o->getComponent<Text>())
+                tx->color = c;
+            break;
+        }
+        }
+    }
+}
+
+// ---- Frame service ----
+
+void AnimationSystem::frameUpdate(Engine& engine) {
+    float dt = engine.deltaTime();
+    if (version_ != engine.structureVersion()) {
+        version_ = engine.structureVersion();
+        auto all = engine.findObjectsOfType<Animator>(true);
+        animators_.assign(all.begin(), all.end());
+    }
+    for (auto& r : animators_)
+        if (Animator* a = r.get(); a && a->isActiveAndEnabled() && !a->gameObject()->destroying())
+            a->advance(dt);
+}
+
+void AnimationSystem::record(const Animator& a, const std::string& trigger) {
+    // The path walks the hierarchy; an animator keeps its own once it is known.
+    if (a.pathCache_.empty()) a.pathCache_ = a.gameObject()->path();
+    records_.push_back({a.pathCache_, trigger, a.engine().frameCount()});
+    while (records_.size() > kRecordCap) records_.pop_front();
+}
+
+}  // namespace gp

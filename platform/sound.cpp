@@ -1,0 +1,249 @@
+// Sound clips built in code, the sound source component and the recording device.
+#include "platform/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/log.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kRate = 22050;
+
+size_t sampleCount(float seconds) {
+    if (!(seconds > 0)) return 0;
+    // A minute is far more than any effect needs; it also bounds a bad argument.
+    return static_cast<size_t>(std::min(seconds, 60.f) * kRate);
+}
+
+float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+
+// Short linear fades so a clip never starts or stops on a click.
+void fadeEnds(std::vector<float>& s) {
+    size_t fade = std::min<size_t>(s.size() / 4, kRate / 200);
+    for (size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / fade;
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::tone(float freqHz, float seconds, float volume,
+                                           std::string name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name.empty() ? "tone" : std::move(name);
+    c->sampleRate = kRate;
+    c->samples.resize(sampleCount(seconds));
+    float v = clampVolume(volume);
+    double step = 2 * std::numbers::pi * (std::isfinite(freqHz) ? freqHz : 0) / kRate;
+    for (size_t i = 0; i < c->samples.size(); ++i)
+        c->samples[i] = v * static_cast<float>(std::sin(step * static_cast<double>(i)));
+    fadeEnds(c->samples);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::noiseBurst(float seconds, float volume, uint32_t seed,
+                                                 std::string name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name.empty() ? "noise" : std::move(name);
+    c->sampleRate = kRate;
+    c->samples.resize(sampleCount(seconds));
+    float v = clampVolume(volume);
+    uint32_t x = seed ? seed : 1;  // xorshift: its own generator, so sounds never move game draws
+    size_t n = c->samples.size();
+    for (size_t i = 0; i < n; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        float white = static_cast<float>(x) / 4294967295.f * 2.f - 1.f;
+        float env = std::pow(1.f - static_cast<float>(i) / n, 3.f);
+        c->samples[i] = v * white * env;
+    }
+    fadeEnds(c->samples);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::chirp(float fromHz, float toHz, float seconds, float volume,
+                                            std::string name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name.empty() ? "chirp" : std::move(name);
+    c->sampleRate = kRate;
+    c->samples.resize(sampleCount(seconds));
+    float v = clampVolume(volume);
+    if (!std::isfinite(fromHz)) fromHz = 0;
+    if (!std::isfinite(toHz)) toHz = 0;
+    size_t n = c->samples.size();
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double u = static_cast<double>(i) / n;
+        double f = fromHz + (toHz - fromHz) * u;
+        phase += 2 * std::numbers::pi * f / kRate;
+        float env = static_cast<float>(1.0 - u);
+        c->samples[i] = v * env * static_cast<float>(std::sin(phase));
+    }
+    fadeEnds(c->samples);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::vector<float> samples, int sampleRate,
+                                                  std::string name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->sampleRate = sampleRate > 0 ? sampleRate : kRate;
+    for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
+    c->samples = std::move(samples);
+    return c;
+}
+
+std::string toJson(const std::shared_ptr<AudioClip>& clip) {
+    return clip ? jsonQuote(clip->name) : "null";
+}
+
+// ---- Recording device ----
+
+void RecordingAudioOutput::play(const AudioVoice& voice) {
+    std::string clip = voice.clip ? voice.clip->name : "";
+    events_.push_back({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play,
+                       voice.id, clip, voice.source, voice.volume, voice.loop});
+    live_.emplace_back(voice.id, clip);
+    if (live_.size() > 256) live_.erase(live_.begin());
+    while (capacity_ && events_.size() > capacity_) events_.pop_front();
+}
+
+void RecordingAudioOutput::stop(uint64_t voiceId) {
+    std::string clip;
+    for (auto it = live_.begin(); it != live_.end(); ++it)
+        if (it->first == voiceId) {
+            clip = it->second;
+            live_.erase(it);
+            break;
+        }
+    events_.push_back({AudioEvent::Kind::Stop, voiceId, clip, "", 0, false});
+    while (capacity_ && events_.size() > capacity_) events_.pop_front();
+}
+
+int RecordingAudioOutput::playCount(const std::string& clipName) const {
+    int n = 0;
+    for (auto& e : events_)
+        if (e.kind != AudioEvent::Kind::Stop && e.clip == clipName) ++n;
+    return n;
+}
+
+RecordingAudioOutput* RecordingAudioOutput::of(Engine& engine) {
+    auto* sys = engine.service<AudioSystem>();
+    return sys ? dynamic_cast<RecordingAudioOutput*>(sys->output()) : nullptr;
+}
+
+// ---- Audio system ----
+
+AudioSystem::AudioSystem() : output_(std::make_shared<RecordingAudioOutput>()) {}
+
+void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }
+
+uint64_t AudioSystem::start(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+                            bool oneShot, const std::string& source) {
+    uint64_t id = nextVoice_++;
+    if (output_) {
+        AudioVoice v;
+        v.id = id;
+        v.clip = std::move(clip);
+        v.volume = clampVolume(volume * masterVolume);
+        v.loop = loop;
+        v.oneShot = oneShot;
+        v.source = source;
+        output_->play(v);
+    }
+    return id;
+}
+
+void AudioSystem::stop(uint64_t voice) {
+    if (output_ && voice) output_->stop(voice);
+}
+
+// ---- Sound source ----
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      mute(other.mute) {}
+
+AudioSystem* AudioSource::system() const {
+    if (!gameObject()) return nullptr;
+    return engine().service<AudioSystem>();
+}
+
+bool AudioSource::alive(const Playing& p) const {
+    if (p.loop) return true;
+    return engine().realtime() - p.startedAt < p.length;
+}
+
+void AudioSource::play() {
+    auto* sys = system();
+    if (!sys) return;
+    if (mainVoice_) {
+        sys->stop(mainVoice_);
+        mainVoice_ = 0;
+    }
+    if (!clip || clip->samples.empty()) return;
+    float v = mute ? 0.f : clampVolume(volume);
+    mainVoice_ = sys->start(clip, v, loop, false, gameObject()->path());
+    mainStarted_ = engine().realtime();
+    mainLength_ = clip->length();
+    mainLoop_ = loop;
+}
+
+void AudioSource::stop() {
+    if (!mainVoice_) return;
+    if (auto* sys = system()) {
+        // A sound that already ran out needs no stop on the device.
+        Playing p{mainVoice_, mainStarted_, mainLength_, mainLoop_};
+        if (alive(p)) sys->stop(mainVoice_);
+    }
+    mainVoice_ = 0;
+}
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    auto* sys = system();
+    if (!sys || !oneShot || oneShot->samples.empty()) return;
+    float v = mute ? 0.f : clampVolume(volume * clampVolume(volumeScale));
+    uint64_t id = sys->start(oneShot, v, false, true, gameObject()->path());
+    double now = engine().realtime();
+    std::erase_if(oneShots_, [&](const Playing& p) { return !alive(p); });
+    oneShots_.push_back({id, now, oneShot->length(), false});
+}
+
+bool AudioSource::isPlaying() const {
+    if (!mainVoice_ || !gameObject()) return false;
+    return alive({mainVoice_, mainStarted_, mainLength_, mainLoop_});
+}
+
+float AudioSource::time() const {
+    if (!isPlaying()) return 0;
+    double t = engine().realtime() - mainStarted_;
+    if (mainLoop_ && mainLength_ > 0) t = std::fmod(t, static_cast<double>(mainLength_));
+    return static_cast<float>(t);
+}
+
+void AudioSource::stopAll() {
+    stop();
+    if (auto* sys = system())
+        for (auto& p : oneShots_)
+            if (alive(p)) sys->stop(p.voice);
+    oneShots_.clear();
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() { stopAll(); }
+
+}  // namespace gp

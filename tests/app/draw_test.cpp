@@ -1,0 +1,400 @@
+// What the drawing backend puts on screen: colours at known pixels of the offscreen picture.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/draw.h"
+#include "platform/camera.h"
+#include "platform/drawing.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace {
+
+using gp::Color;
+using gp::vec2;
+using gp::vec3;
+
+bool near(Color a, Color b, float tol = 0.04f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+std::string str(Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+bool lit(Color c) { return c.r + c.g + c.b > 0.15f; }
+
+// Bounding box of lit pixels inside a logical rectangle (y up); empty size when nothing is lit.
+gp::Rect litBox(const gp::app::OffscreenPicture& pic, gp::Rect area) {
+    vec2 lo(1e9f), hi(-1e9f);
+    for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max().y); ++y)
+        for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max().x); ++x)
+            if (lit(pic.pixel(x, y))) lo = glm::min(lo, vec2(x, y)), hi = glm::max(hi, vec2(x + 1, y + 1));
+    if (hi.x < lo.x) return {};
+    return {lo, hi - lo};
+}
+
+gp::Camera* camera(vec3 at = {0, 0, -10}, float size = 9.6f) {
+    auto* o = gp::createObject("cam");
+    o->tag = "MainCamera";
+    o->transform().setPosition(at);
+    auto* c = o->addComponent<gp::Camera>();
+    c->orthographicSize = size;
+    c->backgroundColor = Color::black();
+    return c;
+}
+
+gp::GameObject* sprite(const std::string& name, Color c, vec3 at, int px = 100, gp::Transform* parent = nullptr) {
+    auto* o = gp::createObject(name, parent);
+    o->transform().setPosition(at);
+    auto* sr = o->addComponent<gp::SpriteRenderer>();
+    sr->sprite = gp::Sprite::rect(px, px, Color::white());
+    sr->color = c;
+    return o;
+}
+
+gp::Transform* canvas(const std::string& name = "Canvas", int order = 0) {
+    auto* o = gp::createObject(name);
+    o->addComponent<gp::Canvas>()->sortingOrder = order;
+    return &o->transform();
+}
+
+gp::GameObject* element(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size) {
+    auto* o = gp::createObject(name, parent);
+    auto* r = o->addComponent<gp::UiRect>();
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->sizeDelta = size;
+    r->setAnchoredPosition(centre);
+    return o;
+}
+
+gp::GameObject* box(const std::string& name, vec3 at, float size, Color c) {
+    auto* o = gp::createObject(name);
+    o->transform().setPosition(at);
+    o->addComponent<gp::MeshFilter>()->mesh = gp::Mesh::box(vec3(size));
+    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::make_shared<gp::Material>(c);
+    return o;
+}
+
+struct Picture {
+    gp::HeadlessHost host;
+    gp::app::OffscreenPicture pic;
+    explicit Picture(std::function<void()> build) {
+        host.run(std::move(build));
+        host.step();
+    }
+    const gp::app::OffscreenPicture& draw() {
+        pic.draw(host.engine());
+        return pic;
+    }
+};
+
+TEST(Drawing, KnownSceneHasTheExpectedColoursWhereExpected) {
+    Picture p([] {
+        camera();
+        sprite("red", Color::red(), {-3, 5, 0});  // 100 px square centred at (240, 1460)
+        auto* ui = canvas();
+        auto* t = element("text", ui, {540, 1200}, {600, 120})->addComponent<gp::Text>();
+        t->text = "HELLO";
+        t->fontSize = 80;
+        t->color = Color::white();
+        auto* img = element("fill", ui, {540, 700}, {400, 100})->addComponent<gp::Image>();
+        img->color = Color::green();
+        img->fillMethod = gp::FillMethod::Horizontal;
+        img->setFillAmount(0.5f);
+    });
+    const auto& pic = p.draw();
+    ASSERT_TRUE(pic.ok());
+    EXPECT_EQ(pic.width(), 1080);
+    EXPECT_EQ(pic.height(), 1920);
+
+    EXPECT_TRUE(near(pic.pixel(240, 1460), Color::red())) << str(pic.pixel(240, 1460));
+    EXPECT_TRUE(near(pic.pixel(195, 1415), Color::red()));
+    EXPECT_TRUE(near(pic.pixel(300, 1460), Color::black()));  // just beside the square
+    EXPECT_TRUE(near(pic.pixel(240, 1520), Color::black()));
+
+    // The text's ink lies inside its rectangle, centred, and nothing of it outside.
+    gp::Rect ink = litBox(pic, {{200, 1100}, {680, 200}});
+    ASSERT_GT(ink.size.x, 150) << "no text drawn";
+    EXPECT_GE(ink.min.x, 240);
+    EXPECT_LE(ink.max().x, 840);
+    EXPECT_GE(ink.min.y, 1140);
+    EXPECT_LE(ink.max().y, 1260);
+    EXPECT_NEAR(ink.center().x, 540, 12);
+    EXPECT_NEAR(ink.center().y, 1200, 14);
+
+    // Half filled from the left: the left half is green, the right half the background.
+    EXPECT_TRUE(near(pic.pixel(360, 700), Color::green())) << str(pic.pixel(360, 700));
+    EXPECT_TRUE(near(pic.pixel(530, 700), Color::green()));
+    EXPECT_TRUE(near(pic.pixel(550, 700), Color::black())) << str(pic.pixel(550, 700));
+    EXPECT_TRUE(near(pic.pixel(720, 700), Color::black()));
+}
+
+TEST(Drawing, TextAlignmentsPlaceTheInkInTheirCorner) {
+    struct Case {
+        gp::TextAnchor anchor;
+        int wantX, wantY;  // -1 low edge, 0 centre, 1 high edge (y up)
+    } cases[] = {
+        {gp::TextAnchor::UpperLeft, -1, 1}, {gp::TextAnchor::MiddleCenter, 0, 0},
+        {gp::TextAnchor::LowerRight, 1, -1}, {gp::TextAnchor::MiddleRight, 1, 0},
+    };
+    for (auto& c : cases) {
+        Picture p([&] {
+            camera();
+            auto* t = element("t", canvas(), {540, 960}, {800, 400})->addComponent<gp::Text>();
+            t->text = "Wg";
+            t->fontSize = 60;
+            t->color = Color::white();
+            t->alignment = c.anchor;
+        });
+        gp::Rect ink = litBox(p.draw(), {{100, 700}, {880, 520}});
+        ASSERT_GT(ink.size.x, 20) << static_cast<int>(c.anchor);
+        float want[3] = {140, 540, 940}, wantY[3] = {760, 960, 1160};
+        float gotX = c.wantX < 0 ? ink.min.x : c.wantX > 0 ? ink.max().x : ink.center().x;
+        float gotY = c.wantY < 0 ? ink.min.y : c.wantY > 0 ? ink.max().y : ink.center().y;
+        EXPECT_NEAR(gotX, want[c.wantX + 1], 20) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(gotY, wantY[c.wantY + 1], 30) << static_cast<int>(c.anchor);
+    }
+
+    // A long text wraps inside its rectangle instead of running past it.
+    Picture p([] {
+        camera();
+        auto* t = element("t", canvas(), {540, 960}, {400, 600})->addComponent<gp::Text>();
+        t->text = "many words that cannot fit on one line of this box";
+        t->fontSize = 50;
+        t->color = Color::white();
+    });
+    gp::Rect ink = litBox(p.draw(), {{0, 500}, {1080, 920}});
+    EXPECT_GE(ink.min.x, 340);
+    EXPECT_LE(ink.max().x, 740);
+    EXPECT_GT(ink.size.y, 150);  // several lines
+}
+
+TEST(Drawing, FillMethodsShowTheFilledPartOnly) {
+    struct Case {
+        gp::FillMethod method;
+        int origin;
+        vec2 filled, empty;  // offsets from the image centre
+    } cases[] = {
+        {gp::FillMethod::Horizontal, 0, {-50, 0}, {50, 0}},
+        {gp::FillMethod::Horizontal, 1, {50, 0}, {-50, 0}},
+        {gp::FillMethod::Vertical, 0, {0, -50}, {0, 50}},
+        {gp::FillMethod::Vertical, 1, {0, 50}, {0, -50}},
+        {gp::FillMethod::Radial360, 0, {50, 0}, {-50, 0}},  // from the top, clockwise: the right half
+    };
+    for (auto& c : cases) {
+        Picture p([&] {
+            auto* img = element("img", canvas(), {540, 960}, {200, 200})->addComponent<gp::Image>();
+            img->color = Color::blue();
+            img->fillMethod = c.method;
+            img->fillOrigin = c.origin;
+            img->setFillAmount(0.5f);
+        });
+        const auto& pic = p.draw();
+        vec2 f = vec2(540, 960) + c.filled, e = vec2(540, 960) + c.empty;
+        EXPECT_TRUE(near(pic.pixel(f.x, f.y), Color::blue())) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_TRUE(near(pic.pixel(e.x, e.y), gp::Color::hex(0x1e2a3a)))
+            << static_cast<int>(c.method) << "/" << c.origin << " " << str(pic.pixel(e.x, e.y));
+    }
+}
+
+TEST(Drawing, NearerBoxCoversFartherOneWhateverTheCreationOrder) {
+    Picture p([] {
+        auto* cam = camera();
+        cam->orthographic = false;
+        cam->fieldOfView = 60;
+        box("near", {0, 0, 0}, 2, Color::blue());   // made first, drawn last
+        box("far", {1.5f, 0, 4}, 3, Color::red());
+    });
+    const auto& pic = p.draw();
+    Color centre = pic.pixel(540, 960);
+    EXPECT_GT(centre.b, 0.3f) << str(centre);
+    EXPECT_LT(centre.r, 0.1f) << str(centre);
+    // Beside the near box the far one shows.
+    auto* cam = gp::Camera::main();
+    vec3 s = cam->worldToScreenPoint({2.6f, 0, 2.5f});
+    Color side = pic.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(side.r, 0.3f) << str(side);
+    EXPECT_LT(side.b, 0.1f) << str(side);
+    // Emission brightens a surface beyond its lit colour.
+    auto* mat = p.host.engine().find("near")->getComponent<gp::MeshRenderer>();
+    mat->material().setColor("_EmissionColor", Color(0, 0.5f, 0, 1));
+    p.host.step();
+    EXPECT_GT(p.draw().pixel(540, 960).g, 0.4f);
+}
+
+TEST(Drawing, ChangedMeshVerticesAreDrawnFromTheCurrentVertices) {
+    Picture p([] {
+        camera();
+        box("shape", {0, 0, 0}, 2, Color::white());
+    });
+    EXPECT_TRUE(lit(p.draw().pixel(540, 960)));
+    auto* mf = p.host.engine().find("shape")->getComponent<gp::MeshFilter>();
+    auto verts = mf->mesh->vertices;
+    for (auto& v : verts) v += vec3(3, 0, 0);  // the whole shape moves 300 pixels right
+    mf->mesh->setVertices(verts);
+    p.host.step();
+    const auto& pic = p.draw();
+    EXPECT_FALSE(lit(pic.pixel(540, 960)));
+    EXPECT_TRUE(lit(pic.pixel(840, 960)));
+}
+
+TEST(Drawing, HiddenAndDisabledThingsDrawNothing) {
+    auto build = [] {
+        camera();
+        sprite("sprite", Color::red(), {-4, 7, 0});           // (140, 1660)
+        auto* parent = gp::createObject("parent");
+        sprite("child", Color::green(), {-2, 7, 0}, 100, &parent->transform());  // (340, 1660)
+        box("mesh", {0, 7, 0}, 1, Color::white());            // (540, 1660)
+        auto* line = gp::createObject("line")->addComponent<gp::LineRenderer>();
+        line->points = {{1.5f, 7, 0}, {2.5f, 7, 0}};          // (740, 1660)
+        line->startWidth = line->endWidth = 0.5f;
+        auto* ui = canvas();
+        element("image", ui, {140, 300}, {100, 100})->addComponent<gp::Image>();
+        auto* t = element("text", ui, {540, 300}, {300, 120})->addComponent<gp::Text>();
+        t->text = "MMM";
+        t->fontSize = 80;
+        t->color = Color::white();
+        element("image2", canvas("Canvas2", 1), {940, 300}, {100, 100})->addComponent<gp::Image>();
+    };
+    using Hide = std::function<void(gp::Engine&)>;
+    struct Case {
+        const char* what;
+        gp::Rect spot;
+        Hide hide;
+    };
+    gp::Rect spriteSpot{{120, 1640}, {40, 40}}, childSpot{{320, 1640}, {40, 40}}, meshSpot{{520, 1640}, {40, 40}},
+        lineSpot{{720, 1650}, {40, 20}}, imageSpot{{120, 280}, {40, 40}}, textSpot{{390, 240}, {300, 120}},
+        image2Spot{{920, 280}, {40, 40}};
+    std::vector<Case> cases = {
+        {"inactive sprite object", spriteSpot, [](gp::Engine& e) { e.find("sprite")->setActive(false); }},
+        {"disabled sprite renderer", spriteSpot,
+         [](gp::Engine& e) { e.find("sprite")->getComponent<gp::SpriteRenderer>()->setEnabled(false); }},
+        {"inactive parent", childSpot, [](gp::Engine& e) { e.find("parent")->setActive(false); }},
+        {"disabled mesh renderer", meshSpot,
+         [](gp::Engine& e) { e.find("mesh")->getComponent<gp::MeshRenderer>()->setEnabled(false); }},
+        {"disabled line renderer", lineSpot,
+         [](gp::Engine& e) { e.find("line")->getComponent<gp::LineRenderer>()->setEnabled(false); }},
+        {"disabled image", imageSpot,
+         [](gp::Engine& e) { e.find("image")->getComponent<gp::Image>()->setEnabled(false); }},
+        {"inactive image object", imageSpot, [](gp::Engine& e) { e.find("image")->setActive(false); }},
+        {"disabled text", textSpot, [](gp::Engine& e) { e.find("text")->getComponent<gp::Text>()->setEnabled(false); }},
+        {"disabled canvas (image)", imageSpot,
+         [](gp::Engine& e) { e.find("Canvas")->getComponent<gp::Canvas>()->setEnabled(false); }},
+        {"disabled canvas (text)", textSpot,
+         [](gp::Engine& e) { e.find("Canvas")->getComponent<gp::Canvas>()->setEnabled(false); }},
+        {"inactive second canvas", image2Spot, [](gp::Engine& e) { e.find("Canvas2")->setActive(false); }},
+    };
+    {
+        Picture p(build);
+        const auto& pic = p.draw();
+        for (auto& c : cases) EXPECT_GT(litBox(pic, c.spot).size.x, 0) << "not drawn when shown: " << c.what;
+    }
+    for (auto& c : cases) {
+        Picture p(build);
+        c.hide(p.host.engine());
+        p.host.step();
+        const auto& pic = p.draw();
+        EXPECT_EQ(litBox(pic, c.spot).size.x, 0) << "drawn while hidden: " << c.what;
+        EXPECT_GT(litBox(pic, spriteSpot).size.x + litBox(pic, image2Spot).size.x, 0) << c.what;
+    }
+}
+
+TEST(Drawing, ScreenWorldConversionAgreesWithThePicture) {
+    for (bool ortho : {true, false}) {
+        Picture p([&] {
+            auto* cam = camera({3, -2, -10}, 5);
+            cam->orthographic = ortho;
+            cam->fieldOfView = 50;
+            auto* s = sprite("dot", Color::white(), {4.5f, -1, 0}, 20);
+            s->addComponent<gp::PointerArea2D>()->size = {0.2f, 0.2f};
+        });
+        auto* cam = gp::Camera::main();
+        vec3 s = cam->worldToScreenPoint({4.5f, -1, 0});
+        gp::Rect ink = litBox(p.draw(), {{0, 0}, {1080, 1920}});
+        ASSERT_GT(ink.size.x, 0) << ortho;
+        EXPECT_NEAR(ink.center().x, s.x, 1.0) << ortho;
+        EXPECT_NEAR(ink.center().y, s.y, 1.0) << ortho;
+        vec3 back = cam->screenToWorldPoint({ink.center().x, ink.center().y, s.z});
+        EXPECT_NEAR(back.x, 4.5f, 0.02f) << ortho;
+        EXPECT_NEAR(back.y, -1.f, 0.02f) << ortho;
+        // The pointer finds the object where the player sees it (the simple 2D pointer areas are
+        // for flat, orthographic views; perspective views go through the physics ray).
+        if (ortho) {
+            gp::SimpleHitTest hits(p.host.engine());
+            EXPECT_EQ(hits.hitTest(ink.center()), p.host.engine().find("dot"));
+        }
+    }
+}
+
+TEST(Drawing, WorldCanvasElementsLandWhereTheCameraSeesThem) {
+    Picture p([] {
+        camera();
+        auto* c = gp::createObject("worldCanvas");
+        c->transform().setPosition({2, 3, 0});
+        auto* canvas = c->addComponent<gp::Canvas>();
+        canvas->worldSpace = true;
+        canvas->worldPerPixel = 0.01f;
+        c->addComponent<gp::UiRect>()->sizeDelta = {400, 400};
+        auto* img = gp::createObject("img", &c->transform());
+        img->addComponent<gp::UiRect>()->sizeDelta = {100, 100};  // one world unit: 100 screen pixels
+        img->addComponent<gp::Image>()->color = Color::green();
+    });
+    const auto& pic = p.draw();
+    gp::Rect ink = litBox(pic, {{0, 0}, {1080, 1920}});
+    EXPECT_NEAR(ink.center().x, 740, 1.5);
+    EXPECT_NEAR(ink.center().y, 1260, 1.5);
+    EXPECT_NEAR(ink.size.x, 100, 2);
+    EXPECT_NEAR(ink.size.y, 100, 2);
+}
+
+TEST(Drawing, PressedButtonIsTintedAndRecoversOnRelease) {
+    Picture p([] {
+        auto* b = element("button", canvas(), {540, 960}, {300, 120});
+        b->addComponent<gp::Image>()->color = Color::white();
+        b->addComponent<gp::Button>()->pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
+    });
+    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color::white()));
+    p.host.press({540, 960});
+    p.host.step();
+    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color(0.5f, 0.5f, 0.5f, 1))) << str(p.draw().pixel(540, 960));
+    p.host.release({540, 960});
+    p.host.step();
+    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color::white()));
+    auto* button = p.host.engine().find("button")->getComponent<gp::Button>();
+    button->interactable = false;
+    button->disabledColor = Color(0.3f, 0.3f, 0.3f, 1);
+    p.host.step();
+    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color(0.3f, 0.3f, 0.3f, 1))) << str(p.draw().pixel(540, 960));
+}
+
+TEST(Letterbox, FitsThePortraitScreenAndMapsBothWays) {
+    struct Case {
+        int w, h;
+        float scale, x, y;
+    } cases[] = {
+        {540, 960, 0.5f, 0, 0},      // the default window: no bars
+        {1000, 960, 0.5f, 230, 0},   // wide: bars left and right
+        {540, 1200, 0.5f, 0, 120},   // tall: bars above and below
+        {2160, 3840, 2.f, 0, 0},     // high-DPI output
+    };
+    for (auto& c : cases) {
+        auto lb = gp::app::Letterbox::fit({1080, 1920}, c.w, c.h);
+        EXPECT_FLOAT_EQ(lb.scale, c.scale);
+        EXPECT_FLOAT_EQ(lb.x, c.x);
+        EXPECT_FLOAT_EQ(lb.y, c.y);
+        // The window's top-left corner of the picture is the logical top-left (y up).
+        vec2 topLeft = lb.toLogical({c.x, c.y});
+        EXPECT_NEAR(topLeft.x, 0, 1e-3);
+        EXPECT_NEAR(topLeft.y, 1920, 1e-3);
+        vec2 p{123, 456};
+        vec2 back = lb.toLogical(lb.toOutput(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
+    }
+    // A click in a side bar lies outside the logical screen.
+    auto lb = gp::app::Letterbox::fit({1080, 1920}, 1000, 960);
+    EXPECT_LT(lb.toLogical({10, 480}).x, 0);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// A small JSON reader for checking the dump in tests (objects, arrays, strings, numbers, literals).
+#pragma once
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace testjson {
+
+struct Value {
+    enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
+    bool b = false;
+    double n = 0;
+    std::string s;
+    std::vector<Value> a;
+    std::vector<std::pair<std::string, Value>> o;
+
+    const Value& operator[](const std::string& key) const {
+        for (auto& [k, v] : o)
+            if (k == key) return v;
+        throw std::runtime_error("no key " + key);
+    }
+    const Value& operator[](size_t i) const { return a.at(i); }
+    bool has(const std::string& key) const {
+        for (auto& [k, v] : o)
+            if (k == key) return true;
+        return false;
+    }
+};
+
+class Reader {
+public:
+    explicit Reader(const std::string& text) : t_(text) {}
+    Value parse() {
+        Value v = value();
+        space();
+        if (i_ != t_.size()) fail("trailing text");
+        return v;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& why) {
+        throw std::runtime_error("json: " + why + " at " + std::to_string(i_));
+    }
+    void space() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    }
+    bool eat(char c) {
+        space();
+        if (i_ < t_.size() && t_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    void expect(char c) {
+        if (!eat(c)) fail(std::string("expected ") + c);
+    }
+    std::string str() {
+        expect('"');
+        std::string out;
+        while (i_ < t_.size() && t_[i_] != '"') {
+            char c = t_[i_++];
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i_ >= t_.size()) fail("bad escape");
+            char e = t_[i_++];
+            switch (e) {
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'u': {
+                    if (i_ + 4 > t_.size()) fail("bad \\u");
+                    long cp = std::strtol(t_.substr(i_, 4).c_str(), nullptr, 16);
+                    i_ += 4;
+                    if (cp < 0x80) out += static_cast<char>(cp);
+                    else out += '?';
+                    break;
+                }
+                default: out += e;
+            }
+        }
+        expect('"');
+        return out;
+    }
+    Value value() {
+        space();
+        if (i_ >= t_.size()) fail("unexpected end");
+        Value v;
+        char c = t_[i_];
+        if (c == '{') {
+            ++i_;
+            v.type = Value::Type::Object;
+            if (eat('}')) return v;
+            do {
+                space();
+                std::string k = str();
+                expect(':');
+                v.o.emplace_back(k, value());
+            } while (eat(','));
+            expect('}');
+        } else if (c == '[') {
+            ++i_;
+            v.type = Value::Type::Array;
+            if (eat(']')) return v;
+            do v.a.push_back(value());
+            while (eat(','));
+            expect(']');
+        } else if (c == '"') {
+            v.type = Value::Type::String;
+            v.s = str();
+        } else if (t_.compare(i_, 4, "true") == 0) {
+            i_ += 4, v.type = Value::Type::Bool, v.b = true;
+        } else if (t_.compare(i_, 5, "false") == 0) {
+            i_ += 5, v.type = Value::Type::Bool;
+        } else if (t_.compare(i_, 4, "null") == 0) {
+            i_ += 4;
+        } else {
+            char* end = nullptr;
+            v.n = std::strtod(t_.c_str() + i_, &end);
+            if (end == t_.c_str() + i_) fail("bad value");
+            i_ = static_cast<size_t>(end - t_.c_str());
+            v.type = Value::Type::Number;
+        }
+        return v;
+    }
+    const std::string& t_;
+    size_t i_ = 0;
+};
+
+inline Value parse(const std::string& text) { return Reader(text).parse(); }
+
+}  // namespace testjson

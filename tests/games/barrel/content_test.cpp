@@ -1,0 +1,237 @@
+// Barrel hit scenes as shipped: every button's target, and levels played by real taps to the win.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/barrel/levels.h"
+#include "content/games.h"
+#include "games/barrel/GameManagerBarrelHit.h"
+#include "games/barrel/buttons.h"
+#include "games/barrel/jelly.h"
+#include "platform/camera.h"
+#include "platform/headless.h"
+#include "platform/physics3d.h"
+#include "platform/sound.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+
+namespace {
+
+using barrel::GameManagerBarrelHit;
+
+/// The barrel scenes behind a start scene and the main menu, as in the app.
+gp::SceneList barrelScenes() {
+    gp::SceneList list;
+    list.add("start", [] {});
+    list.add("mainmenu", [] {});
+    content::addBarrelScenes(list);
+    return list;
+}
+
+std::vector<GameManagerBarrelHit*> pieces(gp::Engine& e) { return e.findObjectsOfType<GameManagerBarrelHit>(); }
+
+/// Still on the table (the same bounds the scenes give their pieces).
+bool standing(GameManagerBarrelHit* p) {
+    gp::vec3 q = p->transform().position();
+    return q.y > -0.5f && q.x > p->minX && q.x < p->maxX && q.z < p->z;
+}
+
+/// Waits for the stack to come to rest, at most `maxFrames`.
+void settle(gp::HeadlessHost& host, int maxFrames) {
+    for (int f = 0; f < maxFrames; ++f) {
+        host.step(1);
+        bool moving = false;
+        for (auto* p : pieces(host.engine()))
+            if (standing(p))
+                if (auto* b = p->getComponent<gp::Rigidbody>(); b && glm::length(b->velocity()) > 0.05f)
+                    moving = true;
+        if (!moving && f > 10) return;
+    }
+}
+
+/// How the scripted player picks its next piece.
+enum class Pick { LowestNearest, HighestNearest, NearestLowest };
+
+/// Plays the loaded level the way a careful player would: taps a standing piece through the real
+/// pointer (by default the lowest one nearest the camera), waits for the stack to settle, and
+/// repeats until nothing stands or the budget is spent. Returns the taps made.
+int play(gp::HeadlessHost& host, int budget, Pick pick = Pick::LowestNearest) {
+    int taps = 0;
+    settle(host, 30);
+    while (taps < budget) {
+        GameManagerBarrelHit* target = nullptr;
+        for (auto* p : pieces(host.engine())) {
+            if (!standing(p)) continue;
+            gp::vec3 a = p->transform().position();
+            if (!target) {
+                target = p;
+                continue;
+            }
+            gp::vec3 b = target->transform().position();
+            bool sameRow = std::abs(a.y - b.y) <= 0.2f, sameDepth = std::abs(a.z - b.z) <= 0.2f;
+            if (pick == Pick::HighestNearest) {
+                if (a.y > b.y + 0.2f || (sameRow && a.z < b.z)) target = p;
+                continue;
+            }
+            if (pick == Pick::NearestLowest) {
+                if (a.z < b.z - 0.2f || (sameDepth && a.y < b.y)) target = p;
+                continue;
+            }
+            if (a.y < b.y - 0.2f || (std::abs(a.y - b.y) <= 0.2f && a.z < b.z - 0.2f) ||
+                (std::abs(a.y - b.y) <= 0.2f && std::abs(a.z - b.z) <= 0.2f && std::abs(a.x) < std::abs(b.x)))
+                target = p;
+        }
+        if (!target) break;
+        gp::vec3 s = gp::Camera::main()->worldToScreenPoint(target->transform().position());
+        host.tap({s.x, s.y});
+        ++taps;
+        settle(host, 150);
+    }
+    return taps;
+}
+
+TEST(BarrelScenes, LevelsAreConsecutiveAndTheSelectFollowsTheLast) {
+    gp::SceneList list = barrelScenes();
+    int first = list.indexOf("barrel1");
+    ASSERT_GE(first, 2);
+    int count = static_cast<int>(barrel::levels().size());
+    ASSERT_EQ(count, 12);
+    for (int n = 1; n <= count; ++n) EXPECT_EQ(list.indexOf("barrel" + std::to_string(n)), first + n - 1);
+    EXPECT_EQ(list.indexOf("barrelmenu"), first + count);
+    // Harder as they go: never fewer pieces than the level before, and a taller stack at the end.
+    for (int n = 1; n < count; ++n)
+        EXPECT_GE(barrel::levels()[n].pieces(), barrel::levels()[n - 1].pieces()) << n + 1;
+    EXPECT_GT(barrel::levels().back().rows(), barrel::levels().front().rows());
+}
+
+TEST(BarrelScenes, EveryButtonLeadsWhereItSays) {
+    gp::SceneList list = barrelScenes();
+    int count = static_cast<int>(barrel::levels().size());
+    for (const auto& entry : list.entries()) {
+        if (entry.name == "start" || entry.name == "mainmenu") continue;
+        gp::HeadlessHost probe;
+        probe.setScenes(list);
+        probe.load(entry.name);
+        probe.step(1);
+        // Panels start hidden: show them all so their buttons wire themselves.
+        for (auto* o : probe.engine().objects()) o->setActive(true);
+        probe.step(1);
+        auto buttons = probe.engine().findObjectsOfType<gp::Button>();
+        ASSERT_FALSE(buttons.empty()) << entry.name;
+        for (size_t k = 0; k < buttons.size(); ++k) {
+            gp::HeadlessHost host;
+            host.setScenes(list);
+            host.load(entry.name);
+            host.step(1);
+            for (auto* o : host.engine().objects()) o->setActive(true);
+            host.step(1);
+            auto* b = host.engine().findObjectsOfType<gp::Button>()[k];
+            std::string expected;
+            int level = entry.name == "barrelmenu" ? 0 : std::stoi(entry.name.substr(6));
+            if (b->getComponent<barrel::lvlBtnBarrelHit>())
+                expected = "barrel" + std::to_string(b->transform().siblingIndex() + 1);
+            else if (b->getComponent<barrel::nextBarrelHit>())
+                expected = level == count ? "barrelmenu" : "barrel" + std::to_string(level + 1);
+            else if (b->getComponent<barrel::reloadBarrelHit>())
+                expected = entry.name;
+            else if (auto* m = b->getComponent<barrel::menuBarrelHit>())
+                expected = m->sceneName;
+            else if (auto* o = b->getComponent<barrel::onClickBarrelHit>())
+                expected = o->sin;
+            ASSERT_FALSE(expected.empty()) << entry.name << " button " << b->gameObject()->path();
+            EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject()->path();
+            b->click();
+            host.step(1);
+            EXPECT_EQ(host.engine().activeSceneName(), expected) << entry.name << " " << b->gameObject()->path();
+        }
+        if (entry.name != "barrelmenu") continue;
+        // The select's targets: one button per level, the back button to the main menu.
+        int levelButtons = 0;
+        for (auto* b : buttons) levelButtons += b->getComponent<barrel::lvlBtnBarrelHit>() != nullptr;
+        EXPECT_EQ(levelButtons, count);
+    }
+}
+
+TEST(BarrelScenes, EveryLevelHasASoftPieceAndABudgetBelowItsPieceCount) {
+    gp::SceneList list = barrelScenes();
+    for (int n = 1; n <= 12; ++n) {
+        gp::HeadlessHost host;
+        host.setScenes(list);
+        host.load("barrel" + std::to_string(n));
+        host.step(1);
+        auto ps = pieces(host.engine());
+        ASSERT_EQ(static_cast<int>(ps.size()), barrel::levels()[n - 1].pieces());
+        gp::Transform* stack = ps[0]->transform().parent();
+        EXPECT_EQ(stack->childCount(), static_cast<int>(ps.size()));
+        bool soft = false;
+        for (auto* p : ps) {
+            EXPECT_EQ(p->transform().parent(), stack);
+            EXPECT_TRUE(p->getComponent<gp::Rigidbody>() && p->getComponent<gp::Collider>() &&
+                        p->getComponent<gp::AudioSource>());
+            soft = soft || p->getComponent<barrel::jelly>();
+        }
+        EXPECT_TRUE(soft) << n;
+        if (n > 3) {
+            EXPECT_LT(ps[0]->maxclk, static_cast<int>(ps.size())) << n;
+        }
+    }
+}
+
+TEST(BarrelScenes, TappingTheStackThroughTheCameraWinsTheLevel) {
+    gp::HeadlessHost host;
+    host.setScenes(barrelScenes());
+    ASSERT_TRUE(host.load("barrel1"));
+    int index = host.engine().activeSceneIndex();
+    int budget = barrel::levels()[0].hits;
+    int taps = play(host, budget);
+    EXPECT_LE(taps, budget);
+    for (auto* p : pieces(host.engine())) EXPECT_FALSE(standing(p)) << p->gameObject()->path();
+    host.step(110);
+    auto* win = host.engine().find("WinPanl");
+    ASSERT_TRUE(win);
+    EXPECT_TRUE(win->activeInHierarchy());
+    EXPECT_EQ(gp::Prefs::getInt("btn"), index);
+    EXPECT_EQ(gp::Prefs::getInt("barrel1"), 1);  // its menu and next buttons were shown
+}
+
+TEST(BarrelScenes, TheSameTapsBringTheStackDownTheSameWay) {
+    auto run = [] {
+        gp::HeadlessHost host;
+        host.setScenes(barrelScenes());
+        host.load("barrel12");
+        play(host, 4);
+        host.step(60);
+        std::vector<gp::vec3> where;
+        for (auto* p : pieces(host.engine())) where.push_back(p->transform().position());
+        return where;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(BarrelScenes, EveryLevelIsWinnableWithinItsBudget) {
+    // The stacks fall chaotically, so a level counts as winnable when one of a few plain ways of
+    // playing it (which piece first, how long the player looks before the first tap) wins.
+    gp::SceneList list = barrelScenes();
+    for (int n = 1; n <= 12; ++n) {
+        bool won = false;
+        for (Pick pick : {Pick::LowestNearest, Pick::HighestNearest, Pick::NearestLowest}) {
+            for (int wait : {0, 1, 7, 20}) {
+                gp::HeadlessHost host;
+                host.setScenes(list);
+                host.load("barrel" + std::to_string(n));
+                host.step(wait);
+                play(host, barrel::levels()[n - 1].hits, pick);
+                host.step(110);
+                auto* win = host.engine().find("WinPanl");
+                won = win && win->activeInHierarchy();
+                if (won) break;
+            }
+            if (won) break;
+        }
+        EXPECT_TRUE(won) << "barrel" << n;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Animators: sampled values at fixed frames, the exact end on the last key, triggers recorded.
+#include <gtest/gtest.h>
+
+#include "platform/animation.h"
+#include "platform/drawing.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
+
+using namespace gp;
+
+namespace {
+
+// 0.025 s frames: the keys below fall on whole frames.
+struct AnimFixture : ::testing::Test {
+    HeadlessHost host;
+    Ref<Animator> anim;
+    Ref<GameObject> cell, label;
+
+    std::shared_ptr<AnimationClip> merge() {
+        auto c = AnimationClip::make("merge");
+        c->scale({{0.f, vec3(1)}, {0.1f, vec3(1.2f)}, {0.2f, vec3(1)}});
+        return c;
+    }
+
+    void SetUp() override {
+        host.frameTime = 0.025f;
+        host.run([&] {
+            cell = createObject("Cell");
+            cell->addComponent<SpriteRenderer>();
+            label = createObject("Label", &cell->transform());
+            label->addComponent<Text>();
+            anim = cell->addComponent<Animator>();
+            anim->addTrigger("Merge", merge());
+            auto appear = AnimationClip::make("appear");
+            appear->scale({{0.f, vec3(0)}, {0.1f, vec3(1)}})
+                .color({{0.f, Color(1, 1, 1, 0)}, {0.1f, Color(1, 0, 0, 1)}})
+                .position({{0.f, vec3(0, -10, 0)}, {0.1f, vec3(0)}}, "Label")
+                .rotation({{0.f, vec3(0, 0, 90)}, {0.1f, vec3(0, 0, 0)}}, "Label");
+            anim->addTrigger("Appear", appear);
+        });
+        host.step();
+    }
+    float sx() const { return cell->transform().localScale().x; }
+};
+
+}  // namespace
+
+TEST_F(AnimFixture, MergeFollowsItsKeysAndEndsExactlyOnTheLast) {
+    anim->setTrigger("Merge");
+    // Frame k samples t = k * 0.025 (linear between keys).
+    const float expected[] = {1.05f, 1.1f, 1.15f, 1.2f, 1.15f, 1.1f, 1.05f};
+    for (float want : expected) {
+        host.step();
+        EXPECT_NEAR(sx(), want, 1e-4);
+        EXPECT_TRUE(anim->isPlaying());
+    }
+    host.step();
+    EXPECT_EQ(cell->transform().localScale(), vec3(1));  // exactly, not nearly
+    EXPECT_FALSE(anim->isPlaying());
+    // Finished clips write nothing more: the game owns the scale again.
+    cell->transform().setLocalScale(vec3(3));
+    host.step(5);
+    EXPECT_EQ(sx(), 3.f);
+}
+
+TEST_F(AnimFixture, ColourPositionAndRotationOnChildren) {
+    anim->setTrigger("Appear");
+    host.step(2);  // halfway
+    auto* sr = cell->getComponent<SpriteRenderer>();
+    EXPECT_NEAR(sx(), 0.5f, 1e-4);
+    EXPECT_NEAR(sr->color.g, 0.5f, 1e-4);
+    EXPECT_NEAR(sr->color.a, 0.5f, 1e-4);
+    EXPECT_NEAR(label->transform().localPosition().y, -5.f, 1e-3);
+    EXPECT_NEAR(label->transform().localEulerAngles().z, 45.f, 1e-2);
+    host.step(2);
+    EXPECT_EQ(sr->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(label->transform().localPosition(), vec3(0));
+    // The label's own colour is not touched by a track on its parent.
+    EXPECT_EQ(label->getComponent<Text>()->color, Text().color);
+}
+
+TEST_F(AnimFixture, RetriggerRestartsAndOnlyActiveAnimatorsAdvanceInGameTime) {
+    anim->setTrigger("Merge");
+    host.step(3);
+    anim->setTrigger("Merge");
+    host.step();
+    EXPECT_NEAR(sx(), 1.05f, 1e-4);
+
+    host.engine().setTimeScale(0);  // a paused game holds its animations
+    host.step(3);
+    EXPECT_NEAR(sx(), 1.05f, 1e-4);
+    host.engine().setTimeScale(1);
+
+    anim->setEnabled(false);
+    host.step(3);
+    EXPECT_NEAR(sx(), 1.05f, 1e-4);
+    anim->setEnabled(true);
+    host.step();
+    EXPECT_NEAR(sx(), 1.1f, 1e-4);
+
+    // A template copy keeps the triggers but starts idle.
+    GameObject* copy = instantiate(cell.get(), vec3(0), quat(1, 0, 0, 0));
+    auto* copyAnim = copy->getComponent<Animator>();
+    EXPECT_FALSE(copyAnim->isPlaying());
+    copyAnim->setTrigger("Appear");
+    host.step();
+    EXPECT_NEAR(copy->transform().localScale().x, 0.25f, 1e-4);
+}
+
+TEST_F(AnimFixture, TriggersAreRecordedAndUnknownOnesLogged) {
+    anim->setTrigger("Appear");
+    anim->setTrigger("Merge");
+    anim->setTrigger("Nope");
+    EXPECT_EQ(anim->triggerHistory(), (std::vector<std::string>{"Appear", "Merge", "Nope"}));
+    EXPECT_EQ(anim->currentClip(), "merge");  // the unknown trigger changed nothing
+    auto* sys = host.engine().service<AnimationSystem>();
+    ASSERT_NE(sys, nullptr);
+    ASSERT_EQ(sys->triggers().size(), 3u);
+    EXPECT_EQ(sys->triggers()[1].object, "Cell");
+    EXPECT_EQ(sys->triggers()[1].trigger, "Merge");
+    EXPECT_TRUE(Log::contains("Animator on Cell has no trigger \"Nope\""));
+}
+
+TEST(AnimationClip, SamplingEdgesAndLoops) {
+    AnimationTrack tr;
+    tr.keys = {{0.2f, vec4(2)}, {0.4f, vec4(4)}, {0.4f, vec4(8)}, {1.f, vec4(0)}};
+    struct Case {
+        float t, want;
+    } cases[] = {{-1.f, 2}, {0.2f, 2}, {0.3f, 3}, {0.4f, 8}, {0.7f, 4}, {1.f, 0}, {5.f, 0}};
+    for (auto c : cases) EXPECT_NEAR(tr.sample(c.t).x, c.want, 1e-5) << "t " << c.t;
+    EXPECT_EQ(AnimationTrack{}.sample(0.5f), vec4(0));
+
+    HeadlessHost host;
+    host.frameTime = 0.25f;
+    Ref<Animator> a;
+    host.run([&] {
+        auto spin = AnimationClip::make("spin");
+        spin->loop = true;
+        spin->rotation({{0.f, vec3(0)}, {1.f, vec3(0, 0, 80)}});
+        a = createObject("Wheel")->addComponent<Animator>();
+        a->addTrigger("Spin", spin);
+        a->entryClip = "Spin";  // plays as soon as it is enabled
+    });
+    EXPECT_TRUE(a->isPlaying());
+    host.step(5);  // 1.25 s: wrapped to 0.25
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_NEAR(a->transform().localEulerAngles().z, 20.f, 1e-2);
+}
