@@ -62,7 +62,9 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
-    static int volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+    static int volume(float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+    }
 
     // The channel still playing this voice, or -1 (a channel is reused once its sound ends).
     int channel(uint64_t id) const {

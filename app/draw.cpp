@@ -36,7 +36,9 @@ vec2 Letterbox::toLogical(vec2 p) const {
     return {(p.x - x) / scale, logical.y - (p.y - y) / scale};
 }
 
-vec2 Letterbox::toOutput(vec2 p) const { return {x + p.x * scale, y + (logical.y - p.y) * scale}; }
+vec2 Letterbox::toOutput(vec2 p) const {
+    return {x + p.x * scale, y + (logical.y - p.y) * scale};
+}
 
 bool initFonts() {
     if (TTF_WasInit()) return true;
@@ -53,18 +55,28 @@ const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 SDL_Color sdlColor(const Color& c) {
-    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto ch = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Color mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // One thing to draw in the world pass: triangles with one texture, placed by order and depth.
 struct Item {
     int order;
-    long long depthKey;  // farther first; quantised so equal depths keep insertion order
-    size_t first, count; // range in the vertex pool
+    long long depthKey;   // farther first; quantised so equal depths keep insertion order
+    size_t first, count;  // range in the vertex pool
     SDL_Texture* texture;
+    // A sprite drawn as a plain copy instead of triangles (see Impl::sprite).
+    bool copy = false;
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
 };
 
 }  // namespace
@@ -82,6 +94,7 @@ struct SdlDrawer::Impl {
         uint64_t used = 0;
     };
     std::unordered_map<const Texture*, TexEntry> textures;
+    std::vector<uint32_t> swizzled;
     SDL_Texture* white = nullptr;
 
     // Fonts by pixel size and weight; rendered text blocks by content and layout.
@@ -98,7 +111,13 @@ struct SdlDrawer::Impl {
     std::vector<Item> items;
     std::vector<SDL_Vertex> batch;
 
-    explicit Impl(SDL_Renderer* renderer) : r(renderer) {}
+    bool softwareCopies = false;
+
+    explicit Impl(SDL_Renderer* renderer) : r(renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) == 0)
+            softwareCopies = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     ~Impl() {
         for (auto& [k, e] : textures)
             if (e.sdl) SDL_DestroyTexture(e.sdl);
@@ -113,7 +132,7 @@ struct SdlDrawer::Impl {
 
     SDL_Texture* whiteTexture() {
         if (!white) {
-            white = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            white = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
             Uint32 px = 0xffffffffu;
             if (white) {
                 SDL_UpdateTexture(white, nullptr, &px, 4);
@@ -131,8 +150,8 @@ struct SdlDrawer::Impl {
             e = TexEntry{};
         }
         if (!e.sdl) {
-            e.sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(),
-                                      t->height());
+            e.sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      t->width(), t->height());
             if (!e.sdl) {
                 Log::error(std::string("cannot make a texture: ") + SDL_GetError());
                 textures.erase(t.get());
@@ -143,7 +162,14 @@ struct SdlDrawer::Impl {
             e.version = 0;
         }
         if (e.version != t->version()) {
-            SDL_UpdateTexture(e.sdl, nullptr, t->pixels().data(), t->width() * 4);
+            // Textures hold 0xAABBGGRR; SDL's own blitters are fastest from 0xAARRGGBB.
+            const auto& px = t->pixels();
+            swizzled.resize(px.size());
+            for (size_t i = 0; i < px.size(); ++i) {
+                uint32_t v = px[i];
+                swizzled[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+            }
+            SDL_UpdateTexture(e.sdl, nullptr, swizzled.data(), t->width() * 4);
             e.version = t->version();
         }
         e.used = frame;
@@ -168,8 +194,10 @@ struct SdlDrawer::Impl {
         return fonts[key] = f;
     }
 
+    // Texts that change every frame (timers, scores) leave a rendered block behind each frame,
+    // so unused blocks go soon; textures of live sprites stay while their sprite lives.
     void evict() {
-        if (frame % 120 != 0) return;
+        if (frame % 30 != 0) return;
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired() || frame - it->second.used > 600) {
                 if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
@@ -179,7 +207,7 @@ struct SdlDrawer::Impl {
             }
         }
         for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.used > 240) {
+            if (frame - it->second.used > 30) {
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
                 it = texts.erase(it);
             } else {
@@ -197,7 +225,8 @@ struct SdlDrawer::Impl {
 
     void pushItem(int order, float depth, SDL_Texture* tex, size_t first) {
         if (pool.size() == first) return;
-        items.push_back({order, -std::llround(static_cast<double>(depth) * 1e4), first, pool.size() - first, tex});
+        items.push_back({order, -std::llround(static_cast<double>(depth) * 1e4), first,
+                         pool.size() - first, tex});
     }
 
     void flushBatch(SDL_Texture* tex) {
@@ -247,15 +276,48 @@ struct SdlDrawer::Impl {
         }
         SDL_Color c = sdlColor(sr->color);
         if (c.a == 0) return;
-        SDL_Texture* tex = sr->sprite && sr->sprite->texture ? upload(sr->sprite->texture) : whiteTexture();
+        SDL_Texture* tex =
+            sr->sprite && sr->sprite->texture ? upload(sr->sprite->texture) : whiteTexture();
+        if (softwareCopies && copyable(s)) {
+            // SDL's software triangles cost several times a blit; an upright or quarter-turned
+            // sprite is the same picture as a copy.
+            vec2 a = lb.toOutput(s[0]), b = lb.toOutput(s[1]), d = lb.toOutput(s[3]);
+            vec2 centre = (lb.toOutput(s[0]) + lb.toOutput(s[2])) * 0.5f;
+            float w = glm::length(b - a), h = glm::length(d - a);
+            Item it{sr->sortingOrder, -std::llround(static_cast<double>(depth) * 1e4), 0, 0, tex};
+            it.copy = true;
+            it.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+            // Output y runs down, so a turn to the left in the world is a negative SDL angle.
+            it.angle =
+                -std::round(std::atan2(-(b.y - a.y), b.x - a.x) * maths::rad2deg / 90.f) * 90.0;
+            it.flip = static_cast<SDL_RendererFlip>((sr->flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (sr->flipY ? SDL_FLIP_VERTICAL : 0));
+            it.color = c;
+            items.push_back(it);
+            return;
+        }
         size_t first = pool.size();
         for (int i : {0, 1, 2, 0, 2, 3}) pool.push_back(vert(s[i], c, uvs[i]));
         pushItem(sr->sortingOrder, depth, tex, first);
     }
 
+    // True when the quad (bottom left, bottom right, top right, top left) is an unmirrored
+    // rectangle turned by a multiple of 90 degrees.
+    static bool copyable(const vec2 q[4]) {
+        vec2 e1 = q[1] - q[0], e3 = q[3] - q[0], opposite = q[2] - q[3];
+        float l1 = glm::length(e1), l3 = glm::length(e3);
+        if (l1 < 0.5f || l3 < 0.5f) return false;
+        bool axis1 = std::fabs(e1.x) < 0.01f || std::fabs(e1.y) < 0.01f;
+        bool axis3 = std::fabs(e3.x) < 0.01f || std::fabs(e3.y) < 0.01f;
+        bool parallel = glm::length(opposite - e1) < 0.05f;  // no perspective taper
+        bool unmirrored = e1.x * e3.y - e1.y * e3.x > 0;
+        return axis1 && axis3 && parallel && unmirrored &&
+               std::fabs(glm::dot(e1, e3)) < 0.01f * l1 * l3;
+    }
+
     // A strip through screen points with per-point half widths (pixels) and colours.
-    void strip(const std::vector<vec2>& pts, const std::vector<float>& half, const std::vector<Color>& cols,
-               bool loop) {
+    void strip(const std::vector<vec2>& pts, const std::vector<float>& half,
+               const std::vector<Color>& cols, bool loop) {
         size_t n = pts.size();
         if (n < 2) return;
         auto dir = [&](size_t a, size_t b) {
@@ -274,7 +336,8 @@ struct SdlDrawer::Impl {
             vec2 normal(-d.y, d.x);
             // Mitre: keep the strip's width across corners, but cap it on sharp turns.
             vec2 ref = glm::length(dNext) > 0 ? dNext : dPrev;
-            float cosHalf = glm::length(ref) > 0 ? std::fabs(glm::dot(normal, vec2(-ref.y, ref.x))) : 1.f;
+            float cosHalf =
+                glm::length(ref) > 0 ? std::fabs(glm::dot(normal, vec2(-ref.y, ref.x))) : 1.f;
             float k = 1.f / std::max(cosHalf, 0.5f);
             left[i] = pts[i] + normal * half[i] * k;
             right[i] = pts[i] - normal * half[i] * k;
@@ -283,7 +346,8 @@ struct SdlDrawer::Impl {
         for (size_t i = 0; i < segs; ++i) {
             size_t j = (i + 1) % n;
             SDL_Color ci = sdlColor(cols[i]), cj = sdlColor(cols[j]);
-            SDL_Vertex a = vert(left[i], ci), b = vert(right[i], ci), c = vert(right[j], cj), d = vert(left[j], cj);
+            SDL_Vertex a = vert(left[i], ci), b = vert(right[i], ci), c = vert(right[j], cj),
+                       d = vert(left[j], cj);
             pool.insert(pool.end(), {a, b, c, a, c, d});
         }
     }
@@ -292,7 +356,8 @@ struct SdlDrawer::Impl {
         auto world = lr->worldPoints();
         size_t n = world.size();
         if (n < 2) return;
-        Color tint = lr->material && lr->material->hasColor("_Color") ? lr->material->color() : Color::white();
+        Color tint = lr->material && lr->material->hasColor("_Color") ? lr->material->color()
+                                                                      : Color::white();
         std::vector<vec2> pts;
         std::vector<float> half;
         std::vector<Color> cols;
@@ -303,7 +368,8 @@ struct SdlDrawer::Impl {
             if (!v.project(world[i], s, d)) continue;
             float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.f;
             pts.push_back(s);
-            half.push_back(0.5f * maths::lerp(lr->startWidth, lr->endWidth, t) * v.pixelsPerUnit(d));
+            half.push_back(0.5f * maths::lerp(lr->startWidth, lr->endWidth, t) *
+                           v.pixelsPerUnit(d));
             cols.push_back(mul(Color::lerp(lr->startColor, lr->endColor, t), tint));
             depth += d / n;
         }
@@ -326,7 +392,8 @@ struct SdlDrawer::Impl {
             if (!v.project(points[i].position, s, d)) continue;
             float t = 1.f - static_cast<float>(i) / (n - 1);  // 0 at the head (newest point)
             pts.push_back(s);
-            half.push_back(0.5f * maths::lerp(tr->startWidth, tr->endWidth, t) * v.pixelsPerUnit(d));
+            half.push_back(0.5f * maths::lerp(tr->startWidth, tr->endWidth, t) *
+                           v.pixelsPerUnit(d));
             cols.push_back(Color::lerp(tr->startColor, tr->endColor, t));
             depth += d / n;
         }
@@ -356,7 +423,8 @@ struct SdlDrawer::Impl {
         SDL_Texture* tex = whiteTexture();
         for (size_t k = 0; k + 2 < m.triangles.size(); k += 3) {
             int ia = m.triangles[k], ib = m.triangles[k + 1], ic = m.triangles[k + 2];
-            if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= nv) continue;
+            if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= nv)
+                continue;
             if (!ok[ia] || !ok[ib] || !ok[ic]) continue;
             vec3 nrm = glm::cross(wp[ib] - wp[ia], wp[ic] - wp[ia]);
             float len = glm::length(nrm);
@@ -406,6 +474,15 @@ struct SdlDrawer::Impl {
         });
         SDL_Texture* current = nullptr;
         for (const Item& it : items) {
+            if (it.copy) {
+                flushBatch(current);
+                SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
+                SDL_SetTextureAlphaMod(it.texture, it.color.a);
+                SDL_RenderCopyExF(r, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
+                SDL_SetTextureColorMod(it.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(it.texture, 255);
+                continue;
+            }
             if (it.texture != current) {
                 flushBatch(current);
                 current = it.texture;
@@ -418,7 +495,8 @@ struct SdlDrawer::Impl {
 
     // ---- Interface pass ----
 
-    // The element's corners in logical screen pixels: bottom left, bottom right, top right, top left.
+    // The element's corners in logical screen pixels: bottom left, bottom right, top right, top
+    // left.
     bool quad(GameObject* o, Canvas* canvas, vec2 q[4]) {
         Rect r = canvasRect(o);
         vec2 c[4] = {r.min, {r.max().x, r.min.y}, r.max(), {r.min.x, r.max().y}};
@@ -439,7 +517,8 @@ struct SdlDrawer::Impl {
         float a = angle * maths::deg2rad, cs = std::cos(a), sn = std::sin(a);
         for (int i = 0; i < 4; ++i) {
             vec2 d = c[i] - pivot;
-            q[i] = std::fabs(a) < 1e-6f ? c[i] : pivot + vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+            q[i] = std::fabs(a) < 1e-6f ? c[i]
+                                        : pivot + vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
         }
         return true;
     }
@@ -454,7 +533,8 @@ struct SdlDrawer::Impl {
         for (size_t i = 1; i + 1 < uvs.size(); ++i)
             for (size_t k : {size_t(0), i, i + 1}) {
                 vec2 uv = uvs[k];
-                vec2 tuv{uvLo.x + (uvHi.x - uvLo.x) * uv.x, 1.f - (uvLo.y + (uvHi.y - uvLo.y) * uv.y)};
+                vec2 tuv{uvLo.x + (uvHi.x - uvLo.x) * uv.x,
+                         1.f - (uvLo.y + (uvHi.y - uvLo.y) * uv.y)};
                 batch.push_back(vert(at(q, uv), c, tuv));
             }
     }
@@ -475,7 +555,8 @@ struct SdlDrawer::Impl {
         if (img->preserveAspect && img->sprite && img->sprite->texture) {
             // Shrink the quad to the picture's aspect, centred.
             float w = glm::length(q[1] - q[0]), h = glm::length(q[3] - q[0]);
-            float pa = static_cast<float>(img->sprite->texture->width()) / img->sprite->texture->height();
+            float pa =
+                static_cast<float>(img->sprite->texture->width()) / img->sprite->texture->height();
             if (w > 0 && h > 0) {
                 vec2 lo{0, 0}, hi{1, 1};
                 if (w / h > pa) {
@@ -492,7 +573,9 @@ struct SdlDrawer::Impl {
         float f = img->fillAmount();
         std::vector<vec2> uvs;
         switch (img->fillMethod) {
-            case FillMethod::None: uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}; break;
+            case FillMethod::None:
+                uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                break;
             case FillMethod::Horizontal:
                 if (img->fillOrigin == 1)
                     uvs = {{1 - f, 0}, {1, 0}, {1, 1}, {1 - f, 1}};
@@ -507,7 +590,8 @@ struct SdlDrawer::Impl {
                 break;
             case FillMethod::Radial360: {
                 if (f <= 0) return;
-                // Clockwise from the origin side (0 top, 1 right, 2 bottom, 3 left), angles from up.
+                // Clockwise from the origin side (0 top, 1 right, 2 bottom, 3 left), angles from
+                // up.
                 float start = 90.f * (((img->fillOrigin % 4) + 4) % 4);
                 float sweep = 360.f * f;
                 std::vector<float> angles{start};
@@ -528,7 +612,8 @@ struct SdlDrawer::Impl {
             }
         }
         if (f <= 0 && img->fillMethod != FillMethod::None) return;
-        SDL_Texture* tex = img->sprite && img->sprite->texture ? upload(img->sprite->texture) : whiteTexture();
+        SDL_Texture* tex =
+            img->sprite && img->sprite->texture ? upload(img->sprite->texture) : whiteTexture();
         fan(q, uvs, c, uvLo, uvHi);
         flushBatch(tex);
     }
@@ -544,7 +629,8 @@ struct SdlDrawer::Impl {
         };
         rectIn({0, 0}, {1, 1}, Color::hex(0x30343c));
         rectIn({0.08f, 0.08f}, {0.92f, 0.92f}, tg->interactable ? Color::white() : Color::gray());
-        if (tg->isOn() && !tg->graphic) rectIn({0.24f, 0.24f}, {0.76f, 0.76f}, Color::hex(0x2e9d4f));
+        if (tg->isOn() && !tg->graphic)
+            rectIn({0.24f, 0.24f}, {0.76f, 0.76f}, Color::hex(0x2e9d4f));
         flushBatch(tex);
     }
 
@@ -554,7 +640,8 @@ struct SdlDrawer::Impl {
         size_t start = 0;
         while (start <= text.size()) {
             size_t nl = text.find('\n', start);
-            std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            std::string para =
+                text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
             if (maxWidth <= 0) {
                 out.push_back(para);
             } else {
@@ -562,7 +649,8 @@ struct SdlDrawer::Impl {
                 size_t i = 0;
                 while (i <= para.size()) {
                     size_t sp = para.find(' ', i);
-                    std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                    std::string word =
+                        para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
                     std::string attempt = current.empty() ? word : current + " " + word;
                     int w = 0, h = 0;
                     TTF_SizeUTF8(f, attempt.c_str(), &w, &h);
@@ -599,7 +687,9 @@ struct SdlDrawer::Impl {
         std::vector<SDL_Surface*> surfaces;
         int w = 1;
         for (auto& l : lines) {
-            SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s =
+                l.empty() ? nullptr
+                          : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
             if (s) w = std::max(w, s->w);
             surfaces.push_back(s);
         }
@@ -611,7 +701,9 @@ struct SdlDrawer::Impl {
             for (size_t i = 0; i < surfaces.size(); ++i) {
                 if (!surfaces[i]) continue;
                 SDL_SetSurfaceBlendMode(surfaces[i], SDL_BLENDMODE_NONE);
-                int x = halign == 0 ? 0 : halign == 1 ? (w - surfaces[i]->w) / 2 : w - surfaces[i]->w;
+                int x = halign == 0   ? 0
+                        : halign == 1 ? (w - surfaces[i]->w) / 2
+                                      : w - surfaces[i]->w;
                 SDL_Rect dst{x, static_cast<int>(i) * skip, surfaces[i]->w, surfaces[i]->h};
                 SDL_BlitSurface(surfaces[i], nullptr, block, &dst);
             }
@@ -649,19 +741,22 @@ struct SdlDrawer::Impl {
         float boxW = oHi.x - oLo.x, boxH = oHi.y - oLo.y;
         int a = static_cast<int>(t->alignment);
         int halign = a % 3, valign = a / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
-        TextEntry* e = textBlock(t->text, px, t->bold, t->wrap ? std::max(1, static_cast<int>(boxW)) : 0, halign);
+        TextEntry* e = textBlock(t->text, px, t->bold,
+                                 t->wrap ? std::max(1, static_cast<int>(boxW)) : 0, halign);
         if (!e || !e->tex) return;
         float x = halign == 0 ? oLo.x : halign == 1 ? oLo.x + (boxW - e->w) / 2 : oHi.x - e->w;
         float y = valign == 0 ? oLo.y : valign == 1 ? oLo.y + (boxH - e->h) / 2 : oHi.y - e->h;
         SDL_SetTextureColorMod(e->tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(e->tex, c.a);
-        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
+        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w),
+                      static_cast<float>(e->h)};
         SDL_RenderCopyF(r, e->tex, nullptr, &dst);
     }
 
     void element(GameObject* o, Canvas* canvas) {
         if (!o->activeInHierarchy()) return;
-        if (o != canvas->gameObject() && o->getComponent<Canvas>()) return;  // drawn as its own canvas
+        if (o != canvas->gameObject() && o->getComponent<Canvas>())
+            return;  // drawn as its own canvas
         auto* img = o->getComponent<Image>();
         if (img && img->isActiveAndEnabled()) image(o, canvas, img);
         auto* tg = o->getComponent<Toggle>();
@@ -719,7 +814,9 @@ Letterbox SdlDrawer::letterbox(Engine& engine) const {
     return Letterbox::fit(engine.screenSize(), w, h);
 }
 
-bool SdlDrawer::fontsReady() const { return !impl_->fontFailed; }
+bool SdlDrawer::fontsReady() const {
+    return !impl_->fontFailed;
+}
 
 // ---- Offscreen ----
 
@@ -748,11 +845,16 @@ void OffscreenPicture::draw(Engine& engine) {
     if (drawer_) drawer_->draw(engine);
 }
 
-int OffscreenPicture::width() const { return surface_ ? surface_->w : 0; }
-int OffscreenPicture::height() const { return surface_ ? surface_->h : 0; }
+int OffscreenPicture::width() const {
+    return surface_ ? surface_->w : 0;
+}
+int OffscreenPicture::height() const {
+    return surface_ ? surface_->h : 0;
+}
 
 Color OffscreenPicture::pixelTopDown(int x, int row) const {
-    if (!surface_ || x < 0 || row < 0 || x >= surface_->w || row >= surface_->h) return Color::clear();
+    if (!surface_ || x < 0 || row < 0 || x >= surface_->w || row >= surface_->h)
+        return Color::clear();
     auto* p = static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch + x * 4;
     Uint32 v;
     std::memcpy(&v, p, 4);
@@ -761,7 +863,9 @@ Color OffscreenPicture::pixelTopDown(int x, int row) const {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
-Color OffscreenPicture::pixel(int x, int y) const { return pixelTopDown(x, height() - 1 - y); }
+Color OffscreenPicture::pixel(int x, int y) const {
+    return pixelTopDown(x, height() - 1 - y);
+}
 
 bool OffscreenPicture::savePng(const std::string& path) const {
     if (!surface_) return false;

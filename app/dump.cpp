@@ -61,8 +61,8 @@ std::string dumpJson(Engine& engine) {
     bool firstLine = true;
     for (auto& line : Log::lines()) {
         out << (firstLine ? "\n" : ",\n") << "    {\"level\": \""
-            << (line.level == LogLevel::Error ? "error" : "info") << "\", \"text\": " << jsonQuote(line.text)
-            << "}";
+            << (line.level == LogLevel::Error ? "error" : "info")
+            << "\", \"text\": " << jsonQuote(line.text) << "}";
         firstLine = false;
     }
     out << (firstLine ? "]\n}\n" : "\n  ]\n}\n");

@@ -25,21 +25,33 @@ namespace {
 
 Key keyOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;  // the phone's back key
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // the phone's back key
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        default: break;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        default:
+            break;
     }
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
     if (k == SDLK_KP_0) return Key::Num0;
@@ -77,7 +89,8 @@ public:
             return false;
         }
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (SDL_GetRendererInfo(renderer, &info) == 0)
+            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         drawer = std::make_unique<SdlDrawer>(renderer);
         drawer->present = true;
         return true;
@@ -129,16 +142,35 @@ void queue(Engine& engine, ReplayRecorder& rec, ReplayEvent e) {
     using K = ReplayEvent::Kind;
     using T = InputEvent::Type;
     switch (e.kind) {
-        case K::Down: in.pointerDownAt(e.position); break;
-        case K::Move: in.pointerMoveTo(e.position); break;
-        case K::Up: in.pointerUpAt(e.position); break;
-        case K::KeyDown: in.keyPress(e.key); break;
-        case K::KeyUp: in.keyRelease(e.key); break;
-        case K::TouchBegin: in.push({T::TouchBegin, e.finger, e.position}); break;
-        case K::TouchMove: in.push({T::TouchMove, e.finger, e.position}); break;
-        case K::TouchEnd: in.push({T::TouchEnd, e.finger, e.position}); break;
-        case K::TouchCancel: in.push({T::TouchCancel, e.finger, e.position}); break;
-        case K::Click: break;
+        case K::Down:
+            in.pointerDownAt(e.position);
+            break;
+        case K::Move:
+            in.pointerMoveTo(e.position);
+            break;
+        case K::Up:
+            in.pointerUpAt(e.position);
+            break;
+        case K::KeyDown:
+            in.keyPress(e.key);
+            break;
+        case K::KeyUp:
+            in.keyRelease(e.key);
+            break;
+        case K::TouchBegin:
+            in.push({T::TouchBegin, e.finger, e.position});
+            break;
+        case K::TouchMove:
+            in.push({T::TouchMove, e.finger, e.position});
+            break;
+        case K::TouchEnd:
+            in.push({T::TouchEnd, e.finger, e.position});
+            break;
+        case K::TouchCancel:
+            in.push({T::TouchCancel, e.finger, e.position});
+            break;
+        case K::Click:
+            break;
     }
     rec.write(e);
 }
@@ -149,31 +181,39 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
     using K = ReplayEvent::Kind;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     engine.setPaused(true);
-                    if (auto* a = engine.service<AudioSystem>(); a && a->output()) a->output()->setPaused(true);
+                    if (auto* a = engine.service<AudioSystem>(); a && a->output())
+                        a->output()->setPaused(true);
                 } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
                     engine.setPaused(false);
-                    if (auto* a = engine.service<AudioSystem>(); a && a->output()) a->output()->setPaused(false);
+                    if (auto* a = engine.service<AudioSystem>(); a && a->output())
+                        a->output()->setPaused(false);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
                 if (w.mouseHeld) break;
                 w.mouseHeld = true;
-                queue(engine, rec, pointerEvent(K::Down, 0, w.fromWindow(engine, ev.button.x, ev.button.y)));
+                queue(engine, rec,
+                      pointerEvent(K::Down, 0, w.fromWindow(engine, ev.button.x, ev.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !w.mouseHeld) break;
-                queue(engine, rec, pointerEvent(K::Move, 0, w.fromWindow(engine, ev.motion.x, ev.motion.y)));
+                queue(engine, rec,
+                      pointerEvent(K::Move, 0, w.fromWindow(engine, ev.motion.x, ev.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
                 if (!w.mouseHeld) break;
                 w.mouseHeld = false;
-                queue(engine, rec, pointerEvent(K::Up, 0, w.fromWindow(engine, ev.button.x, ev.button.y)));
+                queue(engine, rec,
+                      pointerEvent(K::Up, 0, w.fromWindow(engine, ev.button.x, ev.button.y)));
                 break;
             case SDL_FINGERDOWN: {
                 // The lowest free id, so a phone's first finger is the pointer (finger 0).
@@ -186,19 +226,25 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
                 int id = 0;
                 while (taken(id)) ++id;
                 w.fingers[ev.tfinger.fingerId] = id;
-                queue(engine, rec, pointerEvent(K::TouchBegin, id, w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
+                queue(engine, rec,
+                      pointerEvent(K::TouchBegin, id,
+                                   w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
                 break;
             }
             case SDL_FINGERMOTION: {
                 auto it = w.fingers.find(ev.tfinger.fingerId);
                 if (it == w.fingers.end()) break;
-                queue(engine, rec, pointerEvent(K::TouchMove, it->second, w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
+                queue(engine, rec,
+                      pointerEvent(K::TouchMove, it->second,
+                                   w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
                 break;
             }
             case SDL_FINGERUP: {
                 auto it = w.fingers.find(ev.tfinger.fingerId);
                 if (it == w.fingers.end()) break;
-                queue(engine, rec, pointerEvent(K::TouchEnd, it->second, w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
+                queue(engine, rec,
+                      pointerEvent(K::TouchEnd, it->second,
+                                   w.fromTouch(engine, ev.tfinger.x, ev.tfinger.y)));
                 w.fingers.erase(it);
                 break;
             }
@@ -217,7 +263,8 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
                 queue(engine, rec, e);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -259,7 +306,8 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     if (o.seed)
         Random::seed(*o.seed);
     else
-        Random::seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        Random::seed(
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     Engine engine;
     installServices(engine);

@@ -9,19 +9,19 @@
 namespace gp::app {
 
 struct Options {
-    std::string scene;               // empty: build index 0
+    std::string scene;  // empty: build index 0
     bool listScenes = false;
-    std::string dataDir;             // empty: the default data folder
-    std::optional<uint64_t> seed;    // none: seeded from the clock
+    std::string dataDir;           // empty: the default data folder
+    std::optional<uint64_t> seed;  // none: seeded from the clock
     bool mute = false;
-    int frames = -1;                 // < 0: no limit (windowed) or the replay's length (headless)
-    std::string screenshot;          // PNG drawn offscreen after the last frame
+    int frames = -1;         // < 0: no limit (windowed) or the replay's length (headless)
+    std::string screenshot;  // PNG drawn offscreen after the last frame
     bool offline = false;
     bool help = false;
     bool headless = false;
-    double dt = 1.0 / 60.0;          // fixed frame time without a window
+    double dt = 1.0 / 60.0;  // fixed frame time without a window
     std::string replay, record, dump;
-    int width = 540, height = 960;   // first window size
+    int width = 540, height = 960;  // first window size
 
     /// True when the run needs no window (headless, or a screenshot-only run).
     bool windowless() const { return headless || !screenshot.empty(); }

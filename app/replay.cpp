@@ -18,11 +18,16 @@ struct KindName {
     int args;  // after the kind: coordinates, finger + coordinates, key, or path
 };
 const KindName kKinds[] = {
-    {ReplayEvent::Kind::Down, "down", 2},           {ReplayEvent::Kind::Move, "move", 2},
-    {ReplayEvent::Kind::Up, "up", 2},               {ReplayEvent::Kind::KeyDown, "key-down", 1},
-    {ReplayEvent::Kind::KeyUp, "key-up", 1},        {ReplayEvent::Kind::TouchBegin, "touch-begin", 3},
-    {ReplayEvent::Kind::TouchMove, "touch-move", 3}, {ReplayEvent::Kind::TouchEnd, "touch-end", 3},
-    {ReplayEvent::Kind::TouchCancel, "touch-cancel", 3}, {ReplayEvent::Kind::Click, "click", -1},
+    {ReplayEvent::Kind::Down, "down", 2},
+    {ReplayEvent::Kind::Move, "move", 2},
+    {ReplayEvent::Kind::Up, "up", 2},
+    {ReplayEvent::Kind::KeyDown, "key-down", 1},
+    {ReplayEvent::Kind::KeyUp, "key-up", 1},
+    {ReplayEvent::Kind::TouchBegin, "touch-begin", 3},
+    {ReplayEvent::Kind::TouchMove, "touch-move", 3},
+    {ReplayEvent::Kind::TouchEnd, "touch-end", 3},
+    {ReplayEvent::Kind::TouchCancel, "touch-cancel", 3},
+    {ReplayEvent::Kind::Click, "click", -1},
 };
 
 bool number(const std::string& s, float& out) {
@@ -91,8 +96,9 @@ ReplayParse parseReplay(const std::string& text) {
         const KindName* kind = nullptr;
         for (auto& k : kKinds)
             if (kindWord == k.name) kind = &k;
-        if (!kind) return fail(kindWord.empty() ? "missing event after the frame number"
-                                                : "unknown event '" + kindWord + "'");
+        if (!kind)
+            return fail(kindWord.empty() ? "missing event after the frame number"
+                                         : "unknown event '" + kindWord + "'");
         ReplayEvent e;
         e.frame = static_cast<uint64_t>(frame);
         e.kind = kind->kind;
@@ -117,7 +123,8 @@ ReplayParse parseReplay(const std::string& text) {
                 size_t at = 0;
                 if (kind->args == 3) {
                     long long id;
-                    if (!integer(args[0], 0, 1000, id)) return fail("bad touch id '" + args[0] + "'");
+                    if (!integer(args[0], 0, 1000, id))
+                        return fail("bad touch id '" + args[0] + "'");
                     e.finger = static_cast<int>(id);
                     at = 1;
                 }
@@ -150,13 +157,18 @@ std::string formatReplayEvent(const ReplayEvent& e) {
         if (k.kind == e.kind) out += k.name;
     switch (e.kind) {
         case ReplayEvent::Kind::KeyDown:
-        case ReplayEvent::Kind::KeyUp: return out + " " + keyName(e.key);
-        case ReplayEvent::Kind::Click: return out + " " + e.path;
+        case ReplayEvent::Kind::KeyUp:
+            return out + " " + keyName(e.key);
+        case ReplayEvent::Kind::Click:
+            return out + " " + e.path;
         case ReplayEvent::Kind::TouchBegin:
         case ReplayEvent::Kind::TouchMove:
         case ReplayEvent::Kind::TouchEnd:
-        case ReplayEvent::Kind::TouchCancel: out += " " + std::to_string(e.finger); break;
-        default: break;
+        case ReplayEvent::Kind::TouchCancel:
+            out += " " + std::to_string(e.finger);
+            break;
+        default:
+            break;
     }
     return out + " " + fmt(e.position.x) + " " + fmt(e.position.y);
 }
@@ -168,20 +180,39 @@ void ReplayPlayer::feed(Engine& engine, uint64_t frame) {
         using K = ReplayEvent::Kind;
         using T = InputEvent::Type;
         switch (e.kind) {
-            case K::Down: in.pointerDownAt(e.position); break;
-            case K::Move: in.pointerMoveTo(e.position); break;
-            case K::Up: in.pointerUpAt(e.position); break;
-            case K::KeyDown: in.keyPress(e.key); break;
-            case K::KeyUp: in.keyRelease(e.key); break;
-            case K::TouchBegin: in.push({T::TouchBegin, e.finger, e.position}); break;
-            case K::TouchMove: in.push({T::TouchMove, e.finger, e.position}); break;
-            case K::TouchEnd: in.push({T::TouchEnd, e.finger, e.position}); break;
-            case K::TouchCancel: in.push({T::TouchCancel, e.finger, e.position}); break;
+            case K::Down:
+                in.pointerDownAt(e.position);
+                break;
+            case K::Move:
+                in.pointerMoveTo(e.position);
+                break;
+            case K::Up:
+                in.pointerUpAt(e.position);
+                break;
+            case K::KeyDown:
+                in.keyPress(e.key);
+                break;
+            case K::KeyUp:
+                in.keyRelease(e.key);
+                break;
+            case K::TouchBegin:
+                in.push({T::TouchBegin, e.finger, e.position});
+                break;
+            case K::TouchMove:
+                in.push({T::TouchMove, e.finger, e.position});
+                break;
+            case K::TouchEnd:
+                in.push({T::TouchEnd, e.finger, e.position});
+                break;
+            case K::TouchCancel:
+                in.push({T::TouchCancel, e.finger, e.position});
+                break;
             case K::Click: {
                 GameObject* o = engine.findByPath(e.path);
                 Button* b = o ? o->getComponent<Button>() : nullptr;
                 if (!b)
-                    Log::error("replay line " + std::to_string(e.line) + ": no button at " + e.path);
+                    Log::error("replay line " + std::to_string(e.line) + ": no button at " +
+                               e.path);
                 else if (!b->isActiveAndEnabled() || !b->interactable)
                     Log::error("replay line " + std::to_string(e.line) + ": button " + e.path +
                                " is not clickable now");

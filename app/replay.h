@@ -14,14 +14,25 @@ namespace gp::app {
 
 /// One line of a replay: `FRAME kind args`.
 struct ReplayEvent {
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, Click };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        KeyDown,
+        KeyUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        Click
+    };
     uint64_t frame = 0;  // queued just before this frame runs (frames count from 1)
     Kind kind = Kind::Down;
     int finger = 0;
     vec2 position{0};
     Key key = Key::None;
-    std::string path;    // Click: the button's object
-    int line = 0;        // line number in the file, for messages
+    std::string path;  // Click: the button's object
+    int line = 0;      // line number in the file, for messages
 };
 
 struct ReplayParse {

@@ -413,14 +413,19 @@ void Engine::deactivateTree(GameObject* o) {
 
 
 namespace {
+// Template trees are small: a flat list of (original, copy) beats a hash map here.
+using CopyMap = std::vector<std::pair<const Object*, Object*>>;
 struct RemapVisitor : FieldVisitor {
-    const std::unordered_map<const Object*, Object*>& map;
-    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& m) : map(m) {}
+    const CopyMap& map;
+    explicit RemapVisitor(const CopyMap& m) : map(m) {}
     void reference(const char*, RefBase& ref) override {
         Object* o = ref.object();
         if (!o) return;
-        auto it = map.find(o);
-        if (it != map.end()) ref.rebind(it->second);
+        for (auto& [from, to] : map)
+            if (from == o) {
+                ref.rebind(to);
+                return;
+            }
     }
     bool wantsValues() const override { return false; }
 };
@@ -441,12 +446,11 @@ GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotati
         Log::error("instantiate: the template is empty");
         return nullptr;
     }
-    std::unordered_map<const Object*, Object*> map;
+    CopyMap map;
     std::vector<Component*> copies;
     bool wasBuilding = building_;
     building_ = true;  // hold "created" until the whole tree is copied and remapped
-    std::function<GameObject*(GameObject*, Transform*)> copyTree = [&](GameObject* src,
-                                                                       Transform* par) {
+    auto copyTree = [&](auto& self, GameObject* src, Transform* par) -> GameObject* {
         GameObject* dst = createObject(src->name, par);
         dst->tag = src->tag;
         dst->layer = src->layer;
@@ -454,19 +458,19 @@ GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotati
         dst->transform_.localPosition_ = src->transform_.localPosition_;
         dst->transform_.localRotation_ = src->transform_.localRotation_;
         dst->transform_.localScale_ = src->transform_.localScale_;
-        map[src] = dst;
+        map.emplace_back(src, dst);
         for (auto& c : src->components_) {
             if (c->destroyed_) continue;
             auto copy = c->clone();
             Component* raw = copy.get();
             dst->attach(std::move(copy));
-            map[c.get()] = raw;
+            map.emplace_back(c.get(), raw);
             copies.push_back(raw);
         }
-        for (auto* k : src->transform_.children_) copyTree(k->owner_, &dst->transform_);
+        for (auto* k : src->transform_.children_) self(self, k->owner_, &dst->transform_);
         return dst;
     };
-    GameObject* root = copyTree(original, nullptr);
+    GameObject* root = copyTree(copyTree, original, nullptr);
     root->name = original->name + "(Clone)";
     RemapVisitor remap(map);
     for (auto* c : copies) c->visitFields(remap);

@@ -1,4 +1,5 @@
-// Drawing cost of a board of 100 textured sprites and 20 texts: window renderer and software picture.
+// Drawing cost of a board of 100 textured sprites and 20 texts: window renderer and software
+// picture.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ void buildBoard() {
     for (int i = 0; i < 100; ++i) {
         auto* o = gp::createObject("piece");
         o->transform().setPosition({-4.5f + (i % 10), -4.5f + (i / 10), 0});
-        o->transform().setEulerAngles({0, 0, 0.f * (i % 4)});
+        o->transform().setEulerAngles({0, 0, 90.f * (i % 4)});
         o->addComponent<gp::SpriteRenderer>()->sprite = pieces[i % 4];
     }
     auto* canvas = gp::createObject("Canvas");
@@ -56,7 +57,8 @@ void BM_WindowFrame540x960(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!display || !*display || (driver && std::string(driver) == "dummy")) {
-        state.SkipWithError("no display: run under Xvfb (DISPLAY=:99) to measure the window renderer");
+        state.SkipWithError(
+            "no display: run under Xvfb (DISPLAY=:99) to measure the window renderer");
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -111,7 +113,8 @@ void BM_ScreenshotToPng(benchmark::State& state) {
     gp::HeadlessHost host;
     host.run(buildBoard);
     host.step();
-    std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/gp_bench_shot.png";
+    std::string path =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/gp_bench_shot.png";
     for (auto _ : state) benchmark::DoNotOptimize(gp::app::saveScreenshot(host.engine(), path));
     std::remove(path.c_str());
 }

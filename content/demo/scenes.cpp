@@ -53,7 +53,8 @@ public:
         if (auto* o = bar.get())
             if (auto* img = o->getComponent<gp::Image>()) img->setFillAmount(f);
         if (auto* o = label.get())
-            if (auto* t = o->getComponent<gp::Text>()) t->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
+            if (auto* t = o->getComponent<gp::Text>())
+                t->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
     }
     GP_COMPONENT(demoFill, radial, bar, label, period)
 };
@@ -64,7 +65,8 @@ public:
     gp::Ref<gp::GameObject> label;
     int taps = 0;
     void start() override {
-        if (auto* b = getComponent<gp::Button>()) b->onClick.addListener([this] { tapped(); }, "demoCounter.tapped");
+        if (auto* b = getComponent<gp::Button>())
+            b->onClick.addListener([this] { tapped(); }, "demoCounter.tapped");
     }
     void tapped() {
         ++taps;
@@ -92,7 +94,8 @@ private:
     }
 };
 
-gp::GameObject* sprite(const std::string& name, std::shared_ptr<gp::Sprite> s, vec3 at, int order = 0) {
+gp::GameObject* sprite(const std::string& name, std::shared_ptr<gp::Sprite> s, vec3 at,
+                       int order = 0) {
     auto* o = gp::createObject(name);
     o->transform().setPosition(at);
     auto* sr = o->addComponent<gp::SpriteRenderer>();
@@ -111,8 +114,9 @@ gp::GameObject* element(const std::string& name, gp::Transform* parent, vec2 cen
     return o;
 }
 
-gp::Text* label(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size, const std::string& text,
-                int fontSize, Color color = Color::white(), bool bold = false) {
+gp::Text* label(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size,
+                const std::string& text, int fontSize, Color color = Color::white(),
+                bool bold = false) {
     auto* t = element(name, parent, centre, size)->addComponent<gp::Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -128,9 +132,10 @@ std::shared_ptr<gp::Sprite> smiley() {
     tex->fillCircle(48, 55, 10, Color::hex(0x3a2a10));
     tex->fillCircle(92, 55, 10, Color::hex(0x3a2a10));
     for (int i = 0; i < 12; ++i) {  // the smile, as a run of short strokes
-        float a0 = gp::maths::pi * (0.15f + 0.7f * i / 12.f), a1 = gp::maths::pi * (0.15f + 0.7f * (i + 1) / 12.f);
-        tex->line(70 + 38 * std::cos(a0), 72 + 38 * std::sin(a0), 70 + 38 * std::cos(a1), 72 + 38 * std::sin(a1), 8,
-                  Color::hex(0x3a2a10));
+        float a0 = gp::maths::pi * (0.15f + 0.7f * i / 12.f),
+              a1 = gp::maths::pi * (0.15f + 0.7f * (i + 1) / 12.f);
+        tex->line(70 + 38 * std::cos(a0), 72 + 38 * std::sin(a0), 70 + 38 * std::cos(a1),
+                  72 + 38 * std::sin(a1), 8, Color::hex(0x3a2a10));
     }
     tex->name = "smiley";
     return gp::Sprite::fromTexture(tex, 100, "smiley");
@@ -148,7 +153,8 @@ void buildDemo() {
 
     // Sprites made in code.
     sprite("rect", gp::Sprite::rect(140, 140, Color::hex(0xe84a4a)), {-4, 6.2f, 0});
-    sprite("roundedRect", gp::Sprite::roundedRect(140, 140, 30, Color::hex(0xf29b38)), {-2, 6.2f, 0});
+    sprite("roundedRect", gp::Sprite::roundedRect(140, 140, 30, Color::hex(0xf29b38)),
+           {-2, 6.2f, 0});
     sprite("circle", gp::Sprite::circle(140, Color::hex(0x4cc25a)), {0, 6.2f, 0});
     sprite("ring", gp::Sprite::ring(140, 22, Color::hex(0x4a8fe8)), {2, 6.2f, 0});
     sprite("smiley", smiley(), {4, 6.2f, 0});
@@ -156,7 +162,8 @@ void buildDemo() {
     // A line with changing width and colour.
     auto* lineObj = gp::createObject("line");
     auto* lr = lineObj->addComponent<gp::LineRenderer>();
-    for (int i = 0; i <= 9; ++i) lr->points.push_back({-4.5f + i, 4.2f + (i % 2 ? 0.4f : -0.4f), 0});
+    for (int i = 0; i <= 9; ++i)
+        lr->points.push_back({-4.5f + i, 4.2f + (i % 2 ? 0.4f : -0.4f), 0});
     lr->startWidth = 0.08f;
     lr->endWidth = 0.3f;
     lr->startColor = Color::hex(0x7fe0ff);
@@ -180,7 +187,8 @@ void buildDemo() {
     box->transform().setPosition({1.6f, 1.2f, 0});
     box->transform().setEulerAngles({25, 35, 0});
     box->addComponent<gp::MeshFilter>()->mesh = gp::Mesh::box(vec3(1.2f));
-    box->addComponent<gp::MeshRenderer>()->sharedMaterial = std::make_shared<gp::Material>(Color::hex(0xd9534f));
+    box->addComponent<gp::MeshRenderer>()->sharedMaterial =
+        std::make_shared<gp::Material>(Color::hex(0xd9534f));
     box->addComponent<demoSpin>();
     auto* ball = gp::createObject("sphere");
     ball->transform().setPosition({3.6f, 1.2f, 0});
@@ -191,7 +199,8 @@ void buildDemo() {
     ball->addComponent<demoSpin>()->speed = {0, 60, 20};
 
     // Something to drag.
-    auto* drag = sprite("draggable", gp::Sprite::roundedRect(140, 140, 24, Color::hex(0xa46be8)), {0, -1.6f, 0}, 5);
+    auto* drag = sprite("draggable", gp::Sprite::roundedRect(140, 140, 24, Color::hex(0xa46be8)),
+                        {0, -1.6f, 0}, 5);
     drag->addComponent<gp::PointerArea2D>()->size = {1.4f, 1.4f};
     drag->addComponent<demoDrag>();
 
@@ -204,8 +213,8 @@ void buildDemo() {
           Color::hex(0xc8d4e6));
     const char* names[] = {"rect", "rounded", "circle", "ring", "texture"};
     for (int i = 0; i < 5; ++i)
-        label(std::string("spriteLabel") + std::to_string(i), ui, {140.f + 200.f * i, 1475}, {200, 50}, names[i], 34,
-              Color::hex(0xc8d4e6));
+        label(std::string("spriteLabel") + std::to_string(i), ui, {140.f + 200.f * i, 1475},
+              {200, 50}, names[i], 34, Color::hex(0xc8d4e6));
     label("lineLabel", ui, {540, 1290}, {600, 50}, "line renderer", 34, Color::hex(0xc8d4e6));
     label("trailLabel", ui, {290, 900}, {400, 50}, "trail", 34, Color::hex(0xc8d4e6));
     label("meshLabel", ui, {800, 900}, {480, 50}, "3D box and sphere", 34, Color::hex(0xc8d4e6));
@@ -237,7 +246,8 @@ void buildDemo() {
     fill->label = percent->gameObject();
 
     auto* button = element("tapButton", pt, {640, 330}, {440, 130});
-    button->addComponent<gp::Image>()->sprite = gp::Sprite::roundedRect(440, 130, 36, Color::hex(0x2e9d4f));
+    button->addComponent<gp::Image>()->sprite =
+        gp::Sprite::roundedRect(440, 130, 36, Color::hex(0x2e9d4f));
     button->addComponent<gp::Button>();
     label("text", &button->transform(), {220, 65}, {440, 130}, "Tap me", 56, Color::white(), true);
     auto* counterText = label("counter", pt, {640, 190}, {640, 70}, "Taps: 0", 46);
@@ -248,11 +258,14 @@ void buildDemo() {
     tg->setIsOn(true);
     auto* toggleText = label("toggleLabel", pt, {330, 90}, {380, 70}, "checkbox", 40);
     toggleText->alignment = gp::TextAnchor::MiddleLeft;
-    label("hint", pt, {700, 70}, {620, 60}, "Esc: back   F11: full screen", 30, Color::hex(0x9aa8bb));
+    label("hint", pt, {700, 70}, {620, 60}, "Esc: back   F11: full screen", 30,
+          Color::hex(0x9aa8bb));
 }
 
 }  // namespace
 
-void addDemoScenes(gp::SceneList& list) { list.add("demo", buildDemo); }
+void addDemoScenes(gp::SceneList& list) {
+    list.add("demo", buildDemo);
+}
 
 }  // namespace content

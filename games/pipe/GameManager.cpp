@@ -194,9 +194,10 @@ int GameManager::GetWinValue() {
 void GameManager::Shuffle() {
     for (int x = 0; x < puzzle.width; ++x)
         for (int y = 0; y < puzzle.height; ++y) {
+            piece* p = puzzle.at(x, y);
+            if (!p) continue;  // a hole in a laid-out board takes no draw
             int k = gp::Random::range(0, 4);
-            if (piece* p = puzzle.at(x, y))
-                for (int i = 0; i < k; ++i) p->RotatePiece();
+            for (int i = 0; i < k; ++i) p->RotatePiece();
         }
 }
 

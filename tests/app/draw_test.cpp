@@ -17,19 +17,24 @@ using gp::vec2;
 using gp::vec3;
 
 bool near(Color a, Color b, float tol = 0.04f) {
-    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol &&
+           std::fabs(a.b - b.b) <= tol;
 }
 std::string str(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
 }
-bool lit(Color c) { return c.r + c.g + c.b > 0.15f; }
+bool lit(Color c) {
+    return c.r + c.g + c.b > 0.15f;
+}
 
 // Bounding box of lit pixels inside a logical rectangle (y up); empty size when nothing is lit.
 gp::Rect litBox(const gp::app::OffscreenPicture& pic, gp::Rect area) {
     vec2 lo(1e9f), hi(-1e9f);
     for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max().y); ++y)
         for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max().x); ++x)
-            if (lit(pic.pixel(x, y))) lo = glm::min(lo, vec2(x, y)), hi = glm::max(hi, vec2(x + 1, y + 1));
+            if (lit(pic.pixel(x, y)))
+                lo = glm::min(lo, vec2(x, y)), hi = glm::max(hi, vec2(x + 1, y + 1));
     if (hi.x < lo.x) return {};
     return {lo, hi - lo};
 }
@@ -44,7 +49,8 @@ gp::Camera* camera(vec3 at = {0, 0, -10}, float size = 9.6f) {
     return c;
 }
 
-gp::GameObject* sprite(const std::string& name, Color c, vec3 at, int px = 100, gp::Transform* parent = nullptr) {
+gp::GameObject* sprite(const std::string& name, Color c, vec3 at, int px = 100,
+                       gp::Transform* parent = nullptr) {
     auto* o = gp::createObject(name, parent);
     o->transform().setPosition(at);
     auto* sr = o->addComponent<gp::SpriteRenderer>();
@@ -130,13 +136,63 @@ TEST(Drawing, KnownSceneHasTheExpectedColoursWhereExpected) {
     EXPECT_TRUE(near(pic.pixel(720, 700), Color::black()));
 }
 
+TEST(Drawing, TurnedAndFlippedSpritesShowTheirPictureTheRightWayRound) {
+    struct Case {
+        float angle;  // degrees, counter-clockwise
+        bool flipX, flipY;
+        vec2 redAt, blueAt;  // offsets from the centre where each half of the picture lands
+    } cases[] = {
+        {0, false, false, {-25, 0}, {25, 0}},     {90, false, false, {0, -25}, {0, 25}},
+        {180, false, false, {25, 0}, {-25, 0}},   {270, false, false, {0, 25}, {0, -25}},
+        {0, true, false, {25, 0}, {-25, 0}},      {90, true, false, {0, 25}, {0, -25}},
+        {45, false, false, {-18, -18}, {18, 18}},  // drawn as triangles
+    };
+    auto picture = std::make_shared<gp::Texture>(100, 100);
+    picture->fillRect(0, 0, 50, 100, Color::red());
+    picture->fillRect(50, 0, 50, 100, Color::blue());
+    auto halves = gp::Sprite::fromTexture(picture, 100);
+    // Top half green, bottom half white: flipY turns it over.
+    auto upDown = std::make_shared<gp::Texture>(100, 100);
+    upDown->fillRect(0, 0, 100, 50, Color::green());
+    upDown->fillRect(0, 50, 100, 50, Color::white());
+    for (auto& c : cases) {
+        Picture p([&] {
+            camera();
+            auto* o = gp::createObject("s");
+            o->transform().setEulerAngles({0, 0, c.angle});
+            auto* sr = o->addComponent<gp::SpriteRenderer>();
+            sr->sprite = halves;
+            sr->flipX = c.flipX;
+        });
+        const auto& pic = p.draw();
+        vec2 r = vec2(540, 960) + c.redAt, b = vec2(540, 960) + c.blueAt;
+        EXPECT_TRUE(near(pic.pixel(r.x, r.y), Color::red()))
+            << c.angle << (c.flipX ? " flipX " : " ") << str(pic.pixel(r.x, r.y));
+        EXPECT_TRUE(near(pic.pixel(b.x, b.y), Color::blue()))
+            << c.angle << (c.flipX ? " flipX " : " ") << str(pic.pixel(b.x, b.y));
+    }
+    for (bool flipY : {false, true}) {
+        Picture p([&] {
+            camera();
+            auto* sr = gp::createObject("s")->addComponent<gp::SpriteRenderer>();
+            sr->sprite = gp::Sprite::fromTexture(upDown, 100);
+            sr->flipY = flipY;
+        });
+        const auto& pic = p.draw();
+        EXPECT_TRUE(near(pic.pixel(540, 985), flipY ? Color::white() : Color::green())) << flipY;
+        EXPECT_TRUE(near(pic.pixel(540, 935), flipY ? Color::green() : Color::white())) << flipY;
+    }
+}
+
 TEST(Drawing, TextAlignmentsPlaceTheInkInTheirCorner) {
     struct Case {
         gp::TextAnchor anchor;
         int wantX, wantY;  // -1 low edge, 0 centre, 1 high edge (y up)
     } cases[] = {
-        {gp::TextAnchor::UpperLeft, -1, 1}, {gp::TextAnchor::MiddleCenter, 0, 0},
-        {gp::TextAnchor::LowerRight, 1, -1}, {gp::TextAnchor::MiddleRight, 1, 0},
+        {gp::TextAnchor::UpperLeft, -1, 1},
+        {gp::TextAnchor::MiddleCenter, 0, 0},
+        {gp::TextAnchor::LowerRight, 1, -1},
+        {gp::TextAnchor::MiddleRight, 1, 0},
     };
     for (auto& c : cases) {
         Picture p([&] {
@@ -180,7 +236,10 @@ TEST(Drawing, FillMethodsShowTheFilledPartOnly) {
         {gp::FillMethod::Horizontal, 1, {50, 0}, {-50, 0}},
         {gp::FillMethod::Vertical, 0, {0, -50}, {0, 50}},
         {gp::FillMethod::Vertical, 1, {0, 50}, {0, -50}},
-        {gp::FillMethod::Radial360, 0, {50, 0}, {-50, 0}},  // from the top, clockwise: the right half
+        {gp::FillMethod::Radial360,
+         0,
+         {50, 0},
+         {-50, 0}},  // from the top, clockwise: the right half
     };
     for (auto& c : cases) {
         Picture p([&] {
@@ -192,7 +251,8 @@ TEST(Drawing, FillMethodsShowTheFilledPartOnly) {
         });
         const auto& pic = p.draw();
         vec2 f = vec2(540, 960) + c.filled, e = vec2(540, 960) + c.empty;
-        EXPECT_TRUE(near(pic.pixel(f.x, f.y), Color::blue())) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_TRUE(near(pic.pixel(f.x, f.y), Color::blue()))
+            << static_cast<int>(c.method) << "/" << c.origin;
         EXPECT_TRUE(near(pic.pixel(e.x, e.y), gp::Color::hex(0x1e2a3a)))
             << static_cast<int>(c.method) << "/" << c.origin << " " << str(pic.pixel(e.x, e.y));
     }
@@ -203,7 +263,7 @@ TEST(Drawing, NearerBoxCoversFartherOneWhateverTheCreationOrder) {
         auto* cam = camera();
         cam->orthographic = false;
         cam->fieldOfView = 60;
-        box("near", {0, 0, 0}, 2, Color::blue());   // made first, drawn last
+        box("near", {0, 0, 0}, 2, Color::blue());  // made first, drawn last
         box("far", {1.5f, 0, 4}, 3, Color::red());
     });
     const auto& pic = p.draw();
@@ -242,12 +302,12 @@ TEST(Drawing, ChangedMeshVerticesAreDrawnFromTheCurrentVertices) {
 TEST(Drawing, HiddenAndDisabledThingsDrawNothing) {
     auto build = [] {
         camera();
-        sprite("sprite", Color::red(), {-4, 7, 0});           // (140, 1660)
+        sprite("sprite", Color::red(), {-4, 7, 0});  // (140, 1660)
         auto* parent = gp::createObject("parent");
         sprite("child", Color::green(), {-2, 7, 0}, 100, &parent->transform());  // (340, 1660)
-        box("mesh", {0, 7, 0}, 1, Color::white());            // (540, 1660)
+        box("mesh", {0, 7, 0}, 1, Color::white());                               // (540, 1660)
         auto* line = gp::createObject("line")->addComponent<gp::LineRenderer>();
-        line->points = {{1.5f, 7, 0}, {2.5f, 7, 0}};          // (740, 1660)
+        line->points = {{1.5f, 7, 0}, {2.5f, 7, 0}};  // (740, 1660)
         line->startWidth = line->endWidth = 0.5f;
         auto* ui = canvas();
         element("image", ui, {140, 300}, {100, 100})->addComponent<gp::Image>();
@@ -263,32 +323,44 @@ TEST(Drawing, HiddenAndDisabledThingsDrawNothing) {
         gp::Rect spot;
         Hide hide;
     };
-    gp::Rect spriteSpot{{120, 1640}, {40, 40}}, childSpot{{320, 1640}, {40, 40}}, meshSpot{{520, 1640}, {40, 40}},
-        lineSpot{{720, 1650}, {40, 20}}, imageSpot{{120, 280}, {40, 40}}, textSpot{{390, 240}, {300, 120}},
+    gp::Rect spriteSpot{{120, 1640}, {40, 40}}, childSpot{{320, 1640}, {40, 40}},
+        meshSpot{{520, 1640}, {40, 40}}, lineSpot{{720, 1650}, {40, 20}},
+        imageSpot{{120, 280}, {40, 40}}, textSpot{{390, 240}, {300, 120}},
         image2Spot{{920, 280}, {40, 40}};
     std::vector<Case> cases = {
-        {"inactive sprite object", spriteSpot, [](gp::Engine& e) { e.find("sprite")->setActive(false); }},
+        {"inactive sprite object", spriteSpot,
+         [](gp::Engine& e) { e.find("sprite")->setActive(false); }},
         {"disabled sprite renderer", spriteSpot,
-         [](gp::Engine& e) { e.find("sprite")->getComponent<gp::SpriteRenderer>()->setEnabled(false); }},
+         [](gp::Engine& e) {
+             e.find("sprite")->getComponent<gp::SpriteRenderer>()->setEnabled(false);
+         }},
         {"inactive parent", childSpot, [](gp::Engine& e) { e.find("parent")->setActive(false); }},
         {"disabled mesh renderer", meshSpot,
-         [](gp::Engine& e) { e.find("mesh")->getComponent<gp::MeshRenderer>()->setEnabled(false); }},
+         [](gp::Engine& e) {
+             e.find("mesh")->getComponent<gp::MeshRenderer>()->setEnabled(false);
+         }},
         {"disabled line renderer", lineSpot,
-         [](gp::Engine& e) { e.find("line")->getComponent<gp::LineRenderer>()->setEnabled(false); }},
+         [](gp::Engine& e) {
+             e.find("line")->getComponent<gp::LineRenderer>()->setEnabled(false);
+         }},
         {"disabled image", imageSpot,
          [](gp::Engine& e) { e.find("image")->getComponent<gp::Image>()->setEnabled(false); }},
-        {"inactive image object", imageSpot, [](gp::Engine& e) { e.find("image")->setActive(false); }},
-        {"disabled text", textSpot, [](gp::Engine& e) { e.find("text")->getComponent<gp::Text>()->setEnabled(false); }},
+        {"inactive image object", imageSpot,
+         [](gp::Engine& e) { e.find("image")->setActive(false); }},
+        {"disabled text", textSpot,
+         [](gp::Engine& e) { e.find("text")->getComponent<gp::Text>()->setEnabled(false); }},
         {"disabled canvas (image)", imageSpot,
          [](gp::Engine& e) { e.find("Canvas")->getComponent<gp::Canvas>()->setEnabled(false); }},
         {"disabled canvas (text)", textSpot,
          [](gp::Engine& e) { e.find("Canvas")->getComponent<gp::Canvas>()->setEnabled(false); }},
-        {"inactive second canvas", image2Spot, [](gp::Engine& e) { e.find("Canvas2")->setActive(false); }},
+        {"inactive second canvas", image2Spot,
+         [](gp::Engine& e) { e.find("Canvas2")->setActive(false); }},
     };
     {
         Picture p(build);
         const auto& pic = p.draw();
-        for (auto& c : cases) EXPECT_GT(litBox(pic, c.spot).size.x, 0) << "not drawn when shown: " << c.what;
+        for (auto& c : cases)
+            EXPECT_GT(litBox(pic, c.spot).size.x, 0) << "not drawn when shown: " << c.what;
     }
     for (auto& c : cases) {
         Picture p(build);
@@ -337,7 +409,8 @@ TEST(Drawing, WorldCanvasElementsLandWhereTheCameraSeesThem) {
         canvas->worldPerPixel = 0.01f;
         c->addComponent<gp::UiRect>()->sizeDelta = {400, 400};
         auto* img = gp::createObject("img", &c->transform());
-        img->addComponent<gp::UiRect>()->sizeDelta = {100, 100};  // one world unit: 100 screen pixels
+        img->addComponent<gp::UiRect>()->sizeDelta = {100,
+                                                      100};  // one world unit: 100 screen pixels
         img->addComponent<gp::Image>()->color = Color::green();
     });
     const auto& pic = p.draw();
@@ -357,7 +430,8 @@ TEST(Drawing, PressedButtonIsTintedAndRecoversOnRelease) {
     EXPECT_TRUE(near(p.draw().pixel(540, 960), Color::white()));
     p.host.press({540, 960});
     p.host.step();
-    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color(0.5f, 0.5f, 0.5f, 1))) << str(p.draw().pixel(540, 960));
+    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color(0.5f, 0.5f, 0.5f, 1)))
+        << str(p.draw().pixel(540, 960));
     p.host.release({540, 960});
     p.host.step();
     EXPECT_TRUE(near(p.draw().pixel(540, 960), Color::white()));
@@ -365,7 +439,8 @@ TEST(Drawing, PressedButtonIsTintedAndRecoversOnRelease) {
     button->interactable = false;
     button->disabledColor = Color(0.3f, 0.3f, 0.3f, 1);
     p.host.step();
-    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color(0.3f, 0.3f, 0.3f, 1))) << str(p.draw().pixel(540, 960));
+    EXPECT_TRUE(near(p.draw().pixel(540, 960), Color(0.3f, 0.3f, 0.3f, 1)))
+        << str(p.draw().pixel(540, 960));
 }
 
 TEST(Letterbox, FitsThePortraitScreenAndMapsBothWays) {
@@ -373,10 +448,10 @@ TEST(Letterbox, FitsThePortraitScreenAndMapsBothWays) {
         int w, h;
         float scale, x, y;
     } cases[] = {
-        {540, 960, 0.5f, 0, 0},      // the default window: no bars
-        {1000, 960, 0.5f, 230, 0},   // wide: bars left and right
-        {540, 1200, 0.5f, 0, 120},   // tall: bars above and below
-        {2160, 3840, 2.f, 0, 0},     // high-DPI output
+        {540, 960, 0.5f, 0, 0},     // the default window: no bars
+        {1000, 960, 0.5f, 230, 0},  // wide: bars left and right
+        {540, 1200, 0.5f, 0, 120},  // tall: bars above and below
+        {2160, 3840, 2.f, 0, 0},    // high-DPI output
     };
     for (auto& c : cases) {
         auto lb = gp::app::Letterbox::fit({1080, 1920}, c.w, c.h);

@@ -46,7 +46,9 @@ private:
         throw std::runtime_error("json: " + why + " at " + std::to_string(i_));
     }
     void space() {
-        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t'))
+            ++i_;
     }
     bool eat(char c) {
         space();
@@ -71,20 +73,33 @@ private:
             if (i_ >= t_.size()) fail("bad escape");
             char e = t_[i_++];
             switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     if (i_ + 4 > t_.size()) fail("bad \\u");
                     long cp = std::strtol(t_.substr(i_, 4).c_str(), nullptr, 16);
                     i_ += 4;
-                    if (cp < 0x80) out += static_cast<char>(cp);
-                    else out += '?';
+                    if (cp < 0x80)
+                        out += static_cast<char>(cp);
+                    else
+                        out += '?';
                     break;
                 }
-                default: out += e;
+                default:
+                    out += e;
             }
         }
         expect('"');
@@ -135,6 +150,8 @@ private:
     size_t i_ = 0;
 };
 
-inline Value parse(const std::string& text) { return Reader(text).parse(); }
+inline Value parse(const std::string& text) {
+    return Reader(text).parse();
+}
 
 }  // namespace testjson

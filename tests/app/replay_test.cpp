@@ -94,8 +94,9 @@ gp::SceneList testScenes() {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("gp_app_test_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("gp_app_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -116,7 +117,8 @@ RunResult run(std::vector<std::string> args, gp::SceneList scenes = testScenes()
     std::vector<char*> argv{const_cast<char*>("gamepack")};
     for (auto& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
-    int code = gp::app::runMain(static_cast<int>(argv.size()), argv.data(), std::move(scenes), out, err);
+    int code =
+        gp::app::runMain(static_cast<int>(argv.size()), argv.data(), std::move(scenes), out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -230,8 +232,8 @@ TEST(Replay, ClickAndDragShowInTheDump) {
         "8 move 740 1160\n"
         "9 up 740 1160\n";
     std::string dumpPath = dir.file("dump.json");
-    auto res = run({"--headless", "--offline", "--seed", "7", "--data-dir", dir.path.string(), "--replay",
-                    dir.file("r.txt", replay), "--dump", dumpPath});
+    auto res = run({"--headless", "--offline", "--seed", "7", "--data-dir", dir.path.string(),
+                    "--replay", dir.file("r.txt", replay), "--dump", dumpPath});
     ASSERT_EQ(res.code, 0) << res.err;
     auto dump = testjson::parse(slurp(dumpPath));
 
@@ -241,7 +243,8 @@ TEST(Replay, ClickAndDragShowInTheDump) {
     const auto* button = objectAt(dump, "Canvas/button");
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->operator[]("activeInHierarchy").b);
-    EXPECT_EQ((*componentOf(*button, "clickCount"))["fields"]["clicks"].n, 2);  // one press, one scripted click
+    EXPECT_EQ((*componentOf(*button, "clickCount"))["fields"]["clicks"].n,
+              2);  // one press, one scripted click
     const auto* label = objectAt(dump, "Canvas/label");
     ASSERT_TRUE(label);
     EXPECT_EQ((*componentOf(*label, "Text"))["fields"]["text"].s, "clicks 2");
@@ -264,8 +267,8 @@ TEST(Replay, ClickAndDragShowInTheDump) {
 
     // The store is the SQLite file in the data folder: a second run reads the clicks back.
     std::string second = dir.file("dump2.json");
-    auto res2 = run({"--headless", "--offline", "--scene", "second", "--data-dir", dir.path.string(), "--dump",
-                     second});
+    auto res2 = run({"--headless", "--offline", "--scene", "second", "--data-dir",
+                     dir.path.string(), "--dump", second});
     ASSERT_EQ(res2.code, 0) << res2.err;
     auto dump2 = testjson::parse(slurp(second));
     EXPECT_EQ(dump2["scene"]["name"].s, "second");
@@ -279,14 +282,17 @@ TEST(Replay, AScriptedClickRunsItsListenerOnceAndAMissingButtonIsLogged) {
     TempDir dir;
     std::string dumpPath = dir.file("dump.json");
     auto res = run({"--headless", "--offline", "--data-dir", dir.path.string(), "--replay",
-                    dir.file("r.txt", "3 click Canvas/button\n4 click Canvas/nothing here\n"), "--dump", dumpPath});
+                    dir.file("r.txt", "3 click Canvas/button\n4 click Canvas/nothing here\n"),
+                    "--dump", dumpPath});
     ASSERT_EQ(res.code, 0) << res.err;
     auto dump = testjson::parse(slurp(dumpPath));
-    EXPECT_EQ((*componentOf(*objectAt(dump, "Canvas/button"), "clickCount"))["fields"]["clicks"].n, 1);
+    EXPECT_EQ((*componentOf(*objectAt(dump, "Canvas/button"), "clickCount"))["fields"]["clicks"].n,
+              1);
     bool reported = false;
     for (auto& line : dump["log"].a)
-        reported = reported || (line["level"].s == "error" &&
-                                line["text"].s == "replay line 2: no button at Canvas/nothing here");
+        reported =
+            reported || (line["level"].s == "error" &&
+                         line["text"].s == "replay line 2: no button at Canvas/nothing here");
     EXPECT_TRUE(reported);
 }
 
@@ -318,8 +324,8 @@ TEST(Options, GoodAndBadCommandLines) {
     }
     gp::app::Options o;
     std::string error;
-    ASSERT_TRUE(gp::app::parseOptions({"--scene", "pmenu", "--seed", "42", "--frames", "3", "--screenshot=a.png"}, o,
-                                      error));
+    ASSERT_TRUE(gp::app::parseOptions(
+        {"--scene", "pmenu", "--seed", "42", "--frames", "3", "--screenshot=a.png"}, o, error));
     EXPECT_EQ(o.scene, "pmenu");
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(o.frames, 3);

@@ -1,6 +1,7 @@
 // 2D physics: contacts with a static floor, triggers, field changes, queries and template copies.
 #include <gtest/gtest.h>
 
+#include "platform/tween.h"
 #include "support.h"
 
 using namespace gp;
@@ -217,6 +218,12 @@ TEST(Physics2D, RayAndPointQueries) {
     lone->transform().setPosition({0, 0, 0});
     EXPECT_EQ(Physics2D::overlapPoint({0, 2})->gameObject(), lone);
     EXPECT_TRUE(lone->getComponent<CircleCollider2D>()->overlapPoint({0, 2.5f}));
+
+    // A tween moves a static collider between steps; queries and the body follow it.
+    Tween::move(lone->transform(), {-10, 0, 0}, 0.1f);
+    host.step(6);
+    EXPECT_EQ(Physics2D::overlapPoint({-10, 2})->gameObject(), lone);
+    EXPECT_EQ(Physics2D::overlapPoint({0, 2}), nullptr);
 }
 
 TEST(Physics2D, TemplateCopyGetsItsOwnBody) {
