@@ -138,8 +138,9 @@ std::shared_ptr<AudioOutput> openMixerOutput() {
             return nullptr;
         }
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            // The audio subsystem stays up: shutting it down waits out SDL's device-watch
+            // thread (a tenth of a second with ALSA), and process exit ends it anyway.
             Log::error(std::string("cannot open the mixer: ") + Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
         Mix_AllocateChannels(kChannels);
@@ -155,10 +156,17 @@ std::shared_ptr<AudioOutput> openMixerOutput() {
     return std::make_shared<MixerOutput>(rate, channels);
 }
 
+void silenceMixerForExit() {
+    if (g_open) Mix_HaltChannel(-1);
+}
+
+int mixerVoicesPlaying() {
+    return g_open ? Mix_Playing(-1) : 0;
+}
+
 void closeMixer() {
     if (!g_open) return;
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mix_CloseAudio();  // the subsystem itself stays up (see openMixerOutput)
     g_open = false;
 }
 

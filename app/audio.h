@@ -9,7 +9,12 @@ namespace gp::app {
 
 /// Opens the mixer; nullptr (and an error line) when there is no audio device.
 std::shared_ptr<AudioOutput> openMixerOutput();
-/// Closes the mixer after the last output is gone.
+/// Voices the mixer is playing right now (0 when it is closed).
+int mixerVoicesPlaying();
+/// Closes the mixer after the last output is gone (waits for the device to drain).
 void closeMixer();
+/// Stops every voice and leaves the device to process exit, which is quicker than closing it
+/// (the app's last step; the outputs must be gone).
+void silenceMixerForExit();
 
 }  // namespace gp::app

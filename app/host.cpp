@@ -124,6 +124,7 @@ public:
 
     // Live input state.
     bool mouseHeld = false;
+    bool paused = false;
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> engine finger id
 };
 
@@ -183,17 +184,19 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
         switch (ev.type) {
             case SDL_QUIT:
                 return false;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    engine.setPaused(true);
+            case SDL_WINDOWEVENT: {
+                // Minimised is the desktop's "app in the background".
+                bool pause = ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                bool resume = ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                              ev.window.event == SDL_WINDOWEVENT_SHOWN;
+                if ((pause && !w.paused) || (resume && w.paused)) {
+                    w.paused = pause;
+                    engine.setPaused(pause);
                     if (auto* a = engine.service<AudioSystem>(); a && a->output())
-                        a->output()->setPaused(true);
-                } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    engine.setPaused(false);
-                    if (auto* a = engine.service<AudioSystem>(); a && a->output())
-                        a->output()->setPaused(false);
+                        a->output()->setPaused(pause);
                 }
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
                     break;
@@ -272,6 +275,10 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
 
 }  // namespace
 
+Key keyFromSdl(int32_t sdlKeycode) {
+    return keyOf(static_cast<SDL_Keycode>(sdlKeycode));
+}
+
 int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& err) {
     if (o.help) {
         out << usage();
@@ -309,11 +316,13 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
         Random::seed(
             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    // The store outlives the engine: components may still write to it while the engine
+    // destroys the last scene.
+    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    std::unique_ptr<Store> store = openSqliteStore(storePath(dataDir));
     Engine engine;
     installServices(engine);
     useSystemServices(engine);
-    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-    std::unique_ptr<Store> store = openSqliteStore(storePath(dataDir));
     engine.setStore(store.get());
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
@@ -396,9 +405,8 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     recorder.close();
     engine.setDrawer(nullptr);
     if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(nullptr);
-    closeMixer();
+    silenceMixerForExit();
     window.reset();
-    engine.setStore(nullptr);
     return code;
 }
 

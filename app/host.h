@@ -1,9 +1,11 @@
 // The gamepack run: options to engine, store and services, then the windowed or headless loop.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 
 #include "app/options.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 
 namespace gp::app {
@@ -12,6 +14,9 @@ namespace gp::app {
 /// 0 done, 1 a failure at run time (no window, screenshot not written), 2 bad input
 /// (unknown scene, malformed replay).
 int runApp(const Options& options, SceneList scenes, std::ostream& out, std::ostream& err);
+
+/// The game's key for an SDL key code (SDL_Keycode); the phone's back key is Escape.
+Key keyFromSdl(int32_t sdlKeycode);
 
 /// Parses argv and runs; a bad option is one line on err and exit code 2.
 int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err);

@@ -1,4 +1,5 @@
 // Replays, dumps and options of the gamepack executable, run headless through the real host.
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -294,6 +295,22 @@ TEST(Replay, AScriptedClickRunsItsListenerOnceAndAMissingButtonIsLogged) {
             reported || (line["level"].s == "error" &&
                          line["text"].s == "replay line 2: no button at Canvas/nothing here");
     EXPECT_TRUE(reported);
+}
+
+TEST(Keys, WindowKeysMapToTheGamesKeys) {
+    struct Case {
+        int32_t sdl;
+        gp::Key key;
+    } cases[] = {
+        {SDLK_LEFT, gp::Key::Left},     {SDLK_DOWN, gp::Key::Down},
+        {SDLK_ESCAPE, gp::Key::Escape}, {SDLK_AC_BACK, gp::Key::Escape},
+        {SDLK_a, gp::Key::A},           {SDLK_z, gp::Key::Z},
+        {SDLK_0, gp::Key::Num0},        {SDLK_KP_7, gp::Key::Num7},
+        {SDLK_KP_0, gp::Key::Num0},     {SDLK_RETURN, gp::Key::Return},
+        {SDLK_SPACE, gp::Key::Space},   {SDLK_F1, gp::Key::None},
+        {SDLK_LSHIFT, gp::Key::None},
+    };
+    for (auto& c : cases) EXPECT_EQ(gp::app::keyFromSdl(c.sdl), c.key) << c.sdl;
 }
 
 TEST(Options, GoodAndBadCommandLines) {
