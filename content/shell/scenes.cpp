@@ -7,6 +7,7 @@
 #include "content/shell/ui_kit.h"
 #include "platform/animation.h"
 #include "platform/drawing.h"
+#include "platform/store.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
@@ -53,7 +54,7 @@ gp::GameObject* checkbox(gp::Transform* parent, vec2 pos, gp::Toggle** out) {
 }
 
 // The terms panel in front of the start scene, until the box is ticked and play is pressed.
-void termsPanel(gp::Transform* canvas) {
+gp::GameObject* termsPanel(gp::Transform* canvas) {
     gp::GameObject* p = stretched("TermsPanel", canvas);
     p->addComponent<gp::Image>()->color = kBackground;
     p->addComponent<gp::Button>();  // keeps taps off the gate behind it
@@ -77,10 +78,11 @@ void termsPanel(gp::Transform* canvas) {
     play->termspanel = p;
     play->umstagri = warning;
     play->termstogl = toggle;
+    return p;
 }
 
 // The intro gate: logo grows in, then the menu buttons; the policy page once a banner loaded.
-void introGate(gp::Transform* canvas) {
+gp::GameObject* introGate(gp::Transform* canvas) {
     gp::GameObject* gate = stretched("Gate", canvas);
     auto* r = gate->addComponent<shell::redirect>();
 
@@ -123,7 +125,21 @@ void introGate(gp::Transform* canvas) {
     auto* go = all->gameObject()->addComponent<shell::loadSinWithNameAndLoadingPanl>();
     go->sceneName = "mainmenu";
     go->ifLoadingPanl = wait;
+    return gate;
 }
+
+// The policy page is a native view over the whole game, so the gate (which shows it) waits
+// until the terms panel is gone; otherwise the page would cover the checkbox.
+class gateAfterTerms : public gp::Component {
+public:
+    gp::Ref<gp::GameObject> gate;
+    gp::Ref<gp::GameObject> termsPanel;
+    void update() override {
+        if (gate && !gate->activeSelf() && !(termsPanel && termsPanel->activeInHierarchy()))
+            gate->setActive(true);
+    }
+    GP_COMPONENT(gateAfterTerms, gate, termsPanel)
+};
 
 struct MenuEntry {
     const char* caption;
@@ -137,8 +153,13 @@ void buildStartScene() {
     gp::Transform* canvas = screen();
     gp::GameObject* ads = gp::createObject("adManager");
     ads->addComponent<gp::adManager>();
-    introGate(canvas);
-    termsPanel(canvas);
+    gp::GameObject* gate = introGate(canvas);
+    gp::GameObject* panel = termsPanel(canvas);
+    // On later runs the terms are already accepted: the gate runs from the first frame.
+    gate->setActive(gp::Prefs::getInt("terms") == 1);
+    auto* opener = gp::createObject("GateAfterTerms", canvas)->addComponent<gateAfterTerms>();
+    opener->gate = gate;
+    opener->termsPanel = panel;
 }
 
 void buildMainMenu() {

@@ -17,8 +17,9 @@ namespace {
 
 struct StartScene {
     gp::HeadlessHost host;
-    explicit StartScene(gp::Store* store = nullptr) {
+    explicit StartScene(gp::Store* store = nullptr, bool termsAccepted = false) {
         if (store) host.engine().setStore(store);
+        if (termsAccepted) host.engine().store().setInt("terms", 1);
         host.setScenes(content::gamepackScenes());
         host.load(0);
     }
@@ -85,8 +86,23 @@ TEST(StartScene, TermsButtonOpensTheTermsPageInTheBrowser) {
     EXPECT_EQ(b.opened[0], shell::termsPageAddress);
 }
 
-TEST(IntroGate, LogoGrowsForAboutOneSecondThenButtonsAfterFourMore) {
+TEST(IntroGate, WaitsBehindTheTermsPanelSoThePolicyPageNeverCoversIt) {
     StartScene s;
+    s.host.step(2);
+    ads(s.host).finishBanner(true);
+    s.host.step(3);
+    EXPECT_FALSE(s.shown("Gate"));
+    EXPECT_EQ(webviews(s.host).views.size(), 0u);
+    tapOn(s.host, "TermsToggle");
+    tapOn(s.host, "PlayButton");
+    s.host.step(2);
+    EXPECT_TRUE(s.shown("Gate"));
+    EXPECT_TRUE(s.shown("PolicyView")) << "the banner had loaded already";
+    EXPECT_EQ(webviews(s.host).views.size(), 1u);
+}
+
+TEST(IntroGate, LogoGrowsForAboutOneSecondThenButtonsAfterFourMore) {
+    StartScene s(nullptr, true);
     gp::Ref<gp::GameObject> logo = s.host.engine().find("Logo");
     s.host.frameTime = 0.01f;
     s.host.step();
@@ -101,7 +117,7 @@ TEST(IntroGate, LogoGrowsForAboutOneSecondThenButtonsAfterFourMore) {
 }
 
 TEST(IntroGate, PolicyPageOnlyAfterTheFirstBanner) {
-    StartScene s;
+    StartScene s(nullptr, true);
     s.host.step(2);
     auto& net = ads(s.host);
     ASSERT_EQ(net.count("createBanner"), 1);
@@ -142,7 +158,7 @@ namespace {
 // The web view of a start scene whose banner has loaded.
 struct PolicyView : StartScene {
     gp::RecordingBrowser* opened = nullptr;
-    PolicyView() {
+    PolicyView() : StartScene(nullptr, true) {
         opened = &browser(host);
         host.step(2);
         ads(host).finishBanner(true);
@@ -209,7 +225,7 @@ TEST(PolicyView, PageMessagesErrorsAndLoadsAreLoggedAndShown) {
 }
 
 TEST(PolicyView, WithoutAWebViewThePageOpensInTheBrowser) {
-    StartScene s;
+    StartScene s(nullptr, true);
     webviews(s.host).available = false;
     auto& b = browser(s.host);
     s.host.step(2);
