@@ -156,11 +156,18 @@ bool PointerArea2D::containsWorld(vec2 p) const {
 GameObject* SimpleHitTest::hitTest(vec2 screen) {
     Camera* cam = Camera::main();
     if (!cam) return nullptr;
-    vec3 w = cam->screenToWorldPoint(vec3(screen, 0));
+    Ray ray = cam->screenPointToRay(screen);
     GameObject* best = nullptr;
     float bestDepth = 0;
     for (auto* area : engine_.findObjectsOfType<PointerArea2D>()) {
-        if (!area->enabled() || !area->containsWorld(vec2(w))) continue;
+        if (!area->enabled()) continue;
+        // Where the pointer's ray crosses the area's own z plane (any camera projection).
+        float z = area->transform().position().z;
+        if (std::fabs(ray.direction.z) < 1e-6f) continue;
+        float t = (z - ray.origin.z) / ray.direction.z;
+        if (t < 0) continue;
+        vec3 w = ray.at(t);
+        if (!area->containsWorld(vec2(w))) continue;
         float depth = glm::dot(area->transform().position() - cam->transform().position(),
                                cam->transform().forward());
         // Nearest to the camera wins; on a tie, the one made later (drawn on top).

@@ -129,3 +129,27 @@ TEST(Random, ScriptedDrawsComeFirstAndStayInRange) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Input, PointerAreasWorkUnderAPerspectiveCamera) {
+    gp::HeadlessHost host;
+    host.run([] {
+        auto* c = gp::createObject("cam");
+        c->tag = "MainCamera";
+        c->transform().setPosition({0, 0, -10});
+        auto* cam = c->addComponent<gp::Camera>();
+        cam->orthographic = false;
+        auto* o = gp::createObject("far");
+        o->transform().setPosition({2, 1, 5});
+        o->addComponent<gp::PointerArea2D>();
+        o->addComponent<Tappable>();
+    });
+    auto* cam = gp::Camera::main();
+    auto* far = host.engine().find("far");
+    gp::vec3 s = cam->worldToScreenPoint(far->transform().position());
+    host.tap({s.x, s.y});
+    EXPECT_EQ(far->getComponent<Tappable>()->asButton, 1);
+    host.tap({s.x + 300, s.y});  // well off the 1-unit box at 15 units away
+    EXPECT_EQ(far->getComponent<Tappable>()->down, 1);
+}
+}  // namespace
