@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -231,8 +232,67 @@ struct SdlDrawer::Impl {
 
     void flushBatch(SDL_Texture* tex) {
         if (batch.empty()) return;
-        SDL_RenderGeometry(r, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        if (softwareCopies && tex != white && splitLargeTriangles()) {
+            // One call per piece: SDL's software renderer reads two triangles of one call that
+            // make an upright rectangle as a copy, and a turned picture's pieces can line up
+            // that way (at 45 degrees they do), which drew them as wrong squares.
+            for (size_t i = 0; i + 2 < batch.size(); i += 3)
+                SDL_RenderGeometry(r, tex, batch.data() + i, 3, nullptr, 0);
+        } else {
+            SDL_RenderGeometry(r, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        }
         batch.clear();
+    }
+
+    // SDL's software triangle blitter overflows its fixed-point texture steps on big textured
+    // triangles: turned panels a few hundred pixels across came out with torn, notched corners.
+    // Halving the longest edge until every triangle is small keeps it within range; the pieces
+    // share their edges exactly, so no seams show.
+    static constexpr float kMaxSoftwareEdge = 128.f;
+    std::vector<SDL_Vertex> split;
+    bool splitLargeTriangles() {
+        auto len2 = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+            return dx * dx + dy * dy;
+        };
+        bool any = false;
+        for (size_t i = 0; i + 2 < batch.size() && !any; i += 3)
+            any = std::max({len2(batch[i], batch[i + 1]), len2(batch[i + 1], batch[i + 2]),
+                            len2(batch[i + 2], batch[i])}) > kMaxSoftwareEdge * kMaxSoftwareEdge;
+        if (!any) return false;
+        auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            SDL_Vertex m;
+            m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+            m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+            m.color = {static_cast<Uint8>((a.color.r + b.color.r) / 2),
+                       static_cast<Uint8>((a.color.g + b.color.g) / 2),
+                       static_cast<Uint8>((a.color.b + b.color.b) / 2),
+                       static_cast<Uint8>((a.color.a + b.color.a) / 2)};
+            return m;
+        };
+        split.clear();
+        std::vector<SDL_Vertex> work;
+        for (size_t i = 0; i + 2 < batch.size(); i += 3) {
+            work.assign(batch.begin() + static_cast<long>(i), batch.begin() + static_cast<long>(i + 3));
+            while (!work.empty()) {
+                SDL_Vertex a = work[work.size() - 3], b = work[work.size() - 2],
+                           c = work[work.size() - 1];
+                work.resize(work.size() - 3);
+                float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
+                float longest = std::max({ab, bc, ca});
+                if (longest <= kMaxSoftwareEdge * kMaxSoftwareEdge) {
+                    split.insert(split.end(), {a, b, c});
+                    continue;
+                }
+                // Rotate so that a-b is the longest edge, then cut it in half (winding kept).
+                if (bc == longest) std::tie(a, b, c) = std::make_tuple(b, c, a);
+                else if (ca == longest) std::tie(a, b, c) = std::make_tuple(c, a, b);
+                SDL_Vertex m = mid(a, b);
+                work.insert(work.end(), {a, m, c, m, b, c});
+            }
+        }
+        batch.swap(split);
+        return true;
     }
 
     // ---- World pass ----
@@ -614,8 +674,45 @@ struct SdlDrawer::Impl {
         if (f <= 0 && img->fillMethod != FillMethod::None) return;
         SDL_Texture* tex =
             img->sprite && img->sprite->texture ? upload(img->sprite->texture) : whiteTexture();
+        if (softwareCopies && uvs.size() == 4 && copyImage(q, uvs, c, tex, img)) return;
         fan(q, uvs, c, uvLo, uvHi);
         flushBatch(tex);
+    }
+
+    // An upright or quarter-turned picture (or the filled part of it) as a plain copy. SDL's
+    // software renderer turns such triangle pairs into copies by itself, but its guess of the
+    // source rectangle ignores quarter turns (the picture came out stretched) and, for a large
+    // picture at exactly its own size, crashed inside SDL_RenderGeometry.
+    bool copyImage(const vec2 q[4], const std::vector<vec2>& uvs, SDL_Color c, SDL_Texture* tex,
+                   const Image* img) {
+        vec2 sq[4];
+        for (int i = 0; i < 4; ++i) sq[i] = at(q, uvs[i]);
+        if (!copyable(sq)) return false;
+        SDL_Rect src{0, 0, 1, 1};
+        const SDL_Rect* srcp = nullptr;
+        if (tex != white && img->sprite && img->sprite->texture) {
+            int tw = img->sprite->texture->width(), th = img->sprite->texture->height();
+            vec2 lo = uvs[0], hi = uvs[2];
+            int x0 = std::clamp(static_cast<int>(std::lround(lo.x * tw)), 0, tw);
+            int x1 = std::clamp(static_cast<int>(std::lround(hi.x * tw)), 0, tw);
+            int y0 = std::clamp(static_cast<int>(std::lround((1 - hi.y) * th)), 0, th);
+            int y1 = std::clamp(static_cast<int>(std::lround((1 - lo.y) * th)), 0, th);
+            if (x1 <= x0 || y1 <= y0) return true;  // less than a texel: nothing to show
+            src = {x0, y0, x1 - x0, y1 - y0};
+            srcp = &src;
+        }
+        vec2 a = lb.toOutput(sq[0]), b = lb.toOutput(sq[1]), d = lb.toOutput(sq[3]);
+        vec2 centre = (a + lb.toOutput(sq[2])) * 0.5f;
+        float w = glm::length(b - a), h = glm::length(d - a);
+        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        double angle =
+            -std::round(std::atan2(-(b.y - a.y), b.x - a.x) * maths::rad2deg / 90.f) * 90.0;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(r, tex, srcp, &dst, angle, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return true;
     }
 
     // A plain checkbox for toggles that bring no picture of their own.

@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "platform/sound.h"
 #include "platform/store_sqlite.h"
+#include "platform/webview.h"
 
 namespace gp::app {
 namespace {
@@ -104,6 +105,21 @@ public:
         vec2 px{x * ow / std::max(1, ww), y * oh / std::max(1, wh)};
         return drawer->letterbox(engine).toLogical(px);
     }
+    // Tells native overlays (the policy web view) where the game's screen is on the desktop.
+    void reportFrame(Engine& engine) const {
+        auto* frame = engine.service<HostWindowFrame>();
+        if (!frame) frame = engine.setService(std::make_shared<HostWindowFrame>());
+        int wx = 0, wy = 0, ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowPosition(window, &wx, &wy);
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        float kx = static_cast<float>(ww) / std::max(1, ow);
+        float ky = static_cast<float>(wh) / std::max(1, oh);
+        Letterbox lb = drawer->letterbox(engine);
+        frame->set(wx + static_cast<int>(lb.x * kx), wy + static_cast<int>(lb.y * ky),
+                   static_cast<int>(lb.logical.x * lb.scale * kx),
+                   static_cast<int>(lb.logical.y * lb.scale * ky));
+    }
     // Touch positions come as fractions of the window.
     vec2 fromTouch(Engine& engine, float fx, float fy) const {
         int ow = 1, oh = 1;
@@ -139,40 +155,8 @@ ReplayEvent pointerEvent(ReplayEvent::Kind kind, int finger, vec2 position) {
 // Queues one live event and writes it to the record.
 void queue(Engine& engine, ReplayRecorder& rec, ReplayEvent e) {
     e.frame = engine.frameCount() + 1;
-    Input& in = engine.input();
-    using K = ReplayEvent::Kind;
-    using T = InputEvent::Type;
-    switch (e.kind) {
-        case K::Down:
-            in.pointerDownAt(e.position);
-            break;
-        case K::Move:
-            in.pointerMoveTo(e.position);
-            break;
-        case K::Up:
-            in.pointerUpAt(e.position);
-            break;
-        case K::KeyDown:
-            in.keyPress(e.key);
-            break;
-        case K::KeyUp:
-            in.keyRelease(e.key);
-            break;
-        case K::TouchBegin:
-            in.push({T::TouchBegin, e.finger, e.position});
-            break;
-        case K::TouchMove:
-            in.push({T::TouchMove, e.finger, e.position});
-            break;
-        case K::TouchEnd:
-            in.push({T::TouchEnd, e.finger, e.position});
-            break;
-        case K::TouchCancel:
-            in.push({T::TouchCancel, e.finger, e.position});
-            break;
-        case K::Click:
-            break;
-    }
+    // Window clicks arrive as presses and releases; a recorded click names no button here.
+    if (e.kind != ReplayEvent::Kind::Click) applyReplayEvent(engine, e);
     rec.write(e);
 }
 
@@ -373,6 +357,7 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
         while (!engine.quitRequested()) {
             if (o.frames >= 0 && done >= static_cast<uint64_t>(o.frames)) break;
             if (!pump(*window, engine, recorder)) break;
+            window->reportFrame(engine);
             if (player) player->feed(engine, engine.frameCount() + 1);
             auto now = clock::now();
             double step = std::chrono::duration<double>(now - last).count();

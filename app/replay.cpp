@@ -173,55 +173,38 @@ std::string formatReplayEvent(const ReplayEvent& e) {
     return out + " " + fmt(e.position.x) + " " + fmt(e.position.y);
 }
 
-void ReplayPlayer::feed(Engine& engine, uint64_t frame) {
+void applyReplayEvent(Engine& engine, const ReplayEvent& e) {
     Input& in = engine.input();
-    while (next_ < events_.size() && events_[next_].frame <= frame) {
-        const ReplayEvent& e = events_[next_++];
-        using K = ReplayEvent::Kind;
-        using T = InputEvent::Type;
-        switch (e.kind) {
-            case K::Down:
-                in.pointerDownAt(e.position);
-                break;
-            case K::Move:
-                in.pointerMoveTo(e.position);
-                break;
-            case K::Up:
-                in.pointerUpAt(e.position);
-                break;
-            case K::KeyDown:
-                in.keyPress(e.key);
-                break;
-            case K::KeyUp:
-                in.keyRelease(e.key);
-                break;
-            case K::TouchBegin:
-                in.push({T::TouchBegin, e.finger, e.position});
-                break;
-            case K::TouchMove:
-                in.push({T::TouchMove, e.finger, e.position});
-                break;
-            case K::TouchEnd:
-                in.push({T::TouchEnd, e.finger, e.position});
-                break;
-            case K::TouchCancel:
-                in.push({T::TouchCancel, e.finger, e.position});
-                break;
-            case K::Click: {
-                GameObject* o = engine.findByPath(e.path);
-                Button* b = o ? o->getComponent<Button>() : nullptr;
-                if (!b)
-                    Log::error("replay line " + std::to_string(e.line) + ": no button at " +
-                               e.path);
-                else if (!b->isActiveAndEnabled() || !b->interactable)
-                    Log::error("replay line " + std::to_string(e.line) + ": button " + e.path +
-                               " is not clickable now");
-                else
-                    b->click();
-                break;
-            }
+    using K = ReplayEvent::Kind;
+    using T = InputEvent::Type;
+    switch (e.kind) {
+        case K::Down: in.pointerDownAt(e.position); break;
+        case K::Move: in.pointerMoveTo(e.position); break;
+        case K::Up: in.pointerUpAt(e.position); break;
+        case K::KeyDown: in.keyPress(e.key); break;
+        case K::KeyUp: in.keyRelease(e.key); break;
+        case K::TouchBegin: in.push({T::TouchBegin, e.finger, e.position}); break;
+        case K::TouchMove: in.push({T::TouchMove, e.finger, e.position}); break;
+        case K::TouchEnd: in.push({T::TouchEnd, e.finger, e.position}); break;
+        case K::TouchCancel: in.push({T::TouchCancel, e.finger, e.position}); break;
+        case K::Click: {
+            GameObject* o = engine.findByPath(e.path);
+            Button* b = o ? o->getComponent<Button>() : nullptr;
+            if (!b)
+                Log::error("replay line " + std::to_string(e.line) + ": no button at " + e.path);
+            else if (!b->isActiveAndEnabled() || !b->interactable)
+                Log::error("replay line " + std::to_string(e.line) + ": button " + e.path +
+                           " is not clickable now");
+            else
+                b->click();
+            break;
         }
     }
+}
+
+void ReplayPlayer::feed(Engine& engine, uint64_t frame) {
+    while (next_ < events_.size() && events_[next_].frame <= frame)
+        applyReplayEvent(engine, events_[next_++]);
 }
 
 bool ReplayRecorder::open(const std::string& path) {

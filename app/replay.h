@@ -49,6 +49,8 @@ ReplayParse loadReplay(const std::string& path);
 
 /// The replay format's line for one event (without the newline).
 std::string formatReplayEvent(const ReplayEvent& e);
+/// Hands one event to the engine's input (a click presses the button at the event's path).
+void applyReplayEvent(Engine& engine, const ReplayEvent& e);
 
 /// Feeds parsed events to an engine frame by frame.
 class ReplayPlayer {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/webview_protocol.h"
+
 namespace {
 
 int g_fd = -1;
@@ -20,37 +22,10 @@ GRegex* g_deny = nullptr;
 GRegex* g_hook = nullptr;
 int g_margins[4] = {0, 0, 0, 0};  // left, top, right, bottom in game pixels
 int g_screen[2] = {1080, 1920};
+int g_frame[4] = {0, 0, 0, 0};  // the game's screen on the desktop: x, y, width, height
 
-std::string escapeField(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
-bool unescapeField(const std::string& s, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            out += s[i];
-            continue;
-        }
-        if (++i >= s.size()) return false;
-        switch (s[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return false;
-        }
-    }
-    return true;
-}
+using gp::webview_protocol::escapeField;
+using gp::webview_protocol::unescapeField;
 
 void sendLine(const std::string& method, const std::string& arg) {
     if (g_fd < 0) return;
@@ -87,14 +62,28 @@ void place() {
     double scale = area.height * 0.9 / std::max(1, g_screen[1]);
     double gameW = g_screen[0] * scale, gameH = g_screen[1] * scale;
     double gx = area.x + (area.width - gameW) / 2, gy = area.y + (area.height - gameH) / 2;
+    if (g_frame[2] > 0 && g_frame[3] > 0) {
+        // The game told us where its screen is: line up with it.
+        gx = g_frame[0], gy = g_frame[1], gameW = g_frame[2], gameH = g_frame[3];
+        scale = gameW / std::max(1, g_screen[0]);
+        area = {static_cast<int>(gx), static_cast<int>(gy), static_cast<int>(gameW),
+                static_cast<int>(gameH)};
+    }
     double x = gx + g_margins[0] * scale, y = gy + g_margins[1] * scale;
     double w = gameW - (g_margins[0] + g_margins[2]) * scale;
     double h = gameH - (g_margins[1] + g_margins[3]) * scale;
+    // Margins may reach past the edges, as on a phone; a phone's screen cuts the view there,
+    // so the desktop cuts it at the game's screen (or the monitor).
     if (x < area.x) {
         w -= area.x - x;
         x = area.x;
     }
     w = std::min(w, area.x + area.width - x);
+    if (y < area.y) {
+        h -= area.y - y;
+        y = area.y;
+    }
+    h = std::min(h, area.y + area.height - y);
     gtk_window_move(GTK_WINDOW(g_window), static_cast<int>(x), static_cast<int>(y));
     gtk_window_resize(GTK_WINDOW(g_window), std::max(50, static_cast<int>(w)),
                       std::max(50, static_cast<int>(h)));
@@ -179,6 +168,13 @@ void handle(const std::vector<std::string>& f) {
             g_screen[0] = v[4];
             g_screen[1] = v[5];
         }
+        place();
+    } else if (m == "Frame" && n == 5) {
+        int v[4];
+        for (int i = 0; i < 4; ++i)
+            if (!toInt(f[i + 1], v[i])) return;
+        if (v[2] <= 0 || v[3] <= 0) return;
+        for (int i = 0; i < 4; ++i) g_frame[i] = v[i];
         place();
     } else if (m == "SetVisibility" && n == 2) {
         if (f[1] == "1") gtk_widget_show_all(g_window);

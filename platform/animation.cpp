@@ -16,6 +16,8 @@ namespace {
 // end on the frame that reaches it, not one frame late.
 constexpr double kEndSlack = 1e-5;
 constexpr size_t kRecordCap = 4096;
+// Distinct trigger names an animator's history table holds before it is pruned (ids are 16 bit).
+constexpr size_t kHistoryNames = 2 * kRecordCap;
 
 vec4 toVec(vec3 v) { return {v.x, v.y, v.z, 0}; }
 vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -98,16 +100,55 @@ Animator& Animator::addTrigger(const std::string& name, std::shared_ptr<Animatio
     return *this;
 }
 
+uint16_t Animator::historyIdOf(const std::string& name) {
+    for (size_t i = 0; i < historyNames_.size(); ++i)
+        if (historyNames_[i] == name) return static_cast<uint16_t>(i);
+    if (historyNames_.size() >= kHistoryNames) {
+        // Many different names (unknown ones, say): keep only those still in the history.
+        std::vector<std::string> kept;
+        std::vector<uint16_t> remap(historyNames_.size(), 0);
+        std::vector<bool> used(historyNames_.size(), false);
+        for (uint16_t id : historyIds_) used[id] = true;
+        for (size_t i = 0; i < historyNames_.size(); ++i)
+            if (used[i]) {
+                remap[i] = static_cast<uint16_t>(kept.size());
+                kept.push_back(std::move(historyNames_[i]));
+            }
+        for (auto& id : historyIds_) id = remap[id];
+        historyNames_ = std::move(kept);
+    }
+    historyNames_.push_back(name);
+    return static_cast<uint16_t>(historyNames_.size() - 1);
+}
+
+const std::vector<std::string>& Animator::triggerHistory() const {
+    if (viewPushed_ == historyPushed_ && viewDropped_ == historyDropped_) return history_;
+    if (historyDropped_ > viewDropped_) {
+        uint64_t gone = std::min<uint64_t>(historyDropped_ - viewDropped_, history_.size());
+        history_.erase(history_.begin(), history_.begin() + static_cast<long>(gone));
+    }
+    for (uint64_t i = std::max(viewPushed_, historyDropped_); i < historyPushed_; ++i)
+        history_.push_back(historyNames_[historyIds_[static_cast<size_t>(i - historyDropped_)]]);
+    viewDropped_ = historyDropped_;
+    viewPushed_ = historyPushed_;
+    return history_;
+}
+
 void Animator::setTrigger(const std::string& name) {
     // Drop the older half at once when full, so a long game does not shift the list every time.
-    if (history_.size() >= kRecordCap)
-        history_.erase(history_.begin(), history_.begin() + static_cast<long>(kRecordCap / 2));
-    history_.push_back(name);
+    if (historyIds_.size() >= kRecordCap) {
+        historyIds_.erase(historyIds_.begin(), historyIds_.begin() + static_cast<long>(kRecordCap / 2));
+        historyDropped_ += kRecordCap / 2;
+    }
+    historyIds_.push_back(historyIdOf(name));
+    ++historyPushed_;
     if (gameObject())
         if (auto* sys = engine().service<AnimationSystem>()) sys->record(*this, name);
     for (auto& t : triggers)
         if (t.name == name) {
-            play(t.clip);
+            // As play(t.clip), without touching the clip's use count when it is already current.
+            if (current_ != t.clip) current_ = t.clip;
+            time_ = 0;
             return;
         }
     Log::error("Animator on " + (gameObject() ? gameObject()->path() : std::string("?")) +
@@ -201,7 +242,18 @@ void AnimationSystem::frameUpdate(Engine& engine) {
 void AnimationSystem::record(const Animator& a, const std::string& trigger) {
     // The path walks the hierarchy; an animator keeps its own once it is known.
     if (a.pathCache_.empty()) a.pathCache_ = a.gameObject()->path();
-    records_.push_back({a.pathCache_, trigger, a.engine().frameCount()});
+    if (records_.size() >= kRecordCap) {
+        // Full: the oldest record leaves and its strings are reused for the new one, so a long
+        // game does not allocate for every trigger.
+        TriggerRecord r = std::move(records_.front());
+        records_.pop_front();
+        r.object.assign(a.pathCache_);
+        r.trigger.assign(trigger);
+        r.frame = a.engine().frameCount();
+        records_.push_back(std::move(r));
+    } else {
+        records_.push_back({a.pathCache_, trigger, a.engine().frameCount()});
+    }
     while (records_.size() > kRecordCap) records_.pop_front();
 }
 

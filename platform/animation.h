@@ -90,8 +90,9 @@ public:
     /// Name of the clip playing, or "".
     std::string currentClip() const { return current_ ? current_->name : ""; }
     float clipTime() const { return static_cast<float>(time_); }
-    /// Every trigger set on this animator, oldest first (unknown names too).
-    const std::vector<std::string>& triggerHistory() const { return history_; }
+    /// Every trigger set on this animator, oldest first (unknown names too). The list is
+    /// brought up to date by each call.
+    const std::vector<std::string>& triggerHistory() const;
 
     /// Moves the clip on by dt seconds and writes its values (the frame service calls this).
     void advance(float dt);
@@ -107,7 +108,14 @@ private:
     void apply(float t);
     std::shared_ptr<AnimationClip> current_;
     double time_ = 0;
-    std::vector<std::string> history_;
+    // Triggers are set often and their history read rarely: it is kept as small numbers into
+    // the table of names seen, and the list of names is made from them when asked for.
+    uint16_t historyIdOf(const std::string& name);
+    std::vector<uint16_t> historyIds_;
+    std::vector<std::string> historyNames_;
+    uint64_t historyPushed_ = 0, historyDropped_ = 0;  // entries ever added / ever dropped
+    mutable std::vector<std::string> history_;        // entries [viewDropped_, viewPushed_)
+    mutable uint64_t viewPushed_ = 0, viewDropped_ = 0;
     friend class AnimationSystem;
     mutable std::string pathCache_;
 };

@@ -15,6 +15,7 @@ namespace {
 struct BodyRec;
 
 struct ColRec {
+    GP_POOLED_OPERATORS
     Ref<Collider2D> ref;
     Collider2D* comp = nullptr;
     uint64_t id = 0;
@@ -34,6 +35,7 @@ struct ColRec {
 };
 
 struct BodyRec {
+    GP_POOLED_OPERATORS
     Ref<Rigidbody2D> ref;
     Rigidbody2D* comp = nullptr;
     uint64_t id = 0;
@@ -117,7 +119,7 @@ public:
 
     void addCollider(Collider2D* c) {
         if (c->record_) return;
-        auto rec = std::make_unique<ColRec>();
+        std::unique_ptr<ColRec> rec(new ColRec);  // every field has its default; no zeroing first
         rec->ref = c;
         rec->comp = c;
         rec->id = nextId_++;
@@ -156,7 +158,7 @@ public:
 
     void addBody(Rigidbody2D* b) {
         if (b->record_) return;
-        auto rec = std::make_unique<BodyRec>();
+        std::unique_ptr<BodyRec> rec(new BodyRec);
         rec->ref = b;
         rec->comp = b;
         rec->id = nextId_++;

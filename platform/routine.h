@@ -78,6 +78,9 @@ inline WaitAwaiter waitRealtime(double seconds) { return {WaitKind::RealSeconds,
 /// Resumes in the next frame.
 inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, {}}; }
 /// Resumes in the first frame (from the next on) in which the condition holds.
+/// Make the condition a named local before the co_await when it captures anything that owns
+/// memory (a shared_ptr, a string, a Ref): GCC 12 destroys a closure made inside a co_await
+/// expression twice.  `auto ready = [req] { return req->done(); }; co_await waitUntil(ready);`
 inline WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};
 }

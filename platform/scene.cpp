@@ -17,12 +17,75 @@ namespace gp {
 namespace {
 Engine* g_current = nullptr;
 uint64_t g_transformVersion = 1;
+uint64_t g_hierarchyVersion = 1;  // bumped by GameObject::hierarchyChanged()
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Object memory
+
+namespace object_memory {
+#ifdef GP_REF_PLAIN_ALLOC
+void* allocate(size_t bytes) { return ::operator new(bytes); }
+void release(void* p, size_t bytes) noexcept { ::operator delete(p, bytes); }
+#else
+namespace {
+constexpr size_t kGrain = 16;  // the heap's own alignment, which these objects need at most
+constexpr size_t kLargest = 1024;
+constexpr size_t kClasses = kLargest / kGrain;
+constexpr size_t kBlockBytes = 16 * 1024;
+struct FreeNode {
+    FreeNode* next;
+};
+// Trivial thread-locals: no guard, nothing run at thread exit (the blocks stay for reuse).
+thread_local FreeNode* t_free[kClasses];
+
+FreeNode* refill(size_t cls) {
+    const size_t size = (cls + 1) * kGrain;
+    const size_t count = std::max<size_t>(8, kBlockBytes / size);
+    auto* block = static_cast<char*>(::operator new(size * count));
+    for (size_t i = 0; i + 1 < count; ++i)
+        reinterpret_cast<FreeNode*>(block + i * size)->next =
+            reinterpret_cast<FreeNode*>(block + (i + 1) * size);
+    reinterpret_cast<FreeNode*>(block + (count - 1) * size)->next = nullptr;
+    return reinterpret_cast<FreeNode*>(block);
+}
+}  // namespace
+
+void* allocate(size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    if (bytes > kLargest) return ::operator new(bytes);
+    const size_t cls = (bytes - 1) / kGrain;
+    FreeNode* node = t_free[cls];
+    if (!node) node = refill(cls);
+    t_free[cls] = node->next;
+    return node;
+}
+
+void release(void* p, size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == 0) bytes = 1;
+    if (bytes > kLargest) {
+        ::operator delete(p);
+        return;
+    }
+    const size_t cls = (bytes - 1) / kGrain;
+    auto* node = static_cast<FreeNode*>(p);
+    node->next = t_free[cls];
+    t_free[cls] = node;
+}
+#endif
+}  // namespace object_memory
 
 // ---------------------------------------------------------------------------------------------
 // Transform
 
 void Transform::touch() { version_ = ++g_transformVersion; }
+
+namespace {
+// glm::normalize, skipping the square root and division when they would change nothing: for a
+// squared length of exactly 1 it returns q itself, bit for bit.
+quat unitQuat(quat q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
+}  // namespace
 
 uint64_t Transform::latestVersion() { return g_transformVersion; }
 
@@ -37,7 +100,7 @@ void Transform::setLocalPosition(vec3 p) {
     touch();
 }
 void Transform::setLocalRotation(quat q) {
-    localRotation_ = glm::normalize(q);
+    localRotation_ = unitQuat(q);
     touch();
 }
 void Transform::setLocalScale(vec3 s) {
@@ -65,7 +128,7 @@ quat Transform::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 void Transform::setRotation(quat q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : unitQuat(q);
     touch();
 }
 vec3 Transform::eulerAngles() const { return maths::toEuler(rotation()); }
@@ -119,6 +182,7 @@ void Transform::setParent(Transform* p, bool stays) {
         sib.erase(std::find(sib.begin(), sib.end(), this));
     }
     parent_ = p;
+    GameObject::hierarchyChanged();
     if (p) p->children_.push_back(this);
     if (stays) {
         setPosition(wp);
@@ -202,16 +266,40 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() = default;
 
+void GameObject::hierarchyChanged() { ++g_hierarchyVersion; }
+
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->owner_->active_) return false;
-    return true;
+    const uint64_t now = g_hierarchyVersion;
+    if (activeSeen_ == now) return activeCached_;
+    // Walk up to the first object that decides the answer: an inactive one, one whose answer
+    // is already known, or past the root. Every object on the way shares that answer.
+    bool result = true;
+    const GameObject* stop = nullptr;
+    for (const Transform* t = &transform_; t; t = t->parent_) {
+        const GameObject* o = t->owner_;
+        if (!o->active_) {
+            result = false;
+            stop = o;
+            break;
+        }
+        if (o->activeSeen_ == now) {
+            result = o->activeCached_;
+            stop = o;
+            break;
+        }
+    }
+    for (const Transform* t = &transform_; t && t->owner_ != stop; t = t->parent_) {
+        t->owner_->activeSeen_ = now;
+        t->owner_->activeCached_ = result;
+    }
+    return result;
 }
 
 void GameObject::setActive(bool a) {
     if (a == active_) return;
     bool parentActive = !transform_.parent_ || transform_.parent_->owner_->activeInHierarchy();
     active_ = a;
+    hierarchyChanged();
     if (engine_->building_ || destroying_ || !parentActive) return;
     if (a)
         engine_->activateTree(this);
@@ -330,11 +418,17 @@ Engine::~Engine() {
     // Tear down without callbacks into game code beyond "disabled" and "destroyed".
     destroyTrees(this->roots());
     objects_.clear();
+    // Lookups from a service's destructor find nothing rather than a service already gone.
+    serviceCache_.clear();
     services_.clear();
     g_current = saved == this ? previous_ : saved;
 }
 
 Engine& Engine::current() { return *g_current; }
+size_t Engine::nextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
 Store& Engine::store() { return store_ ? *store_ : *memoryStore_; }
@@ -355,6 +449,7 @@ GameObject* Engine::createObject(const std::string& name, Transform* parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
     }
+    GameObject::hierarchyChanged();
     return raw;
 }
 
@@ -446,19 +541,28 @@ GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotati
         Log::error("instantiate: the template is empty");
         return nullptr;
     }
+    // Borrow the kept lists (a copy made from a handler below gets fresh ones).
     CopyMap map;
     std::vector<Component*> copies;
+    map.swap(copyMapScratch_);
+    copies.swap(copiesScratch_);
+    map.clear();
+    copies.clear();
     bool wasBuilding = building_;
     building_ = true;  // hold "created" until the whole tree is copied and remapped
     auto copyTree = [&](auto& self, GameObject* src, Transform* par) -> GameObject* {
         GameObject* dst = createObject(src->name, par);
         dst->tag = src->tag;
         dst->layer = src->layer;
-        dst->active_ = src->active_;
+        if (dst->active_ != src->active_) {
+            dst->active_ = src->active_;
+            GameObject::hierarchyChanged();
+        }
         dst->transform_.localPosition_ = src->transform_.localPosition_;
         dst->transform_.localRotation_ = src->transform_.localRotation_;
         dst->transform_.localScale_ = src->transform_.localScale_;
         map.emplace_back(src, dst);
+        dst->components_.reserve(src->components_.size());
         for (auto& c : src->components_) {
             if (c->destroyed_) continue;
             auto copy = c->clone();
@@ -478,6 +582,10 @@ GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotati
     root->transform_.setPosition(position);
     root->transform_.setRotation(rotation);
     for (auto* c : copies) c->onCopied();
+    map.clear();
+    copies.clear();
+    copyMapScratch_.swap(map);
+    copiesScratch_.swap(copies);
     building_ = wasBuilding;
     if (!building_) activateTree(root);
     return root;
@@ -565,6 +673,7 @@ void Engine::destroyTrees(const std::vector<GameObject*>& roots) {
         auto& sib = r->transform_.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &r->transform_), sib.end());
         r->transform_.parent_ = nullptr;
+        GameObject::hierarchyChanged();
     }
     for (auto& slot : components_)
         if (slot && slot->owner_->dead_) slot = nullptr;
@@ -572,7 +681,10 @@ void Engine::destroyTrees(const std::vector<GameObject*>& roots) {
         if (slot && slot->dead_) {
             // Children that a handler moved out of the tree stay alive as roots.
             for (auto* k : slot->transform_.children_)
-                if (!k->owner_->dead_) k->parent_ = nullptr;
+                if (!k->owner_->dead_) {
+                    k->parent_ = nullptr;
+                    GameObject::hierarchyChanged();
+                }
             if (Transform* p = slot->transform_.parent_; p && !p->owner_->dead_) {
                 auto& sib = p->children_;
                 sib.erase(std::remove(sib.begin(), sib.end(), &slot->transform_), sib.end());
@@ -714,16 +826,22 @@ void Engine::forEachLive(void (Component::*fn)()) {
 
 void Engine::runStarts() {
     ++walking_;
+    // The two lists trade places each round, so neither gives up its memory.
+    std::vector<Ref<Component>> batch;
+    batch.swap(startBatch_);
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        // Creation order, so a scene's components start in the order they were made.
-        std::sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        batch.clear();
+        batch.swap(pendingStart_);
+        // Creation order, so a scene's components start in the order they were made. They are
+        // usually queued in that order already.
+        auto byCreation = [](const Ref<Component>& a, const Ref<Component>& b) {
             auto* x = a.get();
             auto* y = b.get();
             if (!x || !y) return x != nullptr && y == nullptr;
             return x->serial_ < y->serial_;
-        });
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(), byCreation))
+            std::sort(batch.begin(), batch.end(), byCreation);
         for (auto& r : batch) {
             Component* c = r.get();
             if (!c) continue;
@@ -733,6 +851,8 @@ void Engine::runStarts() {
             c->start();
         }
     }
+    batch.clear();
+    startBatch_.swap(batch);
     --walking_;
 }
 

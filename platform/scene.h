@@ -1,11 +1,15 @@
 // Scenes and objects: game objects, transforms, components, the scene list and the frame loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +31,32 @@ class Collider;
 struct Collision;
 
 enum class Space { Self, World };
+
+/// Memory for engine objects that come and go in numbers (game objects, components, physics
+/// records): freed blocks are kept per size and handed out again, so copying a template does
+/// not go to the heap for every part. Blocks are never returned, so this is safe to use from
+/// any thread (each thread keeps its own lists). Under the address sanitizer it is the heap.
+namespace object_memory {
+void* allocate(size_t bytes);
+void release(void* p, size_t bytes) noexcept;
+}  // namespace object_memory
+
+#define GP_POOLED_OPERATORS                                                                \
+    static void* operator new(size_t n) { return ::gp::object_memory::allocate(n); }      \
+    static void operator delete(void* p, size_t n) noexcept {                             \
+        ::gp::object_memory::release(p, n);                                               \
+    }                                                                                      \
+    static void* operator new(size_t n, std::align_val_t a) { return ::operator new(n, a); } \
+    static void operator delete(void* p, size_t n, std::align_val_t a) noexcept {         \
+        ::operator delete(p, n, a);                                                        \
+    }                                                                                      \
+    static void* operator new(size_t, void* at) noexcept { return at; }                   \
+    static void operator delete(void*, void*) noexcept {}
+
+/// The component as a T (like dynamic_cast), or nullptr. Looking components up by type is
+/// done all the time, so each T remembers, per component class, whether and where it is one.
+template <class T>
+T* componentCast(Component* c);
 
 /// Position, rotation and scale relative to the parent, and the place among the siblings.
 class Transform {
@@ -102,6 +132,7 @@ private:
 
 class GameObject final : public Object {
 public:
+    GP_POOLED_OPERATORS
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -132,14 +163,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First component of type T on this object or any descendant (depth first).
@@ -176,25 +207,33 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         for (auto* ch : transform_.children_)
             ch->gameObject()->collectInChildren<T>(out, includeInactive);
     }
 
+    // The engine, the flags and the kept hierarchy answer are read on every component call;
+    // they sit together so that takes one cache line.
     Engine* engine_;
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool persistent_ = false;
     bool destroying_ = false;
     bool awakened_ = false;  // "created" has run for this object
     bool dead_ = false;      // being freed (set only inside the engine's destroy pass)
-    uint64_t serial_ = 0;    // creation order
+    // activeInHierarchy() is asked for every component in every phase; the answer is kept
+    // until any object's active flag or any parent changes (hierarchyChanged()).
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeSeen_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    uint64_t serial_ = 0;  // creation order
+    static void hierarchyChanged();
 };
 
 /// A behaviour attached to a game object. Every entry point is optional.
 class Component : public Object {
 public:
+    GP_POOLED_OPERATORS
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -271,6 +310,36 @@ private:
     bool pendingStart_ = false;
     uint64_t serial_ = 0;
 };
+
+namespace cast_detail {
+struct Entry {
+    const std::type_info* type;  // a component class
+    std::ptrdiff_t offset;       // from its Component part to its T part, or kNone
+};
+constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+}  // namespace cast_detail
+
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        // The answer depends only on the component's class (a class's bases sit at fixed places),
+        // so it is kept in a tiny table keyed by that class.
+        const std::type_info& type = typeid(*c);
+        thread_local cast_detail::Entry table[4] = {};
+        cast_detail::Entry& e = table[(reinterpret_cast<uintptr_t>(&type) >> 4) & 3];
+        if (e.type == &type)
+            return e.offset == cast_detail::kNone
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        T* t = dynamic_cast<T*>(c);
+        e.type = &type;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : cast_detail::kNone;
+        return t;
+    }
+}
 
 /// A named scene builder: it creates the scene's objects and components.
 struct SceneEntry {
@@ -382,7 +451,7 @@ public:
     T* findObjectOfType() const {
         for (auto* c : components_)
             if (c && c->owner_->activeInHierarchy() && c->enabled_)
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = componentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -390,7 +459,7 @@ public:
         std::vector<T*> out;
         for (auto* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = componentCast<T>(c)) out.push_back(t);
         return out;
     }
     /// Root objects in creation order.
@@ -446,13 +515,16 @@ public:
     /// Services by type, owned by the engine (app services, ad SDK, web view, ...).
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        size_t slot = serviceSlot<std::remove_cv_t<T>>();
+        return slot < serviceCache_.size() ? static_cast<T*>(serviceCache_[slot]) : nullptr;
     }
     template <class T>
     T* setService(std::shared_ptr<T> s) {
         T* raw = s.get();
         services_[std::type_index(typeid(T))] = std::move(s);
+        size_t slot = serviceSlot<std::remove_cv_t<T>>();
+        if (slot >= serviceCache_.size()) serviceCache_.resize(slot + 1, nullptr);
+        serviceCache_[slot] = raw;
         return raw;
     }
 
@@ -521,6 +593,19 @@ private:
     std::vector<FrameService*> frameServices_;
     FrameDrawer* drawer_ = nullptr;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // Services are looked up on hot paths (every collider enable, every animator trigger):
+    // each service type gets a small index, and this mirrors services_ by index.
+    std::vector<void*> serviceCache_;
+    static size_t nextServiceSlot();
+    template <class T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+    std::vector<Ref<Component>> startBatch_;  // runStarts' working list, kept for its memory
+    // instantiate's working lists (original -> copy, the copied components), kept likewise.
+    std::vector<std::pair<const Object*, Object*>> copyMapScratch_;
+    std::vector<Component*> copiesScratch_;
     Engine* previous_ = nullptr;
 };
 

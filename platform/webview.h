@@ -1,6 +1,8 @@
 // The native web view seam: one plugin object per view, string calls in, string call-backs out.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,19 @@ bool deliverWebViewCall(Engine& engine, const std::string& objectName, const std
 
 /// Headless default: a recording plugin class (see webview_scripted.h) when none is set.
 void installWebViewServices(Engine& engine);
+
+/// Where the game's screen sits on the desktop, in desktop pixels (set by the windowed host),
+/// so a native view placed by margins lines up with the game and stays inside it.
+struct HostWindowFrame {
+    int x = 0, y = 0, width = 0, height = 0;
+    uint64_t version = 0;  // bumped on every change
+    bool known() const { return width > 0 && height > 0; }
+    void set(int nx, int ny, int w, int h) {
+        if (nx == x && ny == y && w == width && h == height) return;
+        x = nx, y = ny, width = w, height = h;
+        ++version;
+    }
+};
 /// The desktop app: views shown by the gamepack-webview helper process next to the executable.
 void useNativeWebView(Engine& engine);
 

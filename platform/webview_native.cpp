@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/webview.h"
+#include "platform/webview_protocol.h"
 
 extern char** environ;
 
@@ -22,37 +23,8 @@ namespace {
 
 constexpr size_t kMaxLine = 1u << 20;  // a longer line from the helper is dropped
 
-std::string escapeField(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
-// False for a malformed escape, so a damaged line is dropped instead of half-read.
-bool unescapeField(const std::string& s, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            out += s[i];
-            continue;
-        }
-        if (++i >= s.size()) return false;
-        switch (s[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return false;
-        }
-    }
-    return true;
-}
+using webview_protocol::escapeField;
+using webview_protocol::unescapeField;
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> parts;
@@ -91,6 +63,7 @@ public:
         send({"Init", name, transparent ? "1" : "0", ua});
     }
     void SetMargins(int l, int t, int r, int b) override {
+        sendFrame();
         vec2 s = engine_.screenSize();
         send({"SetMargins", std::to_string(l), std::to_string(t), std::to_string(r),
               std::to_string(b), std::to_string(static_cast<int>(s.x)),
@@ -144,6 +117,7 @@ public:
     /// Reads what the helper sent and hands each call-back to the wrapper.
     void poll() {
         if (fd_ < 0) return;
+        sendFrame();
         char buf[4096];
         for (;;) {
             ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
@@ -247,6 +221,15 @@ private:
     Engine& engine_;
     std::string helper_, objectName_, in_;
     int fd_ = -1;
+    uint64_t frameVersion_ = 0;
+    // Tells the helper where the game window is whenever that changes.
+    void sendFrame() {
+        auto* f = engine_.service<HostWindowFrame>();
+        if (!f || !f->known() || f->version == frameVersion_ || fd_ < 0) return;
+        frameVersion_ = f->version;
+        send({"Frame", std::to_string(f->x), std::to_string(f->y), std::to_string(f->width),
+              std::to_string(f->height)});
+    }
     pid_t pid_ = -1;
     int progress_ = 0;
     bool canGoBack_ = false, canGoForward_ = false;

@@ -342,12 +342,13 @@ LevelUi levelUi(int number, bool last) {
     LevelUi ui;
     auto* c = canvas();
     auto* ct = &c->transform();
-    ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -130}, {900, 120}, "Max Hit: 0", 80);
-    label("LevelText", ct, {0.5f, 1}, {0, -230}, {900, 70}, "Level " + std::to_string(number), 46,
+    // Below the house banner strip (150 px) that ads lay across the top.
+    ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -240}, {900, 120}, "Max Hit: 0", 80);
+    label("LevelText", ct, {0.5f, 1}, {0, -340}, {900, 70}, "Level " + std::to_string(number), 46,
           Color::hex(0xaab4e0), false);
     label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table", 38,
           Color::hex(0x8d97c4), false);
-    button("BackButton", ct, {0, 1}, {110, -120}, {170, 110}, "<", Color::hex(0x3a4680), 70)
+    button("BackButton", ct, {0, 1}, {110, -235}, {170, 110}, "<", Color::hex(0x3a4680), 70)
         ->addComponent<barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
 
@@ -415,10 +416,11 @@ void buildLevelSelect() {
 
     auto* c = canvas();
     auto* ct = &c->transform();
-    label("Title", ct, {0.5f, 1}, {0, -170}, {1000, 140}, "Barrel Hit", 120, Color::hex(0xffd25e));
-    label("Subtitle", ct, {0.5f, 1}, {0, -290}, {1000, 70}, "Choose a level", 50,
+    // Below the house banner strip (150 px) that ads lay across the top.
+    label("Title", ct, {0.5f, 1}, {0, -245}, {1000, 140}, "Barrel Hit", 110, Color::hex(0xffd25e));
+    label("Subtitle", ct, {0.5f, 1}, {0, -360}, {1000, 70}, "Choose a level", 50,
           Color::hex(0xaab4e0), false);
-    auto* grid = uiObject("Levels", ct, {0.5f, 0.5f}, {0, 20}, {880, 1190});
+    auto* grid = uiObject("Levels", ct, {0.5f, 0.5f}, {0, -45}, {880, 1190});
     auto* layout = grid->addComponent<gp::GridLayoutGroup>();
     layout->cellSize = {260, 260};
     layout->spacing = {50, 50};

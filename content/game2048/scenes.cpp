@@ -168,7 +168,7 @@ void build2048Scene(float delay) {
     bg->addComponent<gp::UiRect>()->stretch();
     bg->addComponent<gp::Image>()->color = kBackground;
 
-    GameObject* title = element("Title", canvas, {0, 1}, {0, 1}, {440, 190}, {60, -70});
+    GameObject* title = element("Title", canvas, {0, 1}, {0, 1}, {440, 190}, {60, -170});
     auto* tt = title->addComponent<gp::Text>();
     tt->text = "2048";
     tt->fontSize = 150;
@@ -177,18 +177,18 @@ void build2048Scene(float delay) {
     tt->alignment = gp::TextAnchor::MiddleLeft;
     tt->wrap = false;
 
-    gp::Text* scoreText = scoreBox("ScoreBox", canvas, {-330, -90}, "SCORE");
-    gp::Text* bestText = scoreBox("BestBox", canvas, {-60, -90}, "BEST");
+    gp::Text* scoreText = scoreBox("ScoreBox", canvas, {-330, -190}, "SCORE");
+    gp::Text* bestText = scoreBox("BestBox", canvas, {-60, -190}, "BEST");
 
-    gp::Button* back = button("BackButton", canvas, {0, 1}, {0, 1}, {230, 110}, {60, -300}, "Menu");
+    gp::Button* back = button("BackButton", canvas, {0, 1}, {0, 1}, {230, 110}, {60, -380}, "Menu");
     // Switches between the two scenes, so a player reaches the stepped moves as well.
     const bool timed = delay > 0;
     gp::Button* mode = button("MoveModeButton", canvas, {0.5f, 1}, {0.5f, 1}, {330, 110},
-                              {-35, -300}, timed ? "Fast moves" : "Slow moves");
+                              {-35, -380}, timed ? "Fast moves" : "Slow moves");
     gp::Button* newGame =
-        button("NewGameButton", canvas, {1, 1}, {1, 1}, {300, 110}, {-60, -300}, "New Game");
+        button("NewGameButton", canvas, {1, 1}, {1, 1}, {300, 110}, {-60, -380}, "New Game");
 
-    GameObject* hint = element("Hint", canvas, {0.5f, 1}, {0.5f, 1}, {960, 80}, {0, -450});
+    GameObject* hint = element("Hint", canvas, {0.5f, 1}, {0.5f, 1}, {960, 80}, {0, -525});
     auto* ht = hint->addComponent<gp::Text>();
     ht->text = "Join the numbers and reach 2048!";
     ht->fontSize = 44;
@@ -217,7 +217,7 @@ void build2048Scene(float delay) {
     // The end panel covers the board; the buttons above it stay usable.
     GameObject* panel =
         element("GameOverPanel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, boardSize, boardPos);
-    panelImage(panel, boardSize, 24, Color(0.98f, 0.97f, 0.94f, 0.78f));
+    panelImage(panel, boardSize, 24, Color(0.98f, 0.97f, 0.94f, 0.9f));
     GameObject* lost = element("GameOverText", &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                {900, 160}, {0, 230});
     auto* lt = lost->addComponent<gp::Text>();

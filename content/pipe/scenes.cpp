@@ -168,7 +168,8 @@ GameObject* mainCamera(Color background) {
 
 // Fits the world box into the part of the screen the interface leaves free.
 void frameBox(GameObject* camObj, float minX, float maxX, float minY, float maxY) {
-    const float screenW = 1080, screenH = 1920, top = 330, bottom = 110, side = 40;
+    // The top keeps the house banner strip (150 px) and the board interface below it clear.
+    const float screenW = 1080, screenH = 1920, top = 450, bottom = 110, side = 40;
     float freeW = screenW - 2 * side, freeH = screenH - top - bottom;
     float pxPerUnit = std::min(freeW / (maxX - minX), freeH / (maxY - minY));
     auto* cam = camObj->getComponent<gp::Camera>();
@@ -257,22 +258,24 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
     GameObject* hud = canvas("HUD", 0);
     Transform* h = &hud->transform();
     // A dark band behind the title and bar, so they read on any background colour.
-    GameObject* band = uiObject("Band", h, {0.5f, 1}, {0, -155}, {1080, 310});
-    addPanel(band, {1080, 310}, Color(0, 0, 0, 0.35f), 1);
-    textObject("Title", h, {0.5f, 1}, {0, -95}, {700, 110}, title, 72, ink, true);
+    // It starts below the house banner strip (150 px) that ads lay across the top.
+    GameObject* band = uiObject("Band", h, {0.5f, 1}, {0, -290}, {1080, 280});
+    addPanel(band, {1080, 280}, Color(0, 0, 0, 0.35f), 1);
+    // Between the menu button and the right edge: "Hand-made 5x7" at 72 px ran into the button.
+    textObject("Title", h, {0.5f, 1}, {0, -215}, {600, 110}, title, 62, ink, true);
     button(
-        "Menu", h, {0, 1}, {130, -95}, {200, 100}, "Menu", Color::hex(0x3c4a5c), ink,
+        "Menu", h, {0, 1}, {130, -215}, {200, 100}, "Menu", Color::hex(0x3c4a5c), ink,
         [board, menu = std::string(info.menuScene)] {
             if (board) board->loadLevel(menu);
         },
         "GameManager.loadLevel");
-    GameObject* barBack = uiObject("Progress", h, {0.5f, 1}, {0, -215}, {820, 44});
+    GameObject* barBack = uiObject("Progress", h, {0.5f, 1}, {0, -318}, {820, 44});
     addPanel(barBack, {820, 44}, Color(0, 0, 0, 0.45f), 22);
     GameObject* fill = uiObject("Fill", &barBack->transform(), {0.5f, 0.5f}, {0, 0}, {808, 32});
     ui.progressFill = addPanel(fill, {808, 32}, info.pipe, 16);
     ui.progressFill->fillMethod = gp::FillMethod::Horizontal;
     ui.progressFill->fillOrigin = 0;
-    textObject("Hint", h, {0.5f, 1}, {0, -275}, {900, 60}, "Tap a pipe to turn it", 38,
+    textObject("Hint", h, {0.5f, 1}, {0, -385}, {900, 60}, "Tap a pipe to turn it", 38,
                Color(1, 1, 1, 0.6f));
 
     GameObject* over = canvas("WinCanvas", 10);
@@ -282,7 +285,7 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
     (void)bg;
     Color dark = Color::hex(0x1d2433);
     Transform* p = &panel->transform();
-    textObject("Mode", p, {0.5f, 0.5f}, {0, 230}, {860, 120}, "", 68, dark, true);
+    textObject("Mode", p, {0.5f, 0.5f}, {0, 230}, {860, 120}, "", 60, dark, true);
     textObject("Count", p, {0.5f, 0.5f}, {0, 90}, {860, 100}, "", 56, dark);
     button(
         "Next", p, {0.5f, 0.5f}, {0, -90}, {560, 130}, "Next board", Color::hex(0x2e9e5b), ink,
@@ -521,15 +524,16 @@ void buildModeMenu(Mode mode) {
     Color ink = Color::hex(0xf4f4f4);
     GameObject* c = canvas("Canvas", 0);
     Transform* t = &c->transform();
-    textObject("Title", t, {0.5f, 1}, {0, -150}, {1000, 140}, std::string(info.modeName) + " pipes",
+    // Below the house banner strip (150 px) across the top.
+    textObject("Title", t, {0.5f, 1}, {0, -225}, {1000, 120}, std::string(info.modeName) + " pipes",
                96, ink, true);
-    textObject("Subtitle", t, {0.5f, 1}, {0, -260}, {1000, 70},
+    textObject("Subtitle", t, {0.5f, 1}, {0, -325}, {1000, 60},
                "Pick a board. Wins are counted on each.", 40, Color(1, 1, 1, 0.7f));
 
     const vec2 cell{300, 250};
     auto slotPos = [&](int k) {
         int colIdx = k % 3, rowIdx = k / 3;
-        return vec2((colIdx - 1) * 330.f, 480.f - rowIdx * 290.f);
+        return vec2((colIdx - 1) * 330.f, 440.f - rowIdx * 290.f);
     };
     // Locked slots sit behind the buttons, so a board not yet unlocked still shows its place.
     for (int k = 0; k < 11; ++k) {
@@ -587,7 +591,7 @@ void buildModeSelect() {
     Color ink = Color::hex(0xf4f4f4);
     GameObject* c = canvas("Canvas", 0);
     Transform* t = &c->transform();
-    GameObject* logo = uiObject("Logo", t, {0.5f, 1}, {0, -330}, {360, 360});
+    GameObject* logo = uiObject("Logo", t, {0.5f, 1}, {0, -345}, {340, 340});
     auto* img = logo->addComponent<gp::Image>();
     img->sprite = logoSprite();
     textObject("Title", t, {0.5f, 1}, {0, -600}, {1000, 140}, "Pipe Puzzle", 104, ink, true);

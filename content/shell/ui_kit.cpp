@@ -116,6 +116,9 @@ gp::GameObject* confirmDialog(gp::Transform* canvas) {
 
     // Child 0: the dialog.
     gp::GameObject* dialog = stretched("Dialog", &root->transform());
+    // Its own canvas above the scene's: the back button (a later sibling) would otherwise be
+    // drawn bright on top of the dimmed screen.
+    dialog->addComponent<gp::Canvas>()->sortingOrder = 50;
     dialog->addComponent<gp::Image>()->color = gp::Color{0, 0, 0, 0.55f};
     dialog->addComponent<gp::Button>();  // swallows taps meant for the scene below
     gp::GameObject* card = element("Card", &dialog->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},

@@ -51,10 +51,14 @@ void GameManagerBarrelHit::onPointerDown() {
     if (!(scale > 0)) return;
     gp::Ray ray = cam->screenPointToRay(gp::input().pointerPosition());
     gp::RaycastHit hit;
-    if (gp::Physics::raycast(ray.origin, ray.direction, hit) && hit.rigidbody) {
+    if (!gp::Physics::raycast(ray.origin, ray.direction, hit)) return;
+    // Only a collider whose own object carries the body is pushed, not one on a child of a body.
+    gp::GameObject* struck = hit.gameObject();
+    auto* body = struck ? struck->getComponent<gp::Rigidbody>() : nullptr;
+    if (body) {
         gp::vec3 dir = glm::normalize(ray.direction);
-        hit.rigidbody->addForceAtPosition(dir * pushStrength * gp::Time::deltaTime() / scale,
-                                          hit.point, gp::ForceMode::VelocityChange);
+        body->addForceAtPosition(dir * pushStrength * gp::Time::deltaTime() / scale, hit.point,
+                                 gp::ForceMode::VelocityChange);
     }
 }
 

@@ -8,10 +8,8 @@ namespace gp {
 
 void AutoGridLayout2048::calculateLayoutInputHorizontal() {
     GridLayoutGroup::calculateLayoutInputHorizontal();
-    // Children that the layout places (the base layout skips inactive ones).
-    int n = 0;
-    for (int i = 0; i < transform().childCount(); ++i)
-        if (transform().child(i)->gameObject()->activeSelf()) ++n;
+    // Every child counts, hidden ones too, so the cell size does not jump when a child is hidden.
+    const int n = transform().childCount();
     int cols, rowsCount;
     if (m_IsColumn) {
         cols = m_Column < 1 ? 1 : m_Column;

@@ -143,15 +143,19 @@ void water::start() {
 
 void water::update() {
     transform().translate({0, b ? spdplus : spdminus, 0}, gp::Space::Self);
+    // The turning tests read the world height; the new place is written in local coordinates.
+    // Both tests run in turn, each on the height as it is then: under a turned or offset pipe
+    // the place written by the first can already be past the second's bound.
     float worldY = transform().position().y;
-    // The turning test reads the world height; the new place is written in local coordinates.
     if (!b && worldY < -0.48f) {
         spdplus = Random::range(0.006f, 0.022f);
         float x = Random::range(-0.06f, 0.06f);
         float z = Random::range(-0.06f, 0.06f);
         transform().setLocalPosition({x, worldY, z});
         b = true;
-    } else if (b && worldY > 0.48f) {
+    }
+    worldY = transform().position().y;
+    if (b && worldY > 0.48f) {
         spdminus = Random::range(-0.022f, -0.006f);
         float x = Random::range(-0.06f, 0.06f);
         float z = Random::range(-0.06f, 0.06f);

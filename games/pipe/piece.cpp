@@ -2,6 +2,7 @@
 // easing turn.
 #include "games/pipe/piece.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/pipe/GameManager.h"
@@ -23,7 +24,9 @@ void piece::update() {
     gp::quat current = transform().rotation();
     // Take the short way: quaternions q and -q are the same turn.
     if (glm::dot(current, target) < 0) target = -target;
-    transform().setRotation(glm::normalize(glm::mix(current, target, speed)));
+    // A normalised linear blend, not a spherical one: the turn eases by the blend's own curve.
+    float t = std::clamp(speed, 0.f, 1.f);
+    transform().setRotation(glm::normalize(current * (1 - t) + target * t));
 }
 
 void piece::onPointerDown() {

@@ -14,9 +14,10 @@ std::string spacesEscaped(std::string s) {
         s.replace(p, 1, "%20");
     return s;
 }
+// Every occurrence, so a companion's name is the page's name with each ".html" swapped.
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
-    auto p = s.find(from);
-    if (p != std::string::npos) s.replace(p, from.size(), to);
+    for (auto p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 // Sends the browser's user agent back through the bridge the native view puts in every page.
@@ -80,7 +81,11 @@ gp::Routine SampleWebView::startView() {
             bool got = false;
             if (src.find("://") != std::string::npos) {
                 auto req = app.request(src, {}, this);
-                co_await gp::waitUntil([req] { return req->done(); });
+                // The condition captures a plain pointer (req outlives the wait): GCC 12 destroys
+                // a lambda made inside a co_await twice, so a captured shared_ptr would be freed
+                // while still in use.
+                gp::WebRequest* pending = req.get();
+                co_await gp::waitUntil([pending] { return pending->done(); });
                 if (!self) co_return;
                 got = req->response().ok;
                 if (got) bytes = req->response().body;
@@ -99,7 +104,10 @@ gp::Routine SampleWebView::startView() {
             }
             if (got && !app.writeFile(dst, bytes)) got = false;
             if (std::string(ext) == ".html") {
-                if (!got) co_return;
+                if (!got) {
+                    gp::Log::error("Policy page not copied: " + src);
+                    co_return;
+                }
                 address = spacesEscaped("file://" + dst);
             }
         }

@@ -63,11 +63,12 @@ bool WebViewObject::IsWebViewAvailable() {
 }
 
 void WebViewObject::SetMargins(int left, int top, int right, int bottom, bool relative) {
+    // Like every call but Init, nothing happens (not even storing) before the view exists.
+    if (!webView) return;
     mMarginLeft = left;
     mMarginTop = top;
     mMarginRight = right;
     mMarginBottom = bottom;
-    if (!webView) return;
     if (relative) {
         // The desktop draws at the logical resolution, so both ratios are 1 here; kept so a
         // host with a different current resolution scales the same way.
@@ -104,6 +105,10 @@ void WebViewObject::SetVisibility(bool v) {
     webView->SetVisibility(v);
     mVisibility = v;
     visibility = v;
+}
+
+void WebViewObject::SetScrollBounceEnabled(bool e) {
+    if (webView) scrollBounceEnabled = e;
 }
 
 void WebViewObject::SetAlertDialogEnabled(bool e) {

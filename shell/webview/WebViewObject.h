@@ -57,7 +57,8 @@ public:
     bool GetVisibility() const { return visibility; }
     void SetAlertDialogEnabled(bool e);
     bool GetAlertDialogEnabled() const { return alertDialogEnabled; }
-    void SetScrollBounceEnabled(bool e) { scrollBounceEnabled = e; }
+    /// Stored only: bounce scrolling has no effect on this platform.
+    void SetScrollBounceEnabled(bool e);
     bool GetScrollBounceEnabled() const { return scrollBounceEnabled; }
     bool SetURLPattern(const std::string& allowPattern, const std::string& denyPattern,
                        const std::string& hookPattern);

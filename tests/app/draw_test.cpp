@@ -473,3 +473,55 @@ TEST(Letterbox, FitsThePortraitScreenAndMapsBothWays) {
 }
 
 }  // namespace
+
+// Big rounded panels, upright, quarter-turned and turned, as the software renderer draws them:
+// at their own size they once crashed SDL_RenderGeometry, quarter turns came out stretched
+// and free turns had torn corners.
+TEST(Drawing, LargeRoundedPanelsKeepRoundCornersAtAnyTurn) {
+    const Color panelColour(0, 0, 1, 0.5f), behind = Color::red();
+    const Color blended(0.5f, 0, 0.5f, 1);
+    for (float turn : {0.f, 90.f, 180.f, 30.f, -45.f}) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        Picture p([&] {
+            camera();  // 100 px per unit: the sprite is drawn at exactly its texture size
+            auto* o = gp::createObject("sprite");
+            auto* sr = o->addComponent<gp::SpriteRenderer>();
+            sr->sprite = gp::Sprite::roundedRect(980, 980, 120, Color::white(), 100);
+            sr->color = behind;
+            o->transform().setLocalEulerAngles({0, 0, turn});
+            auto* e = element("panel", canvas(), {540, 960}, {920, 760});
+            e->transform().setLocalEulerAngles({0, 0, turn});
+            auto* img = e->addComponent<gp::Image>();
+            img->sprite = gp::Sprite::roundedRect(920, 760, 120);
+            img->color = panelColour;
+        });
+        const auto& pic = p.draw();
+        float a = turn * gp::maths::deg2rad;
+        // Checks the colour at a point given in the shapes' own frame; turned shapes may
+        // reach past the 1080 pixel wide picture, where there is nothing to check.
+        auto expect = [&](vec2 local, Color want, const char* what) {
+            vec2 s = vec2(540, 960) + vec2(local.x * std::cos(a) - local.y * std::sin(a),
+                                           local.x * std::sin(a) + local.y * std::cos(a));
+            if (s.x < 0 || s.x >= 1080) return;
+            Color got = pic.pixel(static_cast<int>(std::lround(s.x)),
+                                  static_cast<int>(std::lround(s.y)));
+            EXPECT_TRUE(near(got, want, 0.06f))
+                << what << " at " << local.x << ", " << local.y << ": " << str(got);
+        };
+        expect({0, 0}, blended, "panel centre");
+        const float diag = std::sqrt(0.5f);
+        for (vec2 sign : {vec2(1, 1), vec2(-1, 1), vec2(1, -1), vec2(-1, -1)}) {
+            // Just inside and just outside each corner arc (radius 120) of both shapes.
+            vec2 panelCorner = sign * vec2(460 - 120, 380 - 120);
+            vec2 spriteCorner = sign * vec2(490 - 120);
+            expect(panelCorner + sign * diag * 108.f, blended, "inside the panel's corner");
+            expect(panelCorner + sign * diag * 134.f, behind, "outside the panel's corner");
+            expect(spriteCorner + sign * diag * 108.f, behind, "inside the sprite's corner");
+            expect(spriteCorner + sign * diag * 134.f, Color::black(), "outside the sprite's corner");
+            // The straight edges reach their full length on both sides.
+            expect(sign * vec2(450, 0), blended, "panel's long side");
+            expect(sign * vec2(0, 370), blended, "panel's short side");
+            expect(sign * vec2(0, 480), behind, "sprite's side");
+        }
+    }
+}

@@ -97,6 +97,29 @@ TEST(Routine, EndsWithItsOwnerAndCanBeStopped) {
     EXPECT_EQ(host.engine().routines().running(), 0u);
 }
 
+TEST(Routine, WaitUntilWithANamedConditionReleasesWhatItCapturedOnce) {
+    struct Poll : gp::Component {
+        gp::Routine until(std::shared_ptr<int> flag, int* resumed) {
+            auto ready = [flag] { return *flag > 0; };
+            co_await gp::waitUntil(ready);
+            ++*resumed;
+        }
+        GP_COMPONENT(Poll)
+    };
+    gp::HeadlessHost host;
+    host.run([] { gp::createObject("p")->addComponent<Poll>(); });
+    auto* p = host.engine().findObjectOfType<Poll>();
+    auto flag = std::make_shared<int>(0);
+    int resumed = 0;
+    p->startRoutine(p->until(flag, &resumed));
+    host.step(3);
+    EXPECT_EQ(resumed, 0);
+    *flag = 1;
+    host.step();
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(flag.use_count(), 1);  // every copy the routine held is gone, none released twice
+}
+
 TEST(Routine, StartingOnAnInactiveObjectLogsAndDoesNothing) {
     gp::HeadlessHost host;
     host.run([] { gp::createObject("s")->addComponent<Steps>(); });

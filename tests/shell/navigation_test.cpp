@@ -3,11 +3,13 @@
 
 #include <functional>
 
+#include "ads/adManager.h"
 #include "fixture.h"
 #include "platform/store.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
+#include "shell/terms.h"
 
 using namespace shelltest;
 
@@ -272,4 +274,61 @@ TEST(Navigation, ReloadThisSetsShowadOnlyOnANine) {
         host.step();
         EXPECT_EQ(gp::Prefs::getInt("showad"), draw == 9.0 ? 1 : 0) << draw;
     }
+}
+
+TEST(Links, OpenTheirAddressOncePerAttachmentAndTheExitButtonEndsTheRunWithTheAds) {
+    gp::HeadlessHost host;
+    auto& opened = browser(host);
+    host.run([] {
+        gp::createObject("adManager")->addComponent<gp::adManager>();
+        withButton("Link")->addComponent<shell::openUrl>()->url = "https://example.com/a";
+        withButton("More")->addComponent<shell::mgames>()->url = "https://example.com/more";
+        withButton("Quit")->addComponent<shell::exit30>();
+    });
+    host.step();
+    gp::GameObject* more = host.engine().find("More");
+    more->setActive(false);
+    more->setActive(true);  // shown again: attached a second time
+    clickOwn(host, "Link");
+    clickOwn(host, "More");
+    EXPECT_EQ(opened.opened, (std::vector<std::string>{"https://example.com/a", "https://example.com/more",
+                                                       "https://example.com/more"}));
+    EXPECT_FALSE(host.engine().quitRequested());
+    clickOwn(host, "Quit");
+    EXPECT_TRUE(host.engine().quitRequested());
+    host.engine().runQuit();  // what the app's loop does once the frame ends
+    EXPECT_EQ(ads(host).count("destroyBanner"), 1) << "the ad manager removes its ads on quit";
+    EXPECT_EQ(ads(host).count("destroyInterstitial"), 1);
+}
+
+TEST(Terms, PlainPlayButtonHasNoStartCheckAndHidesTheRowItSitsIn) {
+    gp::HeadlessHost host;
+    gp::Prefs::setInt("terms", 1);
+    gp::GameObject *panel = nullptr, *row = nullptr, *warning = nullptr;
+    gp::Toggle* box = nullptr;
+    host.run([&] {
+        panel = gp::createObject("TermsPanel");
+        row = gp::createObject("Row");
+        warning = gp::createObject("Warning");
+        auto* text = warning->addComponent<gp::Text>();
+        warning->setActive(false);
+        box = gp::createObject("Box")->addComponent<gp::Toggle>();
+        gp::GameObject* b = withButton("Play");
+        b->transform().setParent(&row->transform(), false);
+        auto* p = b->addComponent<shell::play>();
+        p->termspanel = panel;
+        p->umstagri = text;
+        p->termstogl = box;
+    });
+    host.step();
+    EXPECT_TRUE(panel->activeSelf()) << "only playf30 hides an accepted panel at start";
+    clickOwn(host, "Play");
+    EXPECT_TRUE(warning->activeSelf());
+    EXPECT_TRUE(row->activeSelf());
+    gp::Prefs::setInt("terms", 0);
+    box->setIsOn(true);
+    clickOwn(host, "Play");
+    EXPECT_EQ(gp::Prefs::getInt("terms"), 1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(row->activeSelf()) << "the button's parent goes too";
 }

@@ -195,12 +195,15 @@ TEST(PolicyRule, OnlyThePolicyPageStaysAnythingElseGoesOutAndTheSceneRestarts) {
         EXPECT_TRUE(gp::Log::contains("CallOnStarted[" + url + "]"));
         p.host.step();
         EXPECT_EQ(p.opened->opened.size(), c.toBrowser ? 1u : 0u);
-        if (c.toBrowser) EXPECT_EQ(p.opened->opened[0], url);
+        if (c.toBrowser) {
+            EXPECT_EQ(p.opened->opened[0], url);
+        }
         EXPECT_EQ(!gate, c.restarts);
         EXPECT_EQ(p.host.engine().activeSceneIndex(), 0);
-        if (!c.toBrowser && c.restarts)
+        if (!c.toBrowser && c.restarts) {
             EXPECT_TRUE(gp::Log::contains("WebViewObject: dropped \"" + url +
                                           "\": not an http or https address"));
+        }
     }
 }
 

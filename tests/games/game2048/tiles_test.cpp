@@ -117,10 +117,12 @@ TEST(Game2048Grid, CellsFillTheGridForTheConfiguredColumnsOrRows) {
         bool isColumn;
         int column, row, children;
         int cols, rows;
+        int hidden = 0;  // the last children start hidden; they still count for the cell size
     };
     const std::vector<Row> table = {
         {true, 4, 1, 16, 4, 4},  {true, 0, 1, 16, 1, 16}, {false, 1, 4, 16, 4, 4},
         {false, 1, 3, 16, 6, 3}, {true, 3, 9, 10, 3, 4},  {false, 1, 0, 5, 5, 1},
+        {false, 1, 4, 17, 5, 4, 1},
     };
     for (const auto& tc : table) {
         SCOPED_TRACE(std::to_string(tc.isColumn) + " " + std::to_string(tc.column) + " " +
@@ -139,8 +141,11 @@ TEST(Game2048Grid, CellsFillTheGridForTheConfiguredColumnsOrRows) {
             grid->m_IsColumn = tc.isColumn;
             grid->m_Column = tc.column;
             grid->m_Row = tc.row;
-            for (int i = 0; i < tc.children; ++i)
-                gp::createObject("Item", &g->transform())->addComponent<gp::UiRect>();
+            for (int i = 0; i < tc.children; ++i) {
+                auto* item = gp::createObject("Item", &g->transform());
+                item->addComponent<gp::UiRect>();
+                if (i >= tc.children - tc.hidden) item->setActive(false);
+            }
         });
         host.step();
         float w = (1000.f - (tc.cols - 1) * 20 - 40) / tc.cols;
@@ -151,6 +156,7 @@ TEST(Game2048Grid, CellsFillTheGridForTheConfiguredColumnsOrRows) {
         std::set<int> xs, ys;
         gp::Rect area = gp::screenRect(grid->gameObject());
         for (int i = 0; i < grid->transform().childCount(); ++i) {
+            if (!grid->transform().child(i)->gameObject()->activeSelf()) continue;
             gp::Rect rc = gp::screenRect(grid->transform().child(i)->gameObject());
             xs.insert(static_cast<int>(std::lround(rc.min.x)));
             ys.insert(static_cast<int>(std::lround(rc.min.y)));

@@ -1,6 +1,7 @@
 // Pipe board: generation, scramble, joint counting, taps, wins and the two guarded faults.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "pipe_fixture.h"
@@ -199,6 +200,27 @@ TEST(PipeBoard, TapsKeepTheCountExactAndFourTapsComeBackToTheStart) {
     host.step(120);
     piece* p = gm.puzzle.at(2, 3);
     EXPECT_NEAR(gp::maths::deltaAngle(p->transform().eulerAngles().z, p->realRotation), 0.f, 0.01f);
+}
+
+TEST(PipeBoard, TurnEasesByANormalisedLinearBlendOfRotations) {
+    // From 0 towards 180 degrees with a quarter of the way per frame: a normalised linear blend
+    // of the two rotations turns 36.87 degrees in the first frame (a spherical one would turn 45).
+    gp::HeadlessHost host;
+    gp::Ref<piece> p;
+    host.run([&] {
+        p = makePiece("lone", {1, 0, 0, 0})->getComponent<piece>();
+        p->speed = 0.25f;
+    });
+    host.step();
+    p->RotatePiece();
+    p->RotatePiece();
+    ASSERT_EQ(p->realRotation, 180.f);
+    host.step();
+    // Half a turn may go either way round; the size of the step is what tells the blends apart.
+    EXPECT_NEAR(std::fabs(gp::maths::deltaAngle(0.f, p->transform().eulerAngles().z)),
+                2 * std::atan(1 / 3.) * 180 / 3.14159265, 0.01);
+    host.step(200);
+    EXPECT_NEAR(gp::maths::deltaAngle(p->transform().eulerAngles().z, 180.f), 0.f, 0.01f);
 }
 
 TEST(PipeBoard, OneByOneBoardIsFullAndWinsOnTheFirstTap) {

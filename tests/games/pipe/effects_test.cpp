@@ -119,4 +119,14 @@ TEST(PipeEffects, WaterTurnsOnlyPastItsWorldHeightsAndRepositionsLocally) {
     drop->transform().setLocalPosition({0, 0, 0});
     host.step(200);  // far enough that a test on the local height would have turned it
     EXPECT_FALSE(drop->b);
+
+    // Both turning tests run in one frame, the second on the height the first wrote: a drop that
+    // turns up at world y -0.5 under a pipe at y 1.2 lands at world 0.7 and turns down again.
+    pipeObj->transform().setPosition({0, 1.2f, 0});
+    drop->b = false;
+    drop->spdminus = -0.01f;
+    drop->transform().setLocalPosition({0, -1.69f, 0});
+    host.step();
+    EXPECT_FALSE(drop->b);
+    EXPECT_NEAR(drop->transform().localPosition().y, 0.7f, 1e-4f);
 }
