@@ -121,6 +121,22 @@ TEST_F(AnimFixture, TriggersAreRecordedAndUnknownOnesLogged) {
     EXPECT_TRUE(Log::contains("Animator on Cell has no trigger \"Nope\""));
 }
 
+TEST_F(AnimFixture, LongHistoryKeepsTheNewestTriggersInOrder) {
+    // Past the bound the older half goes; what is kept must match a plain list of the same calls.
+    std::vector<std::string> model;
+    for (int i = 0; i < 9000; ++i) {
+        std::string name = i % 7 == 0 ? "Merge" : "t" + std::to_string(i % 300);
+        anim->setTrigger(name);
+        model.push_back(name);
+    }
+    const auto& kept = anim->triggerHistory();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_LE(kept.size(), model.size());
+    std::vector<std::string> tail(model.end() - static_cast<long>(kept.size()), model.end());
+    EXPECT_EQ(kept, tail);
+    EXPECT_EQ(kept.back(), model.back());
+}
+
 TEST(AnimationClip, SamplingEdgesAndLoops) {
     AnimationTrack tr;
     tr.keys = {{0.2f, vec4(2)}, {0.4f, vec4(4)}, {0.4f, vec4(8)}, {1.f, vec4(0)}};
