@@ -3,6 +3,9 @@
 
 #include "content/games.h"
 #include "content/shell/scenes.h"
+#include "content/shell/ui_kit.h"
+#include "platform/ui.h"
+#include "shell/dialogs.h"
 
 namespace content {
 namespace {
@@ -29,6 +32,28 @@ void addShellScenes(gp::SceneList& list) {
     for (const auto& s : kShellScenes) list.add(s.name, s.build);
 }
 
+// The back key (Escape) opens the confirm dialog everywhere: scenes that bring no dialog of
+// their own get one on a canvas above theirs, without its corner button (the games have
+// their own way back).
+void addBackKeyDialogs(gp::SceneList& list) {
+    gp::SceneList out;
+    for (const auto& e : list.entries()) {
+        auto build = e.build;
+        out.add(e.name, [build] {
+            if (build) build();
+            auto& engine = gp::Engine::current();
+            if (!engine.findObjectsOfType<shell::rusure>(true).empty()) return;
+            gp::GameObject* layer = gp::createObject("BackKeyCanvas");
+            layer->addComponent<gp::Canvas>()->sortingOrder = 40;
+            layer->addComponent<gp::UiRect>()->stretch();
+            gp::GameObject* dialog = shellui::confirmDialog(&layer->transform());
+            if (gp::Transform* corner = dialog->transform().child(1))
+                corner->gameObject()->setActive(false);
+        });
+    }
+    list = std::move(out);
+}
+
 }  // namespace
 
 // The default pack. Later packs whose levels need build indices of their own get a function
@@ -40,6 +65,7 @@ gp::SceneList gamepackScenes() {
     add2048Scenes(list);
     addBarrelScenes(list);
     addDemoScenes(list);
+    addBackKeyDialogs(list);
     return list;
 }
 
