@@ -1,5 +1,6 @@
 // The 3D world on Bullet: keeps bodies and collision objects in step with the components and reports contacts.
 #include "platform/physics3d.h"
+#include "platform/physics_dispatch.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -644,31 +645,22 @@ public:
                 }
                 auto kind = e.kind;
                 bool trigger = p.trigger;
-                // Objects and components are freed only at the end of the frame, so the list
-                // stays valid; a handler that takes either collider out stops the calls at once.
-                // The collider's object hears it, and so does its body's object when that is another.
-                GameObject* targets[2] = {self->gameObject(), nullptr};
-                if (selfRec->attached && selfRec->attached->comp->gameObject() != targets[0])
-                    targets[1] = selfRec->attached->comp->gameObject();
-                for (GameObject* target : targets) {
-                if (!target || !events_[i].pair.ra || !events_[i].pair.rb) break;
-                const auto& comps = target->components();
-                size_t count = comps.size();
-                for (size_t k = 0; k < count && k < comps.size(); ++k) {
-                    const Event& cur = events_[i];
-                    if (!cur.pair.ra || !cur.pair.rb) break;
-                    Component* c = comps[k].get();
-                    if (trigger) {
-                        if (kind == Event::Enter) c->onTriggerEnter(*other);
-                        else if (kind == Event::Stay) c->onTriggerStay(*other);
-                        else c->onTriggerExit(*other);
-                    } else {
-                        if (kind == Event::Enter) c->onCollisionEnter(col);
-                        else if (kind == Event::Stay) c->onCollisionStay(col);
-                        else c->onCollisionExit(col);
-                    }
-                }
-                }
+                GameObject* bodyObject =
+                    selfRec->attached ? selfRec->attached->comp->gameObject() : nullptr;
+                physics_detail::callComponents(
+                    self->gameObject(), bodyObject,
+                    [&] { return events_[i].pair.ra && events_[i].pair.rb; },
+                    [&](Component& c) {
+                        if (trigger) {
+                            if (kind == Event::Enter) c.onTriggerEnter(*other);
+                            else if (kind == Event::Stay) c.onTriggerStay(*other);
+                            else c.onTriggerExit(*other);
+                        } else {
+                            if (kind == Event::Enter) c.onCollisionEnter(col);
+                            else if (kind == Event::Stay) c.onCollisionStay(col);
+                            else c.onCollisionExit(col);
+                        }
+                    });
             }
         }
         events_.clear();
