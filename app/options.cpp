@@ -6,9 +6,8 @@
 #include <cstdlib>
 
 namespace gp::app {
-namespace {
 
-bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
+bool parseInteger(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
@@ -17,6 +16,8 @@ bool parseInt(const std::string& s, long long lo, long long hi, long long& out) 
     out = v;
     return true;
 }
+
+namespace {
 
 bool parseU64(const std::string& s, uint64_t& out) {
     if (s.empty() || s[0] == '-') return false;
@@ -129,7 +130,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (name == "--frames") {
             if (!takeValue()) return false;
             long long n;
-            if (!parseInt(value, 0, 100000000, n)) return bad("expects a frame count >= 0");
+            if (!parseInteger(value, 0, 100000000, n)) return bad("expects a frame count >= 0");
             o.frames = static_cast<int>(n);
         } else if (name == "--dt") {
             if (!takeValue()) return false;
@@ -138,8 +139,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!takeValue()) return false;
             auto x = value.find('x');
             long long w, h;
-            if (x == std::string::npos || !parseInt(value.substr(0, x), 100, 16384, w) ||
-                !parseInt(value.substr(x + 1), 100, 16384, h))
+            if (x == std::string::npos || !parseInteger(value.substr(0, x), 100, 16384, w) ||
+                !parseInteger(value.substr(x + 1), 100, 16384, h))
                 return bad("expects WIDTHxHEIGHT");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);

@@ -33,4 +33,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 /// The text printed by --help.
 std::string usage();
 
+/// A whole decimal number within [lo, hi], nothing else on the text; false otherwise.
+bool parseInteger(const std::string& s, long long lo, long long hi, long long& out);
+
 }  // namespace gp::app

@@ -1,5 +1,6 @@
 // Replay files: strict parsing with line numbers, playback into the input queue, recording.
 #include "app/replay.h"
+#include "app/options.h"
 
 #include <cerrno>
 #include <cmath>
@@ -37,16 +38,6 @@ bool number(const std::string& s, float& out) {
     double v = std::strtod(s.c_str(), &end);
     if (errno || *end || !std::isfinite(v) || std::fabs(v) > 1e7) return false;
     out = static_cast<float>(v);
-    return true;
-}
-
-bool integer(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno || *end || v < lo || v > hi) return false;
-    out = v;
     return true;
 }
 
@@ -89,7 +80,7 @@ ReplayParse parseReplay(const std::string& text) {
         std::string frameWord, kindWord;
         words >> frameWord >> kindWord;
         long long frame;
-        if (!integer(frameWord, 0, 1000000000LL, frame))
+        if (!parseInteger(frameWord, 0, 1000000000LL, frame))
             return fail("expected a frame number, got '" + frameWord + "'");
         if (static_cast<uint64_t>(frame) < lastFrame)
             return fail("frame " + frameWord + " comes before frame " + std::to_string(lastFrame));
@@ -123,7 +114,7 @@ ReplayParse parseReplay(const std::string& text) {
                 size_t at = 0;
                 if (kind->args == 3) {
                     long long id;
-                    if (!integer(args[0], 0, 1000, id))
+                    if (!parseInteger(args[0], 0, 1000, id))
                         return fail("bad touch id '" + args[0] + "'");
                     e.finger = static_cast<int>(id);
                     at = 1;
