@@ -14,7 +14,9 @@ Ref<adManager> adManager::adinstance;
 Ref<adManager> adManager::first_;
 
 namespace {
-AdNetwork* network(Engine& e) { return e.service<AdNetwork>(); }
+AdNetwork* network(Engine& e) {
+    return e.service<AdNetwork>();
+}
 }  // namespace
 
 void adManager::awake() {
@@ -88,7 +90,9 @@ void adManager::show() {
     if (ii && ii->isLoaded()) ii->show();
 }
 
-void adManager::showii() { show(); }
+void adManager::showii() {
+    show();
+}
 
 void adManager::destroyAds() {
     if (bannerView) bannerView->destroy();
@@ -140,10 +144,13 @@ void adHandler::onDestroy() {
     }
 }
 
-void showResPanl::awake() { Prefs::setInt("showad", 1); }
+void showResPanl::awake() {
+    Prefs::setInt("showad", 1);
+}
 
 void showResPanl::update() {
-    if (resPanl && input().key(Key::Escape) && !resPanl->activeInHierarchy()) resPanl->setActive(true);
+    if (resPanl && input().key(Key::Escape) && !resPanl->activeInHierarchy())
+        resPanl->setActive(true);
 }
 
 void hideResPanl::start() {

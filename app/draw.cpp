@@ -263,7 +263,8 @@ struct SdlDrawer::Impl {
         auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
             SDL_Vertex m;
             m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
-            m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+            m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2,
+                           (a.tex_coord.y + b.tex_coord.y) / 2};
             m.color = {static_cast<Uint8>((a.color.r + b.color.r) / 2),
                        static_cast<Uint8>((a.color.g + b.color.g) / 2),
                        static_cast<Uint8>((a.color.b + b.color.b) / 2),
@@ -273,7 +274,8 @@ struct SdlDrawer::Impl {
         split.clear();
         std::vector<SDL_Vertex> work;
         for (size_t i = 0; i + 2 < batch.size(); i += 3) {
-            work.assign(batch.begin() + static_cast<long>(i), batch.begin() + static_cast<long>(i + 3));
+            work.assign(batch.begin() + static_cast<long>(i),
+                        batch.begin() + static_cast<long>(i + 3));
             while (!work.empty()) {
                 SDL_Vertex a = work[work.size() - 3], b = work[work.size() - 2],
                            c = work[work.size() - 1];
@@ -285,8 +287,10 @@ struct SdlDrawer::Impl {
                     continue;
                 }
                 // Rotate so that a-b is the longest edge, then cut it in half (winding kept).
-                if (bc == longest) std::tie(a, b, c) = std::make_tuple(b, c, a);
-                else if (ca == longest) std::tie(a, b, c) = std::make_tuple(c, a, b);
+                if (bc == longest)
+                    std::tie(a, b, c) = std::make_tuple(b, c, a);
+                else if (ca == longest)
+                    std::tie(a, b, c) = std::make_tuple(c, a, b);
                 SDL_Vertex m = mid(a, b);
                 work.insert(work.end(), {a, m, c, m, b, c});
             }

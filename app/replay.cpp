@@ -169,15 +169,33 @@ void applyReplayEvent(Engine& engine, const ReplayEvent& e) {
     using K = ReplayEvent::Kind;
     using T = InputEvent::Type;
     switch (e.kind) {
-        case K::Down: in.pointerDownAt(e.position); break;
-        case K::Move: in.pointerMoveTo(e.position); break;
-        case K::Up: in.pointerUpAt(e.position); break;
-        case K::KeyDown: in.keyPress(e.key); break;
-        case K::KeyUp: in.keyRelease(e.key); break;
-        case K::TouchBegin: in.push({T::TouchBegin, e.finger, e.position}); break;
-        case K::TouchMove: in.push({T::TouchMove, e.finger, e.position}); break;
-        case K::TouchEnd: in.push({T::TouchEnd, e.finger, e.position}); break;
-        case K::TouchCancel: in.push({T::TouchCancel, e.finger, e.position}); break;
+        case K::Down:
+            in.pointerDownAt(e.position);
+            break;
+        case K::Move:
+            in.pointerMoveTo(e.position);
+            break;
+        case K::Up:
+            in.pointerUpAt(e.position);
+            break;
+        case K::KeyDown:
+            in.keyPress(e.key);
+            break;
+        case K::KeyUp:
+            in.keyRelease(e.key);
+            break;
+        case K::TouchBegin:
+            in.push({T::TouchBegin, e.finger, e.position});
+            break;
+        case K::TouchMove:
+            in.push({T::TouchMove, e.finger, e.position});
+            break;
+        case K::TouchEnd:
+            in.push({T::TouchEnd, e.finger, e.position});
+            break;
+        case K::TouchCancel:
+            in.push({T::TouchCancel, e.finger, e.position});
+            break;
         case K::Click: {
             GameObject* o = engine.findByPath(e.path);
             Button* b = o ? o->getComponent<Button>() : nullptr;

@@ -44,7 +44,8 @@ void sendLine(const std::string& method, const std::string& arg) {
 void sendState() {
     if (!g_view || g_fd < 0) return;
     std::string line = "State\t" +
-                       std::to_string(static_cast<int>(webkit_web_view_get_estimated_load_progress(g_view) * 100)) +
+                       std::to_string(static_cast<int>(
+                           webkit_web_view_get_estimated_load_progress(g_view) * 100)) +
                        "\t" + (webkit_web_view_can_go_back(g_view) ? "1" : "0") + "\t" +
                        (webkit_web_view_can_go_forward(g_view) ? "1" : "0") + "\n";
     if (write(g_fd, line.data(), line.size()) < 0) gtk_main_quit();
@@ -98,12 +99,13 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
-    sendLine("CallOnError", std::string(uri ? uri : "") + ": " + (error ? error->message : "load failed"));
+    sendLine("CallOnError",
+             std::string(uri ? uri : "") + ": " + (error ? error->message : "load failed"));
     return FALSE;
 }
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                        gpointer) {
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* r = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         WebKitURIResponse* resp = webkit_response_policy_decision_get_response(r);
@@ -157,7 +159,8 @@ void handle(const std::vector<std::string>& f) {
     const std::string& m = f[0];
     size_t n = f.size();
     if (m == "Init" && n == 4) {
-        if (!f[3].empty()) webkit_settings_set_user_agent(webkit_web_view_get_settings(g_view), f[3].c_str());
+        if (!f[3].empty())
+            webkit_settings_set_user_agent(webkit_web_view_get_settings(g_view), f[3].c_str());
         gtk_window_set_title(GTK_WINDOW(g_window), "gamepack");
     } else if (m == "SetMargins" && n == 7) {
         int v[6];
@@ -177,18 +180,22 @@ void handle(const std::vector<std::string>& f) {
         for (int i = 0; i < 4; ++i) g_frame[i] = v[i];
         place();
     } else if (m == "SetVisibility" && n == 2) {
-        if (f[1] == "1") gtk_widget_show_all(g_window);
-        else gtk_widget_hide(g_window);
+        if (f[1] == "1")
+            gtk_widget_show_all(g_window);
+        else
+            gtk_widget_hide(g_window);
     } else if (m == "LoadURL" && n == 2) {
         // Only web pages and local files; anything else the page could ask for is refused.
-        if (f[1].rfind("http://", 0) == 0 || f[1].rfind("https://", 0) == 0 || f[1].rfind("file://", 0) == 0)
+        if (f[1].rfind("http://", 0) == 0 || f[1].rfind("https://", 0) == 0 ||
+            f[1].rfind("file://", 0) == 0)
             webkit_web_view_load_uri(g_view, f[1].c_str());
         else
             sendLine("CallOnError", "refused address: " + f[1]);
     } else if (m == "LoadHTML" && n == 3) {
         webkit_web_view_load_html(g_view, f[1].c_str(), f[2].empty() ? nullptr : f[2].c_str());
     } else if (m == "EvaluateJS" && n == 2) {
-        webkit_web_view_evaluate_javascript(g_view, f[1].c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(g_view, f[1].c_str(), -1, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr);
     } else if (m == "GoBack") {
         webkit_web_view_go_back(g_view);
     } else if (m == "GoForward") {
@@ -200,8 +207,10 @@ void handle(const std::vector<std::string>& f) {
         g_deny = compile(f[2]);
         g_hook = compile(f[3]);
     } else if (m == "ClearCookies") {
-        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(g_view));
-        webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_COOKIES, 0, nullptr, nullptr, nullptr);
+        WebKitWebsiteDataManager* data =
+            webkit_web_context_get_website_data_manager(webkit_web_view_get_context(g_view));
+        webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_COOKIES, 0, nullptr, nullptr,
+                                          nullptr);
     } else if (m == "Destroy") {
         gtk_main_quit();
     }
@@ -228,7 +237,8 @@ gboolean onInput(GIOChannel*, GIOCondition cond, gpointer) {
         std::string field;
         while (true) {
             p = line.find('\t', start);
-            std::string raw = line.substr(start, p == std::string::npos ? std::string::npos : p - start);
+            std::string raw =
+                line.substr(start, p == std::string::npos ? std::string::npos : p - start);
             if (!unescapeField(raw, field)) ok = false;
             fields.push_back(field);
             if (p == std::string::npos) break;
@@ -261,12 +271,14 @@ int main(int argc, char** argv) {
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, "gamepack");
-    g_signal_connect(content, "script-message-received::gamepack", G_CALLBACK(onScriptMessage), nullptr);
+    g_signal_connect(content, "script-message-received::gamepack", G_CALLBACK(onScriptMessage),
+                     nullptr);
     // The bridge every page gets: window.gamepack.call(text) reaches the game as CallFromJS.
     WebKitUserScript* bridge = webkit_user_script_new(
         "window.gamepack = { call: function (m) { "
         "window.webkit.messageHandlers.gamepack.postMessage(String(m)); } };",
-        WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+        nullptr);
     webkit_user_content_manager_add_script(content, bridge);
     webkit_user_script_unref(bridge);
 

@@ -70,8 +70,8 @@ private:
     void build() {
         Engine& e = network_.engine();
         GameObject* root = adCanvas(e, "HouseBanner", HouseAdNetwork::sortingOrder);
-        GameObject* strip = uiElement(e, "HouseAdStrip", &root->transform(), {0, 1}, {1, 1}, {0.5f, 1},
-                                      {0, 150}, {0, 0});
+        GameObject* strip = uiElement(e, "HouseAdStrip", &root->transform(), {0, 1}, {1, 1},
+                                      {0.5f, 1}, {0, 150}, {0, 0});
         strip->addComponent<Image>()->color = Color::hex(0x1F3A5F);
         GameObject* badge = uiElement(e, "HouseAdBadge", &strip->transform(), {0, 0.5f}, {0, 0.5f},
                                       {0, 0.5f}, {96, 56}, {24, 0});
@@ -79,8 +79,8 @@ private:
         bi->sprite = Sprite::roundedRect(96, 56, 12);
         bi->color = Color::hex(0xF2B134);
         uiText(e, "HouseAdLabel", &badge->transform(), "AD", 34, Color::hex(0x1F3A5F), true);
-        GameObject* line = uiElement(e, "HouseAdLine", &strip->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                     {-160, 0}, {60, 0});
+        GameObject* line = uiElement(e, "HouseAdLine", &strip->transform(), {0, 0}, {1, 1},
+                                     {0.5f, 0.5f}, {-160, 0}, {60, 0});
         uiText(e, "HouseAdText", &line->transform(), "gamepack: new puzzles every week!", 40,
                Color::white(), true);
         view_ = root;
@@ -126,22 +126,23 @@ private:
         back->addComponent<UiRect>()->stretch();
         back->addComponent<Image>()->color = Color{0.05f, 0.07f, 0.12f, 0.96f};
         back->addComponent<Button>()->normalColor = Color::white();
-        GameObject* card = uiElement(e, "HouseAdCard", &back->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {0.5f, 0.5f}, {900, 1100}, {0, 0});
+        GameObject* card = uiElement(e, "HouseAdCard", &back->transform(), {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1100}, {0, 0});
         auto* ci = card->addComponent<Image>();
         ci->sprite = Sprite::roundedRect(450, 550, 20);  // stretched to the card
         ci->color = Color::hex(0xF7F3E8);
         GameObject* title = uiElement(e, "HouseAdTitle", &card->transform(), {0.5f, 1}, {0.5f, 1},
                                       {0.5f, 1}, {820, 200}, {0, -120});
         uiText(e, "HouseAdText", &title->transform(), "gamepack", 120, Color::hex(0x1F3A5F), true);
-        GameObject* body = uiElement(e, "HouseAdBody", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {0.5f, 0.5f}, {800, 400}, {0, 0});
+        GameObject* body = uiElement(e, "HouseAdBody", &card->transform(), {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 400}, {0, 0});
         uiText(e, "HouseAdText", &body->transform(),
                "Pipes, 2048, barrels and more.\nAll in one pack, all free.", 56,
                Color::hex(0x333A45), false);
         GameObject* tag = uiElement(e, "HouseAdTag", &card->transform(), {0.5f, 0}, {0.5f, 0},
                                     {0.5f, 0}, {300, 80}, {0, 60});
-        uiText(e, "HouseAdText", &tag->transform(), "Advertisement", 36, Color::hex(0x8A8F99), false);
+        uiText(e, "HouseAdText", &tag->transform(), "Advertisement", 36, Color::hex(0x8A8F99),
+               false);
         GameObject* close = uiElement(e, "HouseAdClose", &back->transform(), {1, 1}, {1, 1}, {1, 1},
                                       {240, 120}, {-40, -200});
         auto* cim = close->addComponent<Image>();

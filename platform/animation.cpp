@@ -19,8 +19,12 @@ constexpr size_t kRecordCap = 4096;
 // Distinct trigger names an animator's history table holds before it is pruned (ids are 16 bit).
 constexpr size_t kHistoryNames = 2 * kRecordCap;
 
-vec4 toVec(vec3 v) { return {v.x, v.y, v.z, 0}; }
-vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+vec4 toVec(vec3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+vec4 toVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 std::vector<Keyframe> keysOf(const std::vector<std::pair<float, vec3>>& in) {
     std::vector<Keyframe> out;
@@ -63,12 +67,10 @@ AnimationClip& AnimationClip::track(AnimProperty property, std::vector<Keyframe>
 AnimationClip& AnimationClip::scale(std::vector<std::pair<float, vec3>> keys, std::string path) {
     return track(AnimProperty::LocalScale, keysOf(keys), std::move(path));
 }
-AnimationClip& AnimationClip::position(std::vector<std::pair<float, vec3>> keys,
-                                       std::string path) {
+AnimationClip& AnimationClip::position(std::vector<std::pair<float, vec3>> keys, std::string path) {
     return track(AnimProperty::LocalPosition, keysOf(keys), std::move(path));
 }
-AnimationClip& AnimationClip::rotation(std::vector<std::pair<float, vec3>> keys,
-                                       std::string path) {
+AnimationClip& AnimationClip::rotation(std::vector<std::pair<float, vec3>> keys, std::string path) {
     return track(AnimProperty::LocalEuler, keysOf(keys), std::move(path));
 }
 AnimationClip& AnimationClip::color(std::vector<std::pair<float, Color>> keys, std::string path) {
@@ -137,7 +139,8 @@ const std::vector<std::string>& Animator::triggerHistory() const {
 void Animator::setTrigger(const std::string& name) {
     // Drop the older half at once when full, so a long game does not shift the list every time.
     if (historyIds_.size() >= kRecordCap) {
-        historyIds_.erase(historyIds_.begin(), historyIds_.begin() + static_cast<long>(kRecordCap / 2));
+        historyIds_.erase(historyIds_.begin(),
+                          historyIds_.begin() + static_cast<long>(kRecordCap / 2));
         historyDropped_ += kRecordCap / 2;
     }
     historyIds_.push_back(historyIdOf(name));
@@ -169,7 +172,9 @@ void Animator::play(std::shared_ptr<AnimationClip> clip) {
     time_ = 0;
 }
 
-void Animator::stop() { current_.reset(); }
+void Animator::stop() {
+    current_.reset();
+}
 
 void Animator::onEnable() {
     if (!entryClip.empty() && !play(entryClip))
@@ -181,8 +186,8 @@ void Animator::advance(float dt) {
     // Hold on to the clip: a colour or transform write cannot drop it, but a callback might.
     auto clip = current_;
     double len = clip->length();
-    double step = std::isfinite(dt) ? static_cast<double>(dt) * (std::isfinite(speed) ? speed : 0)
-                                    : 0.0;
+    double step =
+        std::isfinite(dt) ? static_cast<double>(dt) * (std::isfinite(speed) ? speed : 0) : 0.0;
     time_ += std::max(0.0, step);
     if (clip->loop && len > 0) {
         double t = std::fmod(time_, len);
@@ -207,20 +212,26 @@ void Animator::apply(float t) {
         if (!target) continue;
         vec4 v = tr.sample(t);
         switch (tr.property) {
-        case AnimProperty::LocalScale: target->setLocalScale(vec3(v)); break;
-        case AnimProperty::LocalPosition: target->setLocalPosition(vec3(v)); break;
-        case AnimProperty::LocalEuler: target->setLocalEulerAngles(vec3(v)); break;
-        case AnimProperty::Color: {
-            Color c{v.x, v.y, v.z, v.w};
-            GameObject* o = target->gameObject();
-            if (auto* sr = o->getComponent<SpriteRenderer>())
-                sr->color = c;
-            else if (auto* im = o->getComponent<Image>())
-                im->color = c;
-            else if (auto* tx = o->getComponent<Text>())
-                tx->color = c;
-            break;
-        }
+            case AnimProperty::LocalScale:
+                target->setLocalScale(vec3(v));
+                break;
+            case AnimProperty::LocalPosition:
+                target->setLocalPosition(vec3(v));
+                break;
+            case AnimProperty::LocalEuler:
+                target->setLocalEulerAngles(vec3(v));
+                break;
+            case AnimProperty::Color: {
+                Color c{v.x, v.y, v.z, v.w};
+                GameObject* o = target->gameObject();
+                if (auto* sr = o->getComponent<SpriteRenderer>())
+                    sr->color = c;
+                else if (auto* im = o->getComponent<Image>())
+                    im->color = c;
+                else if (auto* tx = o->getComponent<Text>())
+                    tx->color = c;
+                break;
+            }
         }
     }
 }

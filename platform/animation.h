@@ -114,7 +114,7 @@ private:
     std::vector<uint16_t> historyIds_;
     std::vector<std::string> historyNames_;
     uint64_t historyPushed_ = 0, historyDropped_ = 0;  // entries ever added / ever dropped
-    mutable std::vector<std::string> history_;        // entries [viewDropped_, viewPushed_)
+    mutable std::vector<std::string> history_;         // entries [viewDropped_, viewPushed_)
     mutable uint64_t viewPushed_ = 0, viewDropped_ = 0;
     friend class AnimationSystem;
     mutable std::string pathCache_;

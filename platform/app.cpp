@@ -114,7 +114,8 @@ fs::path resolved(const std::string& p) {
 bool ownerGone(Object* owner) {
     if (!owner) return true;
     if (auto* o = dynamic_cast<GameObject*>(owner)) return o->destroying();
-    if (auto* c = dynamic_cast<Component*>(owner)) return !c->gameObject() || c->gameObject()->destroying();
+    if (auto* c = dynamic_cast<Component*>(owner))
+        return !c->gameObject() || c->gameObject()->destroying();
     return false;
 }
 
@@ -297,8 +298,9 @@ bool AppServices::writeFile(const std::string& path, const std::vector<uint8_t>&
     tmp += ".tmp-" + std::to_string(getpid());
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()),
-                           static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
             out.close();
@@ -385,9 +387,13 @@ void AppServices::cancel(const std::shared_ptr<WebRequest>& r) {
     if (web_) web_->cancel(r->id_);
 }
 
-void AppServices::setWebBackend(std::shared_ptr<WebBackend> backend) { web_ = std::move(backend); }
+void AppServices::setWebBackend(std::shared_ptr<WebBackend> backend) {
+    web_ = std::move(backend);
+}
 
-void AppServices::frameUpdate(Engine&) { deliver(); }
+void AppServices::frameUpdate(Engine&) {
+    deliver();
+}
 
 void AppServices::deliver() {
     std::vector<std::pair<uint64_t, WebResponse>> done;
@@ -396,8 +402,8 @@ void AppServices::deliver() {
         done.swap(inbox_->finished);
     }
     for (auto& [id, resp] : done) {
-        auto it = std::find_if(pending_.begin(), pending_.end(),
-                               [&](auto& p) { return p->id_ == id; });
+        auto it =
+            std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p->id_ == id; });
         if (it == pending_.end()) continue;  // cancelled
         auto r = *it;
         pending_.erase(it);

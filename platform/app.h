@@ -49,9 +49,9 @@ private:
 
 struct WebResponse {
     std::string url;
-    bool ok = false;         // the whole body arrived (and http status was 2xx)
-    long status = 0;         // http status; 0 for files and failures before a reply
-    std::string error;       // empty when ok
+    bool ok = false;    // the whole body arrived (and http status was 2xx)
+    long status = 0;    // http status; 0 for files and failures before a reply
+    std::string error;  // empty when ok
     std::vector<uint8_t> body;
     std::string text() const { return std::string(body.begin(), body.end()); }
 };
@@ -71,8 +71,7 @@ class CurlWebBackend : public WebBackend {
 public:
     explicit CurlWebBackend(int workers = 2);
     ~CurlWebBackend() override;
-    void start(uint64_t id, const std::string& url,
-               std::function<void(WebResponse)> done) override;
+    void start(uint64_t id, const std::string& url, std::function<void(WebResponse)> done) override;
     void cancel(uint64_t id) override;
 
     long connectTimeoutSeconds = 10;
@@ -88,8 +87,7 @@ private:
 /// any other address waits until complete() is called for it.
 class ScriptedWebBackend : public WebBackend {
 public:
-    void start(uint64_t id, const std::string& url,
-               std::function<void(WebResponse)> done) override;
+    void start(uint64_t id, const std::string& url, std::function<void(WebResponse)> done) override;
     /// Scripts a body (ok) for an address.
     void respond(const std::string& url, std::string body, long status = 200);
     /// Scripts a failure for an address.

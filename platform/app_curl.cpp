@@ -141,7 +141,8 @@ CurlWebBackend::CurlWebBackend(int workers) : impl_(std::make_shared<Impl>()) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     workers = std::clamp(workers, 1, 8);
-    for (int i = 0; i < workers; ++i) impl_->workers.emplace_back([impl = impl_.get()] { impl->run(); });
+    for (int i = 0; i < workers; ++i)
+        impl_->workers.emplace_back([impl = impl_.get()] { impl->run(); });
 }
 
 CurlWebBackend::~CurlWebBackend() {

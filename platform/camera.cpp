@@ -54,11 +54,10 @@ vec3 Camera::screenToWorldPoint(vec3 screen) const {
     const Transform& t = transform();
     float nx = (screen.x / s.x) * 2.f - 1.f;
     float ny = (screen.y / s.y) * 2.f - 1.f;
-    float halfH = orthographic ? orthographicSize
-                               : screen.z * std::tan(fieldOfView * maths::deg2rad / 2.f);
+    float halfH =
+        orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * maths::deg2rad / 2.f);
     float halfW = halfH * aspect();
-    return t.position() + t.right() * (nx * halfW) + t.up() * (ny * halfH) +
-           t.forward() * screen.z;
+    return t.position() + t.right() * (nx * halfW) + t.up() * (ny * halfH) + t.forward() * screen.z;
 }
 
 Ray Camera::screenPointToRay(vec2 screen) const {

@@ -18,7 +18,8 @@ Color unpack(uint32_t p) {
 }  // namespace
 
 Texture::Texture(int w, int h, Color fillColor)
-    : width_(std::max(1, w)), height_(std::max(1, h)),
+    : width_(std::max(1, w)),
+      height_(std::max(1, h)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), pack(fillColor)) {}
 
 void Texture::setPixel(int x, int y, Color c) {
@@ -118,7 +119,8 @@ void Texture::fillPolygon(const std::vector<vec2>& pts, Color c) {
     if (pts.size() < 3) return;
     float minY = pts[0].y, maxY = pts[0].y;
     for (auto& p : pts) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    for (int py = static_cast<int>(std::floor(minY)); py < static_cast<int>(std::ceil(maxY)); ++py) {
+    for (int py = static_cast<int>(std::floor(minY)); py < static_cast<int>(std::ceil(maxY));
+         ++py) {
         float y = py + 0.5f;
         std::vector<float> xs;
         for (size_t i = 0; i < pts.size(); ++i) {
@@ -128,7 +130,8 @@ void Texture::fillPolygon(const std::vector<vec2>& pts, Color c) {
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int px = static_cast<int>(std::floor(xs[i])); px < static_cast<int>(std::ceil(xs[i + 1])); ++px) {
+            for (int px = static_cast<int>(std::floor(xs[i]));
+                 px < static_cast<int>(std::ceil(xs[i + 1])); ++px) {
                 float cover = std::min({px + 1 - xs[i], xs[i + 1] - px, 1.f});
                 blend(px, py, c, cover);
             }
@@ -177,12 +180,16 @@ Color Material::getColor(const std::string& slot) const {
     if (it != colors_.end()) return it->second;
     return slot == "_EmissionColor" ? Color::black() : Color::white();
 }
-void Material::setColor(const std::string& slot, Color c) { colors_[slot] = c; }
+void Material::setColor(const std::string& slot, Color c) {
+    colors_[slot] = c;
+}
 vec2 Material::getTextureOffset(const std::string& slot) const {
     auto it = offsets_.find(slot);
     return it == offsets_.end() ? vec2(0) : it->second;
 }
-void Material::setTextureOffset(const std::string& slot, vec2 o) { offsets_[slot] = o; }
+void Material::setTextureOffset(const std::string& slot, vec2 o) {
+    offsets_[slot] = o;
+}
 
 using fields::toJson;
 std::string toJson(const std::shared_ptr<Sprite>& s) {
@@ -194,14 +201,15 @@ std::string toJson(const std::shared_ptr<Texture>& t) {
 std::string toJson(const std::shared_ptr<Material>& m) {
     if (!m) return "null";
     std::string out = "{\"name\": " + jsonQuote(m->name) + ", \"color\": " + toJson(m->color());
-    if (m->hasColor("_EmissionColor")) out += ", \"emission\": " + toJson(m->getColor("_EmissionColor"));
+    if (m->hasColor("_EmissionColor"))
+        out += ", \"emission\": " + toJson(m->getColor("_EmissionColor"));
     out += ", \"mainTexOffset\": " + toJson(m->getTextureOffset("_MainTex"));
     return out + "}";
 }
 std::string toJson(const std::shared_ptr<Mesh>& m) {
     if (!m) return "null";
-    return "{\"name\": " + jsonQuote(m->name) + ", \"vertices\": " +
-           std::to_string(m->vertices.size()) + "}";
+    return "{\"name\": " + jsonQuote(m->name) +
+           ", \"vertices\": " + std::to_string(m->vertices.size()) + "}";
 }
 
 vec2 SpriteRenderer::drawnSize() const {
@@ -265,11 +273,14 @@ std::shared_ptr<Mesh> Mesh::box(vec3 s) {
         for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
             m->vertices.push_back((normal + u * a + v * b) * h);
         // Wind so the triangles face outwards.
-        vec3 e1 = m->vertices[base + 1] - m->vertices[base], e2 = m->vertices[base + 2] - m->vertices[base];
+        vec3 e1 = m->vertices[base + 1] - m->vertices[base],
+             e2 = m->vertices[base + 2] - m->vertices[base];
         if (glm::dot(glm::cross(e1, e2), normal) > 0)
-            m->triangles.insert(m->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            m->triangles.insert(m->triangles.end(),
+                                {base, base + 1, base + 2, base, base + 2, base + 3});
         else
-            m->triangles.insert(m->triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+            m->triangles.insert(m->triangles.end(),
+                                {base, base + 2, base + 1, base, base + 3, base + 2});
     }
     return m;
 }
@@ -283,7 +294,8 @@ std::shared_ptr<Mesh> lathe(const std::vector<vec2>& profile, int segments, cons
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * maths::pi * s / segments;
-            m->vertices.push_back({profile[r].x * std::cos(a), profile[r].y, profile[r].x * std::sin(a)});
+            m->vertices.push_back(
+                {profile[r].x * std::cos(a), profile[r].y, profile[r].x * std::sin(a)});
         }
     int stride = segments + 1;
     for (int r = 0; r + 1 < rings; ++r)

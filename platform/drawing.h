@@ -1,4 +1,5 @@
-// Drawing data: textures and sprites made in code, sprite, line, trail and mesh renderers, materials.
+// Drawing data: textures and sprites made in code, sprite, line, trail and mesh renderers,
+// materials.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +53,8 @@ struct Sprite {
     /// Size in world units at scale 1.
     vec2 worldSize() const;
 
-    static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> t, float pixelsPerUnit = 100,
-                                               std::string name = "");
+    static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> t,
+                                               float pixelsPerUnit = 100, std::string name = "");
     static std::shared_ptr<Sprite> rect(int w, int h, Color c = Color::white(), float ppu = 100);
     static std::shared_ptr<Sprite> roundedRect(int w, int h, float radius, Color c = Color::white(),
                                                float ppu = 100);
@@ -136,8 +137,8 @@ public:
     const std::vector<Point>& trail() const { return trail_; }
     void clear() { trail_.clear(); }
     void lateUpdate() override;
-    GP_COMPONENT(TrailRenderer, time, startWidth, endWidth, startColor, endColor,
-                 minVertexDistance, emitting, sortingOrder)
+    GP_COMPONENT(TrailRenderer, time, startWidth, endWidth, startColor, endColor, minVertexDistance,
+                 emitting, sortingOrder)
 private:
     std::vector<Point> trail_;
 };
@@ -164,8 +165,10 @@ public:
 
     static std::shared_ptr<Mesh> box(vec3 size = vec3(1));
     static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 16, int rings = 10);
-    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.f, int segments = 20);
-    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.f, int segments = 16);
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.f,
+                                          int segments = 20);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.f,
+                                         int segments = 16);
 
 private:
     uint64_t version_ = 1;
@@ -188,6 +191,7 @@ public:
     Bounds worldBounds() const;
     GP_COMPONENT(MeshRenderer, sharedMaterial)
     void onCopied() override;
+
 private:
     bool ownMaterial_ = false;
 };

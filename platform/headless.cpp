@@ -13,7 +13,9 @@ HeadlessHost::HeadlessHost() {
     installServices(*engine_);
 }
 
-HeadlessHost::~HeadlessHost() { engine_.reset(); }
+HeadlessHost::~HeadlessHost() {
+    engine_.reset();
+}
 
 void HeadlessHost::setScenes(SceneList list) {
     list_ = std::move(list);
@@ -35,7 +37,9 @@ bool HeadlessHost::load(const std::string& name) {
     return engine_->loadSceneNow(idx);
 }
 
-bool HeadlessHost::load(int index) { return engine_->loadSceneNow(index); }
+bool HeadlessHost::load(int index) {
+    return engine_->loadSceneNow(index);
+}
 
 void HeadlessHost::run(std::function<void()> build, const std::string& name) {
     int idx = addScene(name, std::move(build));
@@ -82,7 +86,9 @@ void HeadlessHost::release(vec2 p) {
     pointer_ = p;
     engine_->input().pointerUpAt(p);
 }
-void HeadlessHost::release() { release(pointer_); }
+void HeadlessHost::release() {
+    release(pointer_);
+}
 void HeadlessHost::tap(vec2 p) {
     press(p);
     step();
@@ -99,8 +105,12 @@ void HeadlessHost::drag(vec2 from, vec2 to, int steps) {
     release(to);
     step();
 }
-void HeadlessHost::keyDown(Key k) { engine_->input().keyPress(k); }
-void HeadlessHost::keyUp(Key k) { engine_->input().keyRelease(k); }
+void HeadlessHost::keyDown(Key k) {
+    engine_->input().keyPress(k);
+}
+void HeadlessHost::keyUp(Key k) {
+    engine_->input().keyRelease(k);
+}
 void HeadlessHost::pressKey(Key k) {
     keyDown(k);
     step();
@@ -110,11 +120,19 @@ void HeadlessHost::pressKey(Key k) {
 void HeadlessHost::touch(int finger, TouchPhase phase, vec2 p) {
     InputEvent::Type t = InputEvent::Type::TouchMove;
     switch (phase) {
-        case TouchPhase::Began: t = InputEvent::Type::TouchBegin; break;
+        case TouchPhase::Began:
+            t = InputEvent::Type::TouchBegin;
+            break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: t = InputEvent::Type::TouchMove; break;
-        case TouchPhase::Ended: t = InputEvent::Type::TouchEnd; break;
-        case TouchPhase::Cancelled: t = InputEvent::Type::TouchCancel; break;
+        case TouchPhase::Stationary:
+            t = InputEvent::Type::TouchMove;
+            break;
+        case TouchPhase::Ended:
+            t = InputEvent::Type::TouchEnd;
+            break;
+        case TouchPhase::Cancelled:
+            t = InputEvent::Type::TouchCancel;
+            break;
     }
     engine_->input().push({t, finger, p});
     if (finger == 0) pointer_ = p;

@@ -19,7 +19,8 @@ const std::vector<std::pair<Key, const char*>>& keyNames() {
         static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                         "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                         "s", "t", "u", "v", "w", "x", "y", "z"};
-        for (int i = 0; i < 26; ++i) n.push_back({static_cast<Key>(static_cast<int>(Key::A) + i), letters[i]});
+        for (int i = 0; i < 26; ++i)
+            n.push_back({static_cast<Key>(static_cast<int>(Key::A) + i), letters[i]});
         static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
         for (int i = 0; i < 10; ++i)
             n.push_back({static_cast<Key>(static_cast<int>(Key::Num0) + i), digits[i]});
@@ -27,7 +28,9 @@ const std::vector<std::pair<Key, const char*>>& keyNames() {
     }();
     return names;
 }
-bool has(const std::vector<Key>& v, Key k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+bool has(const std::vector<Key>& v, Key k) {
+    return std::find(v.begin(), v.end(), k) != v.end();
+}
 }  // namespace
 
 Key keyFromName(const std::string& name) {
@@ -46,7 +49,9 @@ std::string keyName(Key key) {
     return "none";
 }
 
-void Input::push(const InputEvent& e) { queue_.push_back(e); }
+void Input::push(const InputEvent& e) {
+    queue_.push_back(e);
+}
 
 void Input::beginFrame() {
     // Last frame's ended touches leave; the others become stationary until they move.
@@ -73,8 +78,8 @@ void Input::beginFrame() {
         // A second phase change of the same finger or key waits for the next frame, and so
         // does everything queued after it, to keep the order.
         if (isKey ? has(changedKeys, e.key)
-                  : (!isMove && std::find(changedFingers.begin(), changedFingers.end(),
-                                          e.finger) != changedFingers.end()))
+                  : (!isMove && std::find(changedFingers.begin(), changedFingers.end(), e.finger) !=
+                                    changedFingers.end()))
             break;
         queue_.pop_front();
         if (isKey) {
@@ -116,7 +121,8 @@ void Input::beginFrame() {
                 it->phase = e.type == InputEvent::Type::TouchEnd ? TouchPhase::Ended
                                                                  : TouchPhase::Cancelled;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     std::sort(touches_.begin(), touches_.end(),
@@ -135,9 +141,15 @@ void Input::beginFrame() {
     }
 }
 
-bool Input::keyDown(Key k) const { return has(keysDown_, k); }
-bool Input::key(Key k) const { return has(keysHeld_, k); }
-bool Input::keyUp(Key k) const { return has(keysUp_, k); }
+bool Input::keyDown(Key k) const {
+    return has(keysDown_, k);
+}
+bool Input::key(Key k) const {
+    return has(keysHeld_, k);
+}
+bool Input::keyUp(Key k) const {
+    return has(keysUp_, k);
+}
 
 bool PointerArea2D::containsWorld(vec2 p) const {
     vec3 s = transform().lossyScale();

@@ -22,9 +22,53 @@ struct Touch {
 
 /// Keys the games read. Escape is also the phone's back key.
 enum class Key {
-    None, Left, Right, Up, Down, Escape, Space, Return, Backspace, Tab, F11,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9
+    None,
+    Left,
+    Right,
+    Up,
+    Down,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    F11,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9
 };
 /// "left", "escape", "a", "0" ... and back; unknown names give Key::None.
 Key keyFromName(const std::string& name);
@@ -75,7 +119,9 @@ private:
     std::vector<Key> keysHeld_, keysDown_, keysUp_;
 };
 
-inline Input& input() { return Engine::current().input(); }
+inline Input& input() {
+    return Engine::current().input();
+}
 
 /// A simple pointer area (box or circle) for objects that have no physics collider.
 class PointerArea2D : public Component {

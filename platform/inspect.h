@@ -48,8 +48,7 @@ std::string toJson(const Ref<T>& r) {
     return describeObject(r.get());
 }
 template <class T>
-    requires std::is_enum_v<T>
-std::string toJson(T v) {
+requires std::is_enum_v<T> std::string toJson(T v) {
     return toJson(static_cast<long long>(v));
 }
 template <class T>
@@ -118,15 +117,17 @@ std::vector<std::pair<std::string, std::string>> listFields(Component& c);
 
 /// Declares a component type: its name, its copy for templates, and its fields in order.
 /// Usage inside the class body:  GP_COMPONENT(piece, pieceType, values, isPiece)
-#define GP_COMPONENT(Type, ...)                                                 \
-public:                                                                         \
-    const char* typeName() const override { return #Type; }                     \
-    std::unique_ptr<::gp::Component> clone() const override {                   \
-        return std::make_unique<Type>(*this);                                   \
-    }                                                                           \
-    void visitFields(::gp::FieldVisitor& visitor) override {                    \
-        (void)visitor;                                                          \
-        GP_FOR_EACH(GP_VISIT_ONE, __VA_ARGS__)                                  \
-    }                                                                           \
-                                                                                \
+#define GP_COMPONENT(Type, ...)                               \
+public:                                                       \
+    const char* typeName() const override {                   \
+        return #Type;                                         \
+    }                                                         \
+    std::unique_ptr<::gp::Component> clone() const override { \
+        return std::make_unique<Type>(*this);                 \
+    }                                                         \
+    void visitFields(::gp::FieldVisitor& visitor) override {  \
+        (void)visitor;                                        \
+        GP_FOR_EACH(GP_VISIT_ONE, __VA_ARGS__)                \
+    }                                                         \
+                                                              \
 public:

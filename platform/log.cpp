@@ -25,18 +25,32 @@ void write(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-const std::vector<LogLine>& Log::lines() { return state().lines; }
-void Log::clear() { state().lines.clear(); }
-bool Log::contains(std::string_view text) { return count(text) > 0; }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+const std::vector<LogLine>& Log::lines() {
+    return state().lines;
+}
+void Log::clear() {
+    state().lines.clear();
+}
+bool Log::contains(std::string_view text) {
+    return count(text) > 0;
+}
 int Log::count(std::string_view text) {
     int n = 0;
     for (auto& l : state().lines)
         if (l.text == text) ++n;
     return n;
 }
-void Log::setEcho(bool echo) { state().echo = echo; }
-void Log::setCapacity(size_t lines) { state().capacity = lines; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
+void Log::setCapacity(size_t lines) {
+    state().capacity = lines;
+}
 
 }  // namespace gp

@@ -15,12 +15,24 @@ Color Color::hsv(float h, float s, float v) {
     float x = c * (1.f - std::fabs(std::fmod(hp, 2.f) - 1.f));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     float m = v - c;
     return {r + m, g + m, b + m, 1};
@@ -33,8 +45,12 @@ Color Color::lerp(const Color& a, const Color& b, float t) {
 }
 
 namespace maths {
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
@@ -45,7 +61,9 @@ vec3 moveTowards(vec3 current, vec3 target, float maxDelta) {
     if (len <= maxDelta || len == 0.f) return target;
     return current + d / len * maxDelta;
 }
-float repeat(float t, float length) { return t - std::floor(t / length) * length; }
+float repeat(float t, float length) {
+    return t - std::floor(t / length) * length;
+}
 float pingPong(float t, float length) {
     t = repeat(t, length * 2.f);
     return length - std::fabs(t - length);
@@ -55,8 +73,12 @@ float deltaAngle(float from, float to) {
     if (d > 180.f) d -= 360.f;
     return d;
 }
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
-float angle2d(vec2 v) { return std::atan2(v.y, v.x) * rad2deg; }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
+float angle2d(vec2 v) {
+    return std::atan2(v.y, v.x) * rad2deg;
+}
 
 quat euler(vec3 d) {
     // y (yaw) * x (pitch) * z (roll): z is applied first.

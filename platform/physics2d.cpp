@@ -1,4 +1,5 @@
-// The 2D world on Box2D: keeps bodies and fixtures in step with the components and reports contacts.
+// The 2D world on Box2D: keeps bodies and fixtures in step with the components and reports
+// contacts.
 #include "platform/physics2d.h"
 #include "platform/physics_dispatch.h"
 
@@ -53,9 +54,12 @@ struct BodyRec {
 
 b2BodyType toB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -64,7 +68,9 @@ float zAngle(const Transform& t) {
     return std::atan2(r.y, r.x);
 }
 
-ColRec* recOf(b2Fixture* f) { return reinterpret_cast<ColRec*>(f->GetUserData().pointer); }
+ColRec* recOf(b2Fixture* f) {
+    return reinterpret_cast<ColRec*>(f->GetUserData().pointer);
+}
 
 /// A touching pair, a being the collider made first. Plain data: the world clears the record
 /// pointers of pending events when a collider leaves, so they never dangle.
@@ -81,7 +87,6 @@ struct PairState {
     bool operator<(const PairState& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     bool sameKey(const PairState& o) const { return ka == o.ka && kb == o.kb; }
 };
-
 
 }  // namespace
 
@@ -130,7 +135,8 @@ public:
     }
 
     void destroyFixture(ColRec& r) {
-        if (r.fixture && r.attached && r.attached->body) r.attached->body->DestroyFixture(r.fixture);
+        if (r.fixture && r.attached && r.attached->body)
+            r.attached->body->DestroyFixture(r.fixture);
         r.fixture = nullptr;
         if (r.ownBody) world_.DestroyBody(r.ownBody);  // takes its fixture with it
         r.ownBody = nullptr;
@@ -194,8 +200,8 @@ public:
                 c->attached = nullptr;
             }
         world_.DestroyBody(r->body);
-        bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(),
-                                   [&](auto& p) { return p.get() == r; }));
+        bodies_.erase(
+            std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == r; }));
         structureDirty_ = true;
     }
 
@@ -209,8 +215,10 @@ public:
             b->SetType(toB2(c.bodyType));
             r.massDirty = true;
         }
-        if (force || c.gravityScale != r.gravityScale) b->SetGravityScale(r.gravityScale = c.gravityScale);
-        if (force || c.linearDrag != r.linearDrag) b->SetLinearDamping(r.linearDrag = std::max(0.f, c.linearDrag));
+        if (force || c.gravityScale != r.gravityScale)
+            b->SetGravityScale(r.gravityScale = c.gravityScale);
+        if (force || c.linearDrag != r.linearDrag)
+            b->SetLinearDamping(r.linearDrag = std::max(0.f, c.linearDrag));
         if (force || c.angularDrag != r.angularDrag)
             b->SetAngularDamping(r.angularDrag = std::max(0.f, c.angularDrag));
         if (force || c.freezeRotation != r.freeze) {
@@ -232,7 +240,8 @@ public:
         if (md.mass > 0) {
             // The shapes give the inertia for unit density; scale it to the mass asked for.
             float k = m / md.mass;
-            md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * k + m * b2Dot(md.center, md.center);
+            md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * k +
+                   m * b2Dot(md.center, md.center);
         } else {
             md.I = 0;
             md.center.SetZero();
@@ -242,7 +251,8 @@ public:
         r.body->SetMassData(&md);
     }
 
-    /// The nearest body on the collider's object or an ancestor (colliders on children move with it).
+    /// The nearest body on the collider's object or an ancestor (colliders on children move with
+    /// it).
     BodyRec* bodyFor(ColRec& c) {
         for (Transform* t = &c.comp->transform(); t; t = t->parent())
             if (auto* rb = t->gameObject()->getComponent<Rigidbody2D>())
@@ -250,7 +260,9 @@ public:
         return nullptr;
     }
 
-    static bool onChild(const ColRec& c) { return c.attached && c.attached->comp->gameObject() != c.comp->gameObject(); }
+    static bool onChild(const ColRec& c) {
+        return c.attached && c.attached->comp->gameObject() != c.comp->gameObject();
+    }
 
     /// Where a collider on a child sits in its body's frame.
     static void relativePose(Collider2D& col, BodyRec& body, vec2& pos, float& angle) {
@@ -309,8 +321,8 @@ public:
             circle.m_p.Set(off.x, off.y);
             fd.shape = &circle;
         } else {
-            box.SetAsBox(std::max(1e-4f, c.size.x * s.x * 0.5f), std::max(1e-4f, c.size.y * s.y * 0.5f),
-                         b2Vec2(off.x, off.y), angle);
+            box.SetAsBox(std::max(1e-4f, c.size.x * s.x * 0.5f),
+                         std::max(1e-4f, c.size.y * s.y * 0.5f), b2Vec2(off.x, off.y), angle);
             fd.shape = &box;
         }
         c.fixture = target->CreateFixture(&fd);
@@ -359,7 +371,9 @@ public:
                     vec2 rp;
                     float ra;
                     relativePose(*c->comp, *c->attached, rp, ra);
-                    if (glm::length(rp - c->relPos) > 1e-5f || std::fabs(maths::deltaAngle(ra * maths::rad2deg, c->relAngle * maths::rad2deg)) > 1e-3f)
+                    if (glm::length(rp - c->relPos) > 1e-5f ||
+                        std::fabs(maths::deltaAngle(ra * maths::rad2deg,
+                                                    c->relAngle * maths::rad2deg)) > 1e-3f)
                         stale = true;
                 }
             }
@@ -472,9 +486,10 @@ public:
                     b2Fixture* self;
                     bool ReportFixture(b2Fixture* g) override {
                         b2Body* other = g->GetBody();
-                        if (other == self->GetBody() || other->GetType() == b2_dynamicBody) return true;
-                        if (b2TestOverlap(self->GetShape(), 0, g->GetShape(), 0, self->GetBody()->GetTransform(),
-                                          other->GetTransform()))
+                        if (other == self->GetBody() || other->GetType() == b2_dynamicBody)
+                            return true;
+                        if (b2TestOverlap(self->GetShape(), 0, g->GetShape(), 0,
+                                          self->GetBody()->GetTransform(), other->GetTransform()))
                             if (ColRec* a = recOf(self))
                                 if (ColRec* b = recOf(g)) w->addPair(a, b, nullptr);
                         return true;
@@ -487,8 +502,9 @@ public:
         }
         std::sort(now_.begin(), now_.end());
         // Two kinematic bodies find each other twice.
-        now_.erase(std::unique(now_.begin(), now_.end(), [](auto& x, auto& y) { return x.sameKey(y); }),
-                   now_.end());
+        now_.erase(
+            std::unique(now_.begin(), now_.end(), [](auto& x, auto& y) { return x.sameKey(y); }),
+            now_.end());
         // Walk both sorted lists: new pairs enter, kept ones stay, missing ones exit.
         size_t i = 0, j = 0;
         while (i < now_.size() || j < pairs_.size()) {
@@ -537,7 +553,8 @@ public:
                     col.relativeVelocity = velocityOf(otherRec) - velocityOf(selfRec);
                     vec2 n = side == 0 ? -p.normal : p.normal;
                     col.contacts.clear();
-                    for (int k = 0; k < p.points; ++k) col.contacts.push_back({p.point[k], n, p.separation[k]});
+                    for (int k = 0; k < p.points; ++k)
+                        col.contacts.push_back({p.point[k], n, p.separation[k]});
                 }
                 auto kind = e.kind;
                 bool trigger = p.trigger;
@@ -548,13 +565,19 @@ public:
                     [&] { return events_[i].pair.ra && events_[i].pair.rb; },
                     [&](Component& c) {
                         if (trigger) {
-                            if (kind == Event::Enter) c.onTriggerEnter2D(*other);
-                            else if (kind == Event::Stay) c.onTriggerStay2D(*other);
-                            else c.onTriggerExit2D(*other);
+                            if (kind == Event::Enter)
+                                c.onTriggerEnter2D(*other);
+                            else if (kind == Event::Stay)
+                                c.onTriggerStay2D(*other);
+                            else
+                                c.onTriggerExit2D(*other);
                         } else {
-                            if (kind == Event::Enter) c.onCollisionEnter2D(col);
-                            else if (kind == Event::Stay) c.onCollisionStay2D(col);
-                            else c.onCollisionExit2D(col);
+                            if (kind == Event::Enter)
+                                c.onCollisionEnter2D(col);
+                            else if (kind == Event::Stay)
+                                c.onCollisionStay2D(col);
+                            else
+                                c.onCollisionExit2D(col);
                         }
                     });
             }
@@ -566,9 +589,11 @@ public:
     void objectGone(GameObject* o) {
         // The components' onDisable already took them out; this catches anything left over.
         for (size_t i = colliders_.size(); i-- > 0;)
-            if (i < colliders_.size() && colliders_[i]->comp->gameObject() == o) removeCollider(colliders_[i]->comp);
+            if (i < colliders_.size() && colliders_[i]->comp->gameObject() == o)
+                removeCollider(colliders_[i]->comp);
         for (size_t i = bodies_.size(); i-- > 0;)
-            if (i < bodies_.size() && bodies_[i]->comp->gameObject() == o) removeBody(bodies_[i]->comp);
+            if (i < bodies_.size() && bodies_[i]->comp->gameObject() == o)
+                removeBody(bodies_[i]->comp);
     }
 
     // --- queries --------------------------------------------------------------------------------
@@ -635,7 +660,8 @@ public:
                 struct Cast : b2RayCastCallback {
                     std::vector<std::pair<ColRec*, RaycastHit2D>>* hits;
                     float length;
-                    float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n, float fr) override {
+                    float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n,
+                                        float fr) override {
                         ColRec* r = recOf(f);
                         if (!r) return -1;
                         for (auto& h : *hits)
@@ -660,7 +686,8 @@ public:
             }
         }
         std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) {
-            if (a.second.distance != b.second.distance) return a.second.distance < b.second.distance;
+            if (a.second.distance != b.second.distance)
+                return a.second.distance < b.second.distance;
             return above(a.first, b.first);
         });
         std::vector<RaycastHit2D> out;
@@ -676,8 +703,10 @@ public:
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
                 if (!b->IsEnabled()) continue;
                 const b2AABB& box = f->GetAABB(0);
-                float dx = std::max(std::fabs(box.lowerBound.x - p.x), std::fabs(box.upperBound.x - p.x));
-                float dy = std::max(std::fabs(box.lowerBound.y - p.y), std::fabs(box.upperBound.y - p.y));
+                float dx =
+                    std::max(std::fabs(box.lowerBound.x - p.x), std::fabs(box.upperBound.x - p.x));
+                float dy =
+                    std::max(std::fabs(box.lowerBound.y - p.y), std::fabs(box.upperBound.y - p.y));
                 far = std::max(far, std::sqrt(dx * dx + dy * dy));
             }
         return far + 1;
@@ -718,7 +747,8 @@ World2D* currentWorld() {
 
 // --- Collider2D -------------------------------------------------------------------------------
 
-Collider2D::Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
+Collider2D::Collider2D(const Collider2D& o)
+    : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
 
 Collider2D::~Collider2D() {
     if (auto w = world_.lock()) w->removeCollider(this);
@@ -748,7 +778,8 @@ bool Collider2D::overlapPoint(vec2 p) const {
     auto* r = static_cast<ColRec*>(record_);
     if (!w || !r) return false;
     w->syncIfNeeded();
-    return r->fixture && r->fixture->GetBody()->IsEnabled() && r->fixture->TestPoint(b2Vec2(p.x, p.y));
+    return r->fixture && r->fixture->GetBody()->IsEnabled() &&
+           r->fixture->TestPoint(b2Vec2(p.x, p.y));
 }
 
 vec2 Collider2D::worldCenter() const {
@@ -955,11 +986,21 @@ std::shared_ptr<World2D> createWorld2D(Engine& engine) {
     engine.setService(w);
     return w;
 }
-World2D* world2D(Engine& e) { return World2D::of(e); }
-void simulate(World2D& w, float dt) { w.step(dt); }
-void deliverContacts(World2D& w) { w.deliver(); }
-Collider2D* pointerHit(World2D& w, vec3 origin, vec3 direction) { return w.pointerHit(origin, direction); }
-void objectGone(World2D& w, GameObject* o) { w.objectGone(o); }
+World2D* world2D(Engine& e) {
+    return World2D::of(e);
+}
+void simulate(World2D& w, float dt) {
+    w.step(dt);
+}
+void deliverContacts(World2D& w) {
+    w.deliver();
+}
+Collider2D* pointerHit(World2D& w, vec3 origin, vec3 direction) {
+    return w.pointerHit(origin, direction);
+}
+void objectGone(World2D& w, GameObject* o) {
+    w.objectGone(o);
+}
 }  // namespace physics_detail
 
 }  // namespace gp

@@ -1,4 +1,5 @@
-// 2D physics: bodies, box and circle colliders, contacts and queries (Box2D stays behind this header).
+// 2D physics: bodies, box and circle colliders, contacts and queries (Box2D stays behind this
+// header).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 /// Base of the 2D colliders. A collider without a Rigidbody2D on its object is static.
-/// A disabled collider (or one on an inactive object) takes part in nothing: contacts, queries, pointer.
+/// A disabled collider (or one on an inactive object) takes part in nothing: contacts, queries,
+/// pointer.
 class Collider2D : public Component {
 public:
     bool isTrigger = false;
@@ -72,8 +74,8 @@ protected:
     float circleRadius() const override { return radius; }
 };
 
-/// A 2D body. The object's colliders move with it; the simulation writes its pose back to the transform,
-/// and code that moves the transform between steps moves (teleports) the body.
+/// A 2D body. The object's colliders move with it; the simulation writes its pose back to the
+/// transform, and code that moves the transform between steps moves (teleports) the body.
 class Rigidbody2D : public Component {
 public:
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;

@@ -1,4 +1,5 @@
-// The 3D world on Bullet: keeps bodies and collision objects in step with the components and reports contacts.
+// The 3D world on Bullet: keeps bodies and collision objects in step with the components and
+// reports contacts.
 #include "platform/physics3d.h"
 #include "platform/physics_dispatch.h"
 
@@ -13,10 +14,18 @@ namespace gp {
 
 namespace {
 
-btVector3 bt(vec3 v) { return {v.x, v.y, v.z}; }
-vec3 gv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(quat q) { return {q.x, q.y, q.z, q.w}; }
-quat gq(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 bt(vec3 v) {
+    return {v.x, v.y, v.z};
+}
+vec3 gv(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion bt(quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+quat gq(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 struct BodyRec3;
 
@@ -37,7 +46,8 @@ struct ColRec3 {
     float radius = 0, height = 0;
     int direction = 1;
     bool trigger = false;
-    btTransform rel = btTransform::getIdentity();  // pose in the body's frame when part of its shape
+    btTransform rel =
+        btTransform::getIdentity();  // pose in the body's frame when part of its shape
 };
 
 struct BodyRec3 {
@@ -71,7 +81,6 @@ struct PairState3 {
     bool operator<(const PairState3& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     bool sameKey(const PairState3& o) const { return ka == o.ka && kb == o.kb; }
 };
-
 
 /// Lets kinematic bodies meet static and kinematic objects, so triggers and contacts report for
 /// every pair with at least one moving body (the solver still gives such pairs no response).
@@ -170,7 +179,8 @@ public:
         r->attached = nullptr;
         dropPairsOf(r);
         if (body) {
-            body->parts.erase(std::remove(body->parts.begin(), body->parts.end(), r), body->parts.end());
+            body->parts.erase(std::remove(body->parts.begin(), body->parts.end(), r),
+                              body->parts.end());
             // The body's shape may hold this collider's shape: rebuild it before the shape goes.
             rebuildBody(*body);
         }
@@ -186,7 +196,8 @@ public:
         rec->comp = b;
         rec->id = nextId_++;
         rec->empty = std::make_unique<btEmptyShape>();
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, rec->empty.get(), btVector3(1, 1, 1));
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, rec->empty.get(),
+                                                      btVector3(1, 1, 1));
         rec->body = std::make_unique<btRigidBody>(info);
         rec->body->setUserIndex(OwnerBody);
         rec->body->setUserPointer(rec.get());
@@ -219,8 +230,8 @@ public:
                 c->inBody = false;
                 c->kind = -1;  // rebuilt as a static collider at the next sync
             }
-        bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(),
-                                   [&](auto& p) { return p.get() == r; }));
+        bodies_.erase(
+            std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == r; }));
         structureDirty_ = true;
     }
 
@@ -240,10 +251,12 @@ public:
         vec3 s = glm::abs(c.scale);
         switch (col.kind()) {
             case Collider::Kind::Box:
-                c.shape = std::make_unique<btBoxShape>(bt(glm::max(glm::abs(c.size) * s * 0.5f, vec3(1e-3f))));
+                c.shape = std::make_unique<btBoxShape>(
+                    bt(glm::max(glm::abs(c.size) * s * 0.5f, vec3(1e-3f))));
                 break;
             case Collider::Kind::Sphere:
-                c.shape = std::make_unique<btSphereShape>(std::max(1e-3f, c.radius * std::max({s.x, s.y, s.z})));
+                c.shape = std::make_unique<btSphereShape>(
+                    std::max(1e-3f, c.radius * std::max({s.x, s.y, s.z})));
                 break;
             case Collider::Kind::Capsule: {
                 int d = c.direction;
@@ -267,8 +280,8 @@ public:
         const Collider& col = *c.comp;
         if (!c.shape || c.kind != static_cast<int>(col.kind())) return true;
         if (c.trigger != col.isTrigger || c.center != col.center) return true;
-        if (c.size != col.boxSize() || c.radius != col.shapeRadius() || c.height != col.shapeHeight() ||
-            c.direction != std::clamp(col.shapeDirection(), 0, 2))
+        if (c.size != col.boxSize() || c.radius != col.shapeRadius() ||
+            c.height != col.shapeHeight() || c.direction != std::clamp(col.shapeDirection(), 0, 2))
             return true;
         return false;
     }
@@ -286,7 +299,8 @@ public:
         c.own->setCollisionShape(c.shape.get());
         c.own->setUserIndex(OwnerCollider);
         c.own->setUserPointer(&c);
-        int flags = riding ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            riding ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.own->setCollisionFlags(flags);
         // Static objects sleep so two of them are never tested against each other.
@@ -333,8 +347,8 @@ public:
         b.useGravity = rb.useGravity;
         b.freeze = rb.freezeRotation;
         b.mass = rb.mass;
-        int flags = body->getCollisionFlags() &
-                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (!used.empty() && solid.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body->setCollisionFlags(flags);
@@ -374,7 +388,8 @@ public:
         b.body->setDamping(lin, ang);
     }
 
-    /// The nearest body on the collider's object or an ancestor (colliders on children move with it).
+    /// The nearest body on the collider's object or an ancestor (colliders on children move with
+    /// it).
     BodyRec3* bodyFor(ColRec3& c) {
         for (Transform* t = &c.comp->transform(); t; t = t->parent())
             if (auto* rb = t->gameObject()->getComponent<Rigidbody>())
@@ -388,7 +403,8 @@ public:
 
     /// The collider's shape pose in its body's frame.
     btTransform relativePose(ColRec3& c, BodyRec3& b) {
-        btTransform local(btQuaternion::getIdentity(), bt(c.comp->center * c.comp->transform().lossyScale()));
+        btTransform local(btQuaternion::getIdentity(),
+                          bt(c.comp->center * c.comp->transform().lossyScale()));
         if (b.comp->gameObject() == c.comp->gameObject()) return local;
         Transform& bt0 = b.comp->transform();
         Transform& ct = c.comp->transform();
@@ -421,7 +437,8 @@ public:
                 BodyRec3* old = c->attached;
                 dropOwn(*c);
                 if (old && old != want) {
-                    old->parts.erase(std::remove(old->parts.begin(), old->parts.end(), c.get()), old->parts.end());
+                    old->parts.erase(std::remove(old->parts.begin(), old->parts.end(), c.get()),
+                                     old->parts.end());
                     old->shapeDirty = true;
                 }
                 if (old == want && old) old->shapeDirty = true;  // its shape is about to change
@@ -437,7 +454,8 @@ public:
                 c->attached = want;
                 c->inBody = false;
                 if (want) {
-                    if (std::find(want->parts.begin(), want->parts.end(), c.get()) == want->parts.end())
+                    if (std::find(want->parts.begin(), want->parts.end(), c.get()) ==
+                        want->parts.end())
                         want->parts.push_back(c.get());
                     want->shapeDirty = true;
                 } else {
@@ -465,7 +483,8 @@ public:
             if (r->shapeDirty || rb.isKinematic != r->kinematic || rb.mass != r->mass ||
                 rb.useGravity != r->useGravity || rb.freezeRotation != r->freeze) {
                 // Keep the parts in the order the colliders were made, so rebuilds are repeatable.
-                std::sort(r->parts.begin(), r->parts.end(), [](auto* a, auto* b) { return a->id < b->id; });
+                std::sort(r->parts.begin(), r->parts.end(),
+                          [](auto* a, auto* b) { return a->id < b->id; });
                 bool wasKinematic = r->kinematic;
                 btVector3 v = r->body->getLinearVelocity(), w = r->body->getAngularVelocity();
                 rebuildBody(*r);
@@ -547,7 +566,8 @@ public:
         if (o->getUserIndex() != OwnerBody) return nullptr;
         auto* b = static_cast<BodyRec3*>(o->getUserPointer());
         if (b->parts.empty()) return nullptr;
-        if (b->compound && index >= 0 && index < static_cast<int>(b->parts.size())) return b->parts[index];
+        if (b->compound && index >= 0 && index < static_cast<int>(b->parts.size()))
+            return b->parts[index];
         return b->parts[0];
     }
 
@@ -594,8 +614,9 @@ public:
         }
         std::sort(now_.begin(), now_.end());
         // Compound bodies can meet through more than one manifold; one pair each.
-        now_.erase(std::unique(now_.begin(), now_.end(), [](auto& x, auto& y) { return x.sameKey(y); }),
-                   now_.end());
+        now_.erase(
+            std::unique(now_.begin(), now_.end(), [](auto& x, auto& y) { return x.sameKey(y); }),
+            now_.end());
         size_t i = 0, j = 0;
         while (i < now_.size() || j < pairs_.size()) {
             if (j == pairs_.size() || (i < now_.size() && now_[i] < pairs_[j])) {
@@ -641,7 +662,8 @@ public:
                     col.relativeVelocity = velocityOf(otherRec) - velocityOf(selfRec);
                     vec3 n = side == 0 ? p.normal : -p.normal;
                     col.contacts.clear();
-                    for (int k = 0; k < p.points; ++k) col.contacts.push_back({p.point[k], n, p.separation[k]});
+                    for (int k = 0; k < p.points; ++k)
+                        col.contacts.push_back({p.point[k], n, p.separation[k]});
                 }
                 auto kind = e.kind;
                 bool trigger = p.trigger;
@@ -652,13 +674,19 @@ public:
                     [&] { return events_[i].pair.ra && events_[i].pair.rb; },
                     [&](Component& c) {
                         if (trigger) {
-                            if (kind == Event::Enter) c.onTriggerEnter(*other);
-                            else if (kind == Event::Stay) c.onTriggerStay(*other);
-                            else c.onTriggerExit(*other);
+                            if (kind == Event::Enter)
+                                c.onTriggerEnter(*other);
+                            else if (kind == Event::Stay)
+                                c.onTriggerStay(*other);
+                            else
+                                c.onTriggerExit(*other);
                         } else {
-                            if (kind == Event::Enter) c.onCollisionEnter(col);
-                            else if (kind == Event::Stay) c.onCollisionStay(col);
-                            else c.onCollisionExit(col);
+                            if (kind == Event::Enter)
+                                c.onCollisionEnter(col);
+                            else if (kind == Event::Stay)
+                                c.onCollisionStay(col);
+                            else
+                                c.onCollisionExit(col);
                         }
                     });
             }
@@ -769,12 +797,14 @@ public:
             vec3 from, d;
             float dist;
             bool triggers;
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                     bool normalInWorld) override {
                 int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
                 ColRec3* c = w->colliderOf(r.m_collisionObject, index);
                 if (!c || (!triggers && c->trigger)) return 1;
                 btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                            : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                  r.m_hitNormalLocal;
                 Hit h{c, {}};
                 h.hit.collider = c->comp;
                 h.hit.rigidbody = c->attached ? c->attached->comp : nullptr;
@@ -911,10 +941,18 @@ void Rigidbody::addForce(vec3 f, ForceMode mode) {
     if (!b || b->isKinematicObject()) return;
     float m = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(bt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(bt(f * m)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(bt(f)); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + bt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(bt(f * m));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + bt(f));
+            break;
     }
     b->activate(true);
 }
@@ -925,10 +963,18 @@ void Rigidbody::addForceAtPosition(vec3 f, vec3 p, ForceMode mode) {
     float m = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
     btVector3 rel = bt(p) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(bt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(bt(f * m), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(bt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(bt(f * m), rel); break;
+        case ForceMode::Force:
+            b->applyForce(bt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(bt(f * m), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(bt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(bt(f * m), rel);
+            break;
     }
     b->activate(true);
 }
@@ -937,8 +983,12 @@ void Rigidbody::addTorque(vec3 t, ForceMode mode) {
     btRigidBody* b = liveBody(record_, world_);
     if (!b || b->isKinematicObject()) return;
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(bt(t)); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(bt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(bt(t));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(bt(t));
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Ignoring mass: scale by the inertia so the angular change is what was asked for.
@@ -993,7 +1043,8 @@ bool raycast(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers) {
     return raycast(origin, direction, h, maxDistance, hitTriggers);
 }
 
-std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers) {
+std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance,
+                                   bool hitTriggers) {
     std::vector<RaycastHit> out;
     World3D* w = currentWorld();
     if (!w) return out;
@@ -1021,10 +1072,18 @@ std::shared_ptr<World3D> createWorld3D(Engine& engine) {
     engine.setService(w);
     return w;
 }
-World3D* world3D(Engine& e) { return World3D::of(e); }
-void simulate(World3D& w, float dt) { w.step(dt); }
-void deliverContacts(World3D& w) { w.deliver(); }
-void objectGone(World3D& w, GameObject* o) { w.objectGone(o); }
+World3D* world3D(Engine& e) {
+    return World3D::of(e);
+}
+void simulate(World3D& w, float dt) {
+    w.step(dt);
+}
+void deliverContacts(World3D& w) {
+    w.deliver();
+}
+void objectGone(World3D& w, GameObject* o) {
+    w.objectGone(o);
+}
 }  // namespace physics_detail
 
 }  // namespace gp

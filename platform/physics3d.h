@@ -1,4 +1,5 @@
-// 3D physics: rigid bodies, box/sphere/capsule colliders, contacts and ray casts (Bullet stays behind this header).
+// 3D physics: rigid bodies, box/sphere/capsule colliders, contacts and ray casts (Bullet stays
+// behind this header).
 #pragma once
 
 #include <cstdint>
@@ -72,7 +73,7 @@ protected:
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
-    float height = 2;  // end to end, caps included
+    float height = 2;   // end to end, caps included
     int direction = 1;  // axis: 0 x, 1 y, 2 z
     GP_COMPONENT(CapsuleCollider, isTrigger, center, radius, height, direction)
 
@@ -134,9 +135,9 @@ struct ContactPoint {
 
 /// A 3D collision as one object sees it: `collider` is the other object's collider.
 struct Collision {
-    Collider* collider = nullptr;       // the other collider
-    Collider* thisCollider = nullptr;   // this object's collider
-    Rigidbody* rigidbody = nullptr;     // the other body (nullptr when static)
+    Collider* collider = nullptr;      // the other collider
+    Collider* thisCollider = nullptr;  // this object's collider
+    Rigidbody* rigidbody = nullptr;    // the other body (nullptr when static)
     vec3 relativeVelocity{0};
     std::vector<ContactPoint> contacts;
 
@@ -161,7 +162,8 @@ struct RaycastHit {
 /// Queries and settings of the current engine's 3D world.
 namespace Physics {
 constexpr float infinity = std::numeric_limits<float>::infinity();
-/// Nearest collider along the ray within maxDistance (triggers included unless hitTriggers is false).
+/// Nearest collider along the ray within maxDistance (triggers included unless hitTriggers is
+/// false).
 bool raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance = infinity,
              bool hitTriggers = true);
 bool raycast(vec3 origin, vec3 direction, float maxDistance = infinity, bool hitTriggers = true);

@@ -28,7 +28,8 @@ public:
             if (Collider2D* c = physics_detail::pointerHit(*world2d_, ray.origin, ray.direction))
                 return c->gameObject();
             RaycastHit hit;
-            if (Physics::raycast(ray.origin, ray.direction, hit, cam->farClip)) return hit.gameObject();
+            if (Physics::raycast(ray.origin, ray.direction, hit, cam->farClip))
+                return hit.gameObject();
         }
         // Objects with a plain pointer area and no physics collider.
         return fallback_.hitTest(screen);

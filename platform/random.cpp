@@ -41,7 +41,9 @@ void Random::seed(uint64_t seed) {
     pcg32();
 }
 
-uint32_t Random::nextBits() { return pcg32(); }
+uint32_t Random::nextBits() {
+    return pcg32();
+}
 
 int Random::range(int min, int max) {
     double scripted;
@@ -85,13 +87,21 @@ vec3 Random::onUnitSphere() {
     float r = std::sqrt(std::max(0.f, 1.f - z * z));
     return {r * std::cos(ang), r * std::sin(ang), z};
 }
-vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+vec3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 void Random::script(std::initializer_list<double> draws) {
     for (double d : draws) rs().scripted.push_back(d);
 }
-void Random::scriptOne(double draw) { rs().scripted.push_back(draw); }
-void Random::clearScript() { rs().scripted.clear(); }
-size_t Random::scriptedLeft() { return rs().scripted.size(); }
+void Random::scriptOne(double draw) {
+    rs().scripted.push_back(draw);
+}
+void Random::clearScript() {
+    rs().scripted.clear();
+}
+size_t Random::scriptedLeft() {
+    return rs().scripted.size();
+}
 
 }  // namespace gp

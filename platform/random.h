@@ -15,7 +15,9 @@ public:
     static int range(int min, int max);
     /// Float between a and b, both included, bounds in either order.
     static float range(float a, float b);
-    static float range(double a, double b) { return range(static_cast<float>(a), static_cast<float>(b)); }
+    static float range(double a, double b) {
+        return range(static_cast<float>(a), static_cast<float>(b));
+    }
     /// Float in [0, 1], both included.
     static float value();
     static vec2 insideUnitCircle();

@@ -31,8 +31,12 @@ struct Token {
 
 #ifdef GP_REF_PLAIN_ALLOC
 // Under the address sanitizer each token is its own allocation, so misuse is caught.
-inline Token* newToken(Object* target) { return new Token{target, 1, nullptr}; }
-inline void freeToken(Token* t) { delete t; }
+inline Token* newToken(Object* target) {
+    return new Token{target, 1, nullptr};
+}
+inline void freeToken(Token* t) {
+    delete t;
+}
 #else
 // Objects come and go by the hundred (template copies); a free list of tokens, grown in blocks
 // and never returned, keeps that off the heap. The blocks are left alone at exit, so handles in

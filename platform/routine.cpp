@@ -30,7 +30,9 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-RoutineScheduler::Entry* RoutineScheduler::currentEntry() { return g_current; }
+RoutineScheduler::Entry* RoutineScheduler::currentEntry() {
+    return g_current;
+}
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
     auto* e = g_current;
@@ -51,7 +53,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
         e->until = eng.realtime() + amount;
 }
 
-RoutineScheduler::~RoutineScheduler() { stopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopAll();
+}
 
 uint64_t RoutineScheduler::start(Component* owner, Routine routine) {
     if (routine.done()) return 0;
@@ -120,11 +124,16 @@ bool RoutineScheduler::ready(const Entry& e) const {
     if (e.killed || e.running) return false;
     if (e.beganFrame >= engine_.frameCount()) return false;  // never in the frame the wait began
     switch (e.kind) {
-        case WaitKind::Seconds: return engine_.time() + 1e-7 >= e.until;
-        case WaitKind::RealSeconds: return engine_.realtime() + 1e-7 >= e.until;
-        case WaitKind::Frame: return true;
-        case WaitKind::Until: return !e.condition || e.condition();
-        case WaitKind::None: return false;
+        case WaitKind::Seconds:
+            return engine_.time() + 1e-7 >= e.until;
+        case WaitKind::RealSeconds:
+            return engine_.realtime() + 1e-7 >= e.until;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Until:
+            return !e.condition || e.condition();
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

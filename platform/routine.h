@@ -72,11 +72,17 @@ struct WaitAwaiter {
 };
 
 /// Waits this many seconds of game time (scaled); resumes no earlier than the next frame.
-inline WaitAwaiter wait(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter wait(double seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
 /// Waits this many seconds of real time (ignores the time scale).
-inline WaitAwaiter waitRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter waitRealtime(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 /// Resumes in the next frame.
-inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, {}}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0, {}};
+}
 /// Resumes in the first frame (from the next on) in which the condition holds.
 /// Make the condition a named local before the co_await when it captures anything that owns
 /// memory (a shared_ptr, a string, a Ref): GCC 12 destroys a closure made inside a co_await

@@ -25,8 +25,12 @@ uint64_t g_hierarchyVersion = 1;  // bumped by GameObject::hierarchyChanged()
 
 namespace object_memory {
 #ifdef GP_REF_PLAIN_ALLOC
-void* allocate(size_t bytes) { return ::operator new(bytes); }
-void release(void* p, size_t bytes) noexcept { ::operator delete(p, bytes); }
+void* allocate(size_t bytes) {
+    return ::operator new(bytes);
+}
+void release(void* p, size_t bytes) noexcept {
+    ::operator delete(p, bytes);
+}
 #else
 namespace {
 constexpr size_t kGrain = 16;  // the heap's own alignment, which these objects need at most
@@ -42,7 +46,7 @@ thread_local FreeNode* t_free[kClasses];
 FreeNode* refill(size_t cls) {
     const size_t size = (cls + 1) * kGrain;
     const size_t count = std::max<size_t>(8, kBlockBytes / size);
-    auto* block = static_cast<char*>(::operator new(size * count));
+    auto* block = static_cast<char*>(::operator new(size* count));
     for (size_t i = 0; i + 1 < count; ++i)
         reinterpret_cast<FreeNode*>(block + i * size)->next =
             reinterpret_cast<FreeNode*>(block + (i + 1) * size);
@@ -79,15 +83,21 @@ void release(void* p, size_t bytes) noexcept {
 // ---------------------------------------------------------------------------------------------
 // Transform
 
-void Transform::touch() { version_ = ++g_transformVersion; }
+void Transform::touch() {
+    version_ = ++g_transformVersion;
+}
 
 namespace {
 // glm::normalize, skipping the square root and division when they would change nothing: for a
 // squared length of exactly 1 it returns q itself, bit for bit.
-quat unitQuat(quat q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
+quat unitQuat(quat q) {
+    return glm::dot(q, q) == 1.f ? q : glm::normalize(q);
+}
 }  // namespace
 
-uint64_t Transform::latestVersion() { return g_transformVersion; }
+uint64_t Transform::latestVersion() {
+    return g_transformVersion;
+}
 
 uint64_t Transform::version() const {
     uint64_t v = version_;
@@ -107,15 +117,21 @@ void Transform::setLocalScale(vec3 s) {
     localScale_ = s;
     touch();
 }
-vec3 Transform::localEulerAngles() const { return maths::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(vec3 d) { setLocalRotation(maths::euler(d)); }
+vec3 Transform::localEulerAngles() const {
+    return maths::toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(vec3 d) {
+    setLocalRotation(maths::euler(d));
+}
 
 mat4 Transform::localToWorldMatrix() const {
     mat4 local = glm::translate(mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(mat4(1), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
-mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 vec3 Transform::position() const {
     return parent_ ? vec3(parent_->localToWorldMatrix() * vec4(localPosition_, 1)) : localPosition_;
@@ -131,14 +147,24 @@ void Transform::setRotation(quat q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : unitQuat(q);
     touch();
 }
-vec3 Transform::eulerAngles() const { return maths::toEuler(rotation()); }
-void Transform::setEulerAngles(vec3 d) { setRotation(maths::euler(d)); }
+vec3 Transform::eulerAngles() const {
+    return maths::toEuler(rotation());
+}
+void Transform::setEulerAngles(vec3 d) {
+    setRotation(maths::euler(d));
+}
 vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
-vec3 Transform::right() const { return rotation() * vec3(1, 0, 0); }
-vec3 Transform::up() const { return rotation() * vec3(0, 1, 0); }
-vec3 Transform::forward() const { return rotation() * vec3(0, 0, 1); }
+vec3 Transform::right() const {
+    return rotation() * vec3(1, 0, 0);
+}
+vec3 Transform::up() const {
+    return rotation() * vec3(0, 1, 0);
+}
+vec3 Transform::forward() const {
+    return rotation() * vec3(0, 0, 1);
+}
 
 void Transform::translate(vec3 d, Space space) {
     if (space == Space::Self) d = rotation() * d;
@@ -156,15 +182,23 @@ void Transform::rotateAround(vec3 point, vec3 axis, float degrees) {
     setPosition(point + q * (position() - point));
     setRotation(q * rotation());
 }
-void Transform::lookAt(vec3 p, vec3 up) { setRotation(maths::lookRotation(p - position(), up)); }
+void Transform::lookAt(vec3 p, vec3 up) {
+    setRotation(maths::lookRotation(p - position(), up));
+}
 
-vec3 Transform::transformPoint(vec3 l) const { return vec3(localToWorldMatrix() * vec4(l, 1)); }
+vec3 Transform::transformPoint(vec3 l) const {
+    return vec3(localToWorldMatrix() * vec4(l, 1));
+}
 vec3 Transform::inverseTransformPoint(vec3 w) const {
     return vec3(worldToLocalMatrix() * vec4(w, 1));
 }
-vec3 Transform::transformDirection(vec3 l) const { return rotation() * l; }
+vec3 Transform::transformDirection(vec3 l) const {
+    return rotation() * l;
+}
 
-Transform* Transform::parent() const { return parent_; }
+Transform* Transform::parent() const {
+    return parent_;
+}
 
 void Transform::setParent(Transform* p, bool stays) {
     if (p == parent_) return;
@@ -266,7 +300,9 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() = default;
 
-void GameObject::hierarchyChanged() { ++g_hierarchyVersion; }
+void GameObject::hierarchyChanged() {
+    ++g_hierarchyVersion;
+}
 
 bool GameObject::activeInHierarchy() const {
     const uint64_t now = g_hierarchyVersion;
@@ -347,11 +383,21 @@ Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name; }
-const std::string& Component::tag() const { return owner_->tag; }
-bool Component::compareTag(const std::string& t) const { return owner_->tag == t; }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
+bool Component::compareTag(const std::string& t) const {
+    return owner_->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
@@ -377,8 +423,12 @@ uint64_t Component::startRoutine(Routine routine) {
     }
     return engine().routines().start(this, std::move(routine));
 }
-void Component::stopRoutine(uint64_t id) { engine().routines().stop(id); }
-void Component::stopAllRoutines() { engine().routines().stopOwnedBy(this); }
+void Component::stopRoutine(uint64_t id) {
+    engine().routines().stop(id);
+}
+void Component::stopAllRoutines() {
+    engine().routines().stopOwnedBy(this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // SceneList
@@ -424,15 +474,23 @@ Engine::~Engine() {
     g_current = saved == this ? previous_ : saved;
 }
 
-Engine& Engine::current() { return *g_current; }
+Engine& Engine::current() {
+    return *g_current;
+}
 size_t Engine::nextServiceSlot() {
     static size_t next = 0;
     return next++;
 }
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+    return g_current != nullptr;
+}
 
-Store& Engine::store() { return store_ ? *store_ : *memoryStore_; }
-void Engine::setStore(Store* s) { store_ = s; }
+Store& Engine::store() {
+    return store_ ? *store_ : *memoryStore_;
+}
+void Engine::setStore(Store* s) {
+    store_ = s;
+}
 
 void Engine::registerComponent(Component* c) {
     c->serial_ = nextSerial_++;
@@ -506,7 +564,6 @@ void Engine::deactivateTree(GameObject* o) {
         if (k->owner_->active_) deactivateTree(k->owner_);
 }
 
-
 namespace {
 // Template trees are small: a flat list of (original, copy) beats a hash map here.
 using CopyMap = std::vector<std::pair<const Object*, Object*>>;
@@ -531,8 +588,8 @@ GameObject* Engine::instantiate(GameObject* original, Transform* parent) {
         Log::error("instantiate: the template is empty");
         return nullptr;
     }
-    return instantiate(original, original->transform().position(),
-                       original->transform().rotation(), parent);
+    return instantiate(original, original->transform().position(), original->transform().rotation(),
+                       parent);
 }
 
 GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotation,
@@ -625,7 +682,9 @@ void Engine::destroyComponentNow(Component* c) {
     }
 }
 
-void Engine::destroyNow(GameObject* o) { destroyTrees({o}); }
+void Engine::destroyNow(GameObject* o) {
+    destroyTrees({o});
+}
 
 void Engine::destroyTrees(const std::vector<GameObject*>& roots) {
     // Collect every subtree, parents first.
@@ -640,7 +699,8 @@ void Engine::destroyTrees(const std::vector<GameObject*>& roots) {
             if (g->dead_) continue;
             g->dead_ = true;
             tree.push_back(g);
-            for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+            for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend();
+                 ++it)
                 stack.push_back((*it)->owner_);
         }
     }
@@ -655,9 +715,8 @@ void Engine::destroyTrees(const std::vector<GameObject*>& roots) {
             if (call) c->onDestroy();
         }
     // One pass over the routines and tweens for the whole batch.
-    routines_->stopIf([](const RoutineScheduler::Entry& e) {
-        return e.ownerObject && e.ownerObject->dead_;
-    });
+    routines_->stopIf(
+        [](const RoutineScheduler::Entry& e) { return e.ownerObject && e.ownerObject->dead_; });
     tweens_->killIf([](const Object* target) {
         if (auto* g = dynamic_cast<const GameObject*>(target)) return g->dead_;
         if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject()->dead_;
@@ -750,13 +809,14 @@ GameObject* Engine::findByPath(const std::string& path) const {
     return nullptr;
 }
 
-void Engine::setSceneList(SceneList list) { scenes_ = std::move(list); }
+void Engine::setSceneList(SceneList list) {
+    scenes_ = std::move(list);
+}
 
 void Engine::loadScene(const std::string& name) {
     int idx = scenes_.indexOf(name);
     if (idx < 0) {
-        Log::error("Scene '" + name +
-                   "' couldn't be loaded because it is not in the scene list");
+        Log::error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
         return;
     }
     pendingLoad_ = idx;
@@ -856,13 +916,17 @@ void Engine::runStarts() {
     --walking_;
 }
 
-void Engine::addPointerLayer(PointerLayer* l) { pointerLayers_.push_back(l); }
+void Engine::addPointerLayer(PointerLayer* l) {
+    pointerLayers_.push_back(l);
+}
 void Engine::removePointerLayer(PointerLayer* l) {
     pointerLayers_.erase(std::remove(pointerLayers_.begin(), pointerLayers_.end(), l),
                          pointerLayers_.end());
     if (pointerLayerOwner_ == l) pointerLayerOwner_ = nullptr;
 }
-void Engine::addFrameService(FrameService* s) { frameServices_.push_back(s); }
+void Engine::addFrameService(FrameService* s) {
+    frameServices_.push_back(s);
+}
 void Engine::removeFrameService(FrameService* s) {
     frameServices_.erase(std::remove(frameServices_.begin(), frameServices_.end(), s),
                          frameServices_.end());
@@ -905,7 +969,8 @@ void Engine::deliverPointer() {
         } else if (GameObject* t = pointerTarget_.get()) {
             Ref<GameObject> keep = t;
             call(t, &Component::onPointerUp);
-            if (keep && tester->hitTest(p) == keep.get()) call(keep.get(), &Component::onPointerUpAsButton);
+            if (keep && tester->hitTest(p) == keep.get())
+                call(keep.get(), &Component::onPointerUpAsButton);
         }
         pointerTarget_.reset();
     }
@@ -984,7 +1049,9 @@ void Engine::frame(float realStep) {
     g_current = saved ? saved : this;
 }
 
-void Engine::requestQuit() { quitRequested_ = true; }
+void Engine::requestQuit() {
+    quitRequested_ = true;
+}
 
 void Engine::runQuit() {
     if (quitRan_) return;

@@ -41,16 +41,22 @@ void* allocate(size_t bytes);
 void release(void* p, size_t bytes) noexcept;
 }  // namespace object_memory
 
-#define GP_POOLED_OPERATORS                                                                \
-    static void* operator new(size_t n) { return ::gp::object_memory::allocate(n); }      \
-    static void operator delete(void* p, size_t n) noexcept {                             \
-        ::gp::object_memory::release(p, n);                                               \
-    }                                                                                      \
-    static void* operator new(size_t n, std::align_val_t a) { return ::operator new(n, a); } \
-    static void operator delete(void* p, size_t n, std::align_val_t a) noexcept {         \
-        ::operator delete(p, n, a);                                                        \
-    }                                                                                      \
-    static void* operator new(size_t, void* at) noexcept { return at; }                   \
+#define GP_POOLED_OPERATORS                                                       \
+    static void* operator new(size_t n) {                                         \
+        return ::gp::object_memory::allocate(n);                                  \
+    }                                                                             \
+    static void operator delete(void* p, size_t n) noexcept {                     \
+        ::gp::object_memory::release(p, n);                                       \
+    }                                                                             \
+    static void* operator new(size_t n, std::align_val_t a) {                     \
+        return ::operator new(n, a);                                              \
+    }                                                                             \
+    static void operator delete(void* p, size_t n, std::align_val_t a) noexcept { \
+        ::operator delete(p, n, a);                                               \
+    }                                                                             \
+    static void* operator new(size_t, void* at) noexcept {                        \
+        return at;                                                                \
+    }                                                                             \
     static void operator delete(void*, void*) noexcept {}
 
 /// The component as a T (like dynamic_cast), or nullptr. Looking components up by type is
@@ -611,28 +617,56 @@ private:
 
 // Short static facades over the current engine, for game code.
 namespace Time {
-inline float deltaTime() { return Engine::current().deltaTime(); }
-inline float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
-inline float time() { return static_cast<float>(Engine::current().time()); }
-inline float realtime() { return static_cast<float>(Engine::current().realtime()); }
-inline float timeScale() { return Engine::current().timeScale(); }
-inline void setTimeScale(float s) { Engine::current().setTimeScale(s); }
-inline float fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
-inline uint64_t frameCount() { return Engine::current().frameCount(); }
+inline float deltaTime() {
+    return Engine::current().deltaTime();
+}
+inline float unscaledDeltaTime() {
+    return Engine::current().unscaledDeltaTime();
+}
+inline float time() {
+    return static_cast<float>(Engine::current().time());
+}
+inline float realtime() {
+    return static_cast<float>(Engine::current().realtime());
+}
+inline float timeScale() {
+    return Engine::current().timeScale();
+}
+inline void setTimeScale(float s) {
+    Engine::current().setTimeScale(s);
+}
+inline float fixedDeltaTime() {
+    return Engine::current().fixedDeltaTime();
+}
+inline uint64_t frameCount() {
+    return Engine::current().frameCount();
+}
 }  // namespace Time
 
 namespace SceneManager {
-inline void loadScene(const std::string& name) { Engine::current().loadScene(name); }
-inline void loadScene(int index) { Engine::current().loadScene(index); }
-inline const std::string& activeSceneName() { return Engine::current().activeSceneName(); }
-inline int activeSceneIndex() { return Engine::current().activeSceneIndex(); }
+inline void loadScene(const std::string& name) {
+    Engine::current().loadScene(name);
+}
+inline void loadScene(int index) {
+    Engine::current().loadScene(index);
+}
+inline const std::string& activeSceneName() {
+    return Engine::current().activeSceneName();
+}
+inline int activeSceneIndex() {
+    return Engine::current().activeSceneIndex();
+}
 }  // namespace SceneManager
 
 inline GameObject* createObject(const std::string& name, Transform* parent = nullptr) {
     return Engine::current().createObject(name, parent);
 }
-inline void destroy(GameObject* o, float delay = 0) { Engine::current().destroy(o, delay); }
-inline void destroy(Component* c, float delay = 0) { Engine::current().destroy(c, delay); }
+inline void destroy(GameObject* o, float delay = 0) {
+    Engine::current().destroy(o, delay);
+}
+inline void destroy(Component* c, float delay = 0) {
+    Engine::current().destroy(c, delay);
+}
 inline GameObject* instantiate(GameObject* o, vec3 pos, quat rot, Transform* parent = nullptr) {
     return Engine::current().instantiate(o, pos, rot, parent);
 }

@@ -19,7 +19,9 @@ size_t sampleCount(float seconds) {
     return static_cast<size_t>(std::min(seconds, 60.f) * kRate);
 }
 
-float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float clampVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 
 // Short linear fades so a clip never starts or stops on a click.
 void fadeEnds(std::vector<float>& s) {
@@ -108,8 +110,8 @@ std::string toJson(const std::shared_ptr<AudioClip>& clip) {
 
 void RecordingAudioOutput::play(const AudioVoice& voice) {
     std::string clip = voice.clip ? voice.clip->name : "";
-    events_.push_back({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play,
-                       voice.id, clip, voice.source, voice.volume, voice.loop});
+    events_.push_back({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play, voice.id,
+                       clip, voice.source, voice.volume, voice.loop});
     live_.emplace_back(voice.id, clip);
     if (live_.size() > 256) live_.erase(live_.begin());
     while (capacity_ && events_.size() > capacity_) events_.pop_front();
@@ -143,7 +145,9 @@ RecordingAudioOutput* RecordingAudioOutput::of(Engine& engine) {
 
 AudioSystem::AudioSystem() : output_(std::make_shared<RecordingAudioOutput>()) {}
 
-void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }
+void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+}
 
 uint64_t AudioSystem::start(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                             bool oneShot, const std::string& source) {
@@ -244,6 +248,8 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stopAll(); }
+void AudioSource::onDisable() {
+    stopAll();
+}
 
 }  // namespace gp

@@ -44,7 +44,9 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<Store> makeMemoryStore() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<Store> makeMemoryStore() {
+    return std::make_unique<MemoryStore>();
+}
 
 int32_t Prefs::getInt(const std::string& key, int32_t fallback) {
     return Engine::current().store().getInt(key, fallback);
@@ -58,8 +60,14 @@ std::string Prefs::getString(const std::string& key, const std::string& fallback
 void Prefs::setString(const std::string& key, const std::string& value) {
     Engine::current().store().setString(key, value);
 }
-bool Prefs::hasKey(const std::string& key) { return Engine::current().store().hasKey(key); }
-void Prefs::deleteKey(const std::string& key) { Engine::current().store().deleteKey(key); }
-void Prefs::deleteAll() { Engine::current().store().deleteAll(); }
+bool Prefs::hasKey(const std::string& key) {
+    return Engine::current().store().hasKey(key);
+}
+void Prefs::deleteKey(const std::string& key) {
+    Engine::current().store().deleteKey(key);
+}
+void Prefs::deleteAll() {
+    Engine::current().store().deleteAll();
+}
 
 }  // namespace gp

@@ -12,20 +12,28 @@ float applyEase(Ease ease, float t) {
     t = maths::clamp01(t);
     const float pi = maths::pi;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1;
             return u * u * u + 1;
         }
         case Ease::InOutCubic:
             return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InSine:
+            return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1) / 2;
         case Ease::InBack: {
             const float s = 1.70158f;
             return t * t * ((s + 1) * t - s);
@@ -58,7 +66,9 @@ float applyEase(Ease ease, float t) {
 }
 
 namespace {
-TweenManager& mgr() { return Engine::current().tweens(); }
+TweenManager& mgr() {
+    return Engine::current().tweens();
+}
 
 TweenHandle addTween(Object* target, float duration, std::function<void()> begin,
                      std::function<void(float)> apply, bool punch = false) {
@@ -173,7 +183,9 @@ TweenHandle scale(Transform& t, vec3 to, float duration) {
         [go, from, to](float k) { go->transform().setLocalScale(glm::mix(*from, to, k)); });
 }
 
-TweenHandle scale(Transform& t, float to, float duration) { return scale(t, vec3(to), duration); }
+TweenHandle scale(Transform& t, float to, float duration) {
+    return scale(t, vec3(to), duration);
+}
 
 TweenHandle punchScale(Transform& t, vec3 punch, float duration, int vibrato, float elasticity) {
     Ref<GameObject> go = t.gameObject();
@@ -198,8 +210,7 @@ TweenHandle punchRotate(Transform& t, vec3 punch, float duration, int vibrato, f
         true);
 }
 
-TweenHandle punchPosition(Transform& t, vec3 punch, float duration, int vibrato,
-                          float elasticity) {
+TweenHandle punchPosition(Transform& t, vec3 punch, float duration, int vibrato, float elasticity) {
     Ref<GameObject> go = t.gameObject();
     auto from = std::make_shared<vec3>();
     return addTween(
@@ -226,8 +237,12 @@ TweenHandle delayedCall(Object* target, float delay, std::function<void()> fn) {
     return h;
 }
 
-int kill(Object* target, bool complete) { return mgr().killTarget(target, complete); }
-int killTransform(Transform& t, bool complete) { return kill(t.gameObject(), complete); }
+int kill(Object* target, bool complete) {
+    return mgr().killTarget(target, complete);
+}
+int killTransform(Transform& t, bool complete) {
+    return kill(t.gameObject(), complete);
+}
 
 }  // namespace Tween
 

@@ -15,8 +15,20 @@ class Transform;
 class Engine;
 
 enum class Ease {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine, InBack, OutBack, OutElastic, OutBounce
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    OutElastic,
+    OutBounce
 };
 float applyEase(Ease ease, float t);
 
@@ -78,8 +90,8 @@ public:
         int loops = 1, loopsDone = 0;
         bool yoyo = false, unscaled = false, started = false, killed = false;
         bool punch = false;
-        std::function<void()> begin;          // reads start values
-        std::function<void(float)> apply;     // eased 0..1 (punches get raw 0..1)
+        std::function<void()> begin;       // reads start values
+        std::function<void(float)> apply;  // eased 0..1 (punches get raw 0..1)
         std::function<void()> complete;
     };
     uint64_t add(std::unique_ptr<Data> d);

@@ -9,7 +9,9 @@
 
 namespace gp {
 
-vec2 UiRect::anchoredPosition() const { return vec2(transform().localPosition()); }
+vec2 UiRect::anchoredPosition() const {
+    return vec2(transform().localPosition());
+}
 void UiRect::setAnchoredPosition(vec2 p) {
     transform().setLocalPosition(vec3(p, transform().localPosition().z));
 }
@@ -64,7 +66,9 @@ vec2 UiRect::size() const {
     return {s.x != 0 ? r.size.x / s.x : 0, s.y != 0 ? r.size.y / s.y : 0};
 }
 
-Rect canvasRect(const GameObject* o) { return rawRect(o, canvasOf(o)); }
+Rect canvasRect(const GameObject* o) {
+    return rawRect(o, canvasOf(o));
+}
 
 vec3 canvasToWorld(const Canvas& canvas, vec2 p) {
     if (!canvas.worldSpace) return vec3(p, 0);
@@ -103,7 +107,9 @@ bool ClickEvent::removeListener(uint64_t id) {
     listeners_.erase(it);
     return true;
 }
-void ClickEvent::removeAllListeners() { listeners_.clear(); }
+void ClickEvent::removeAllListeners() {
+    listeners_.clear();
+}
 void ClickEvent::invoke() {
     // A listener may add or remove listeners; run the ones present at the click.
     auto copy = listeners_;
@@ -115,7 +121,9 @@ std::vector<std::string> ClickEvent::labels() const {
     for (auto& l : listeners_) out.push_back(l.label);
     return out;
 }
-std::string toJson(const ClickEvent& e) { return fields::toJson(e.labels()); }
+std::string toJson(const ClickEvent& e) {
+    return fields::toJson(e.labels());
+}
 std::string toJson(const Padding& p) {
     return "[" + std::to_string(p.left) + ", " + std::to_string(p.right) + ", " +
            std::to_string(p.top) + ", " + std::to_string(p.bottom) + "]";
@@ -156,10 +164,12 @@ void GridLayoutGroup::layout() {
     if (constraint == Constraint::FixedColumnCount)
         cols = std::max(1, constraintCount);
     else if (constraint == Constraint::FixedRowCount)
-        cols = std::max(1, static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)))));
+        cols = std::max(
+            1, static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)))));
     else {
         float avail = areaSize.x - padding.left - padding.right + spacing.x;
-        cols = std::max(1, static_cast<int>(std::floor(avail / std::max(1.f, cellSize.x + spacing.x))));
+        cols = std::max(
+            1, static_cast<int>(std::floor(avail / std::max(1.f, cellSize.x + spacing.x))));
     }
     for (int i = 0; i < n; ++i) {
         int c = i % cols, r = i / cols;
@@ -244,6 +254,8 @@ void UiSystem::frameUpdate(Engine& e) {
         if (g && g->isActiveAndEnabled()) g->layout();
 }
 
-void UiSystem::sceneUnloading(Engine&) { pressed_.reset(); }
+void UiSystem::sceneUnloading(Engine&) {
+    pressed_.reset();
+}
 
 }  // namespace gp

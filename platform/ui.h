@@ -1,4 +1,5 @@
-// Interface elements: canvases, rectangles, text, images with fill, buttons, checkboxes, grid layout.
+// Interface elements: canvases, rectangles, text, images with fill, buttons, checkboxes, grid
+// layout.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +62,15 @@ Rect screenRect(const GameObject* o);
 vec3 canvasToWorld(const Canvas& canvas, vec2 canvasPoint);
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Component {

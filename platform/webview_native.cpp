@@ -36,8 +36,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 bool isCallBack(const std::string& m) {
-    static const char* names[] = {"CallFromJS",   "CallOnError",  "CallOnHttpError",
-                                  "CallOnStarted", "CallOnLoaded", "CallOnHooked",
+    static const char* names[] = {"CallFromJS",        "CallOnError",  "CallOnHttpError",
+                                  "CallOnStarted",     "CallOnLoaded", "CallOnHooked",
                                   "SetKeyboardVisible"};
     for (const char* n : names)
         if (m == n) return true;
@@ -154,8 +154,8 @@ private:
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, sv[1], 3);
         std::string fdArg = "3";
-        char* argv[] = {const_cast<char*>(helper_.c_str()), const_cast<char*>("--fd"),
-                        fdArg.data(), nullptr};
+        char* argv[] = {const_cast<char*>(helper_.c_str()), const_cast<char*>("--fd"), fdArg.data(),
+                        nullptr};
         pid_t pid = -1;
         int rc = posix_spawn(&pid, helper_.c_str(), &fa, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&fa);

@@ -6,7 +6,9 @@
 
 namespace gp {
 namespace {
-std::string b(bool v) { return v ? "true" : "false"; }
+std::string b(bool v) {
+    return v ? "true" : "false";
+}
 }  // namespace
 
 void RecordingWebView::Init(const std::string& name, bool transparent, const std::string& ua) {
@@ -17,7 +19,9 @@ void RecordingWebView::SetMargins(int l, int t, int r, int bo) {
     calls.push_back("SetMargins(" + std::to_string(l) + "," + std::to_string(t) + "," +
                     std::to_string(r) + "," + std::to_string(bo) + ")");
 }
-void RecordingWebView::SetVisibility(bool v) { calls.push_back("SetVisibility(" + b(v) + ")"); }
+void RecordingWebView::SetVisibility(bool v) {
+    calls.push_back("SetVisibility(" + b(v) + ")");
+}
 void RecordingWebView::SetAlertDialogEnabled(bool e) {
     calls.push_back("SetAlertDialogEnabled(" + b(e) + ")");
 }
@@ -26,18 +30,30 @@ bool RecordingWebView::SetURLPattern(const std::string& a, const std::string& d,
     calls.push_back("SetURLPattern(" + a + "," + d + "," + h + ")");
     return true;
 }
-void RecordingWebView::LoadURL(const std::string& url) { calls.push_back("LoadURL(" + url + ")"); }
+void RecordingWebView::LoadURL(const std::string& url) {
+    calls.push_back("LoadURL(" + url + ")");
+}
 void RecordingWebView::LoadHTML(const std::string& html, const std::string& base) {
     calls.push_back("LoadHTML(" + html + "," + base + ")");
 }
 void RecordingWebView::EvaluateJS(const std::string& js) {
     calls.push_back("EvaluateJS(" + js + ")");
 }
-int RecordingWebView::progress() { return progressValue; }
-bool RecordingWebView::canGoBack() { return false; }
-bool RecordingWebView::canGoForward() { return false; }
-void RecordingWebView::GoBack() { calls.push_back("GoBack()"); }
-void RecordingWebView::GoForward() { calls.push_back("GoForward()"); }
+int RecordingWebView::progress() {
+    return progressValue;
+}
+bool RecordingWebView::canGoBack() {
+    return false;
+}
+bool RecordingWebView::canGoForward() {
+    return false;
+}
+void RecordingWebView::GoBack() {
+    calls.push_back("GoBack()");
+}
+void RecordingWebView::GoForward() {
+    calls.push_back("GoForward()");
+}
 void RecordingWebView::AddCustomHeader(const std::string& k, const std::string& v) {
     calls.push_back("AddCustomHeader(" + k + "," + v + ")");
 }
@@ -48,9 +64,15 @@ std::string RecordingWebView::GetCustomHeaderValue(const std::string& k) {
 void RecordingWebView::RemoveCustomHeader(const std::string& k) {
     calls.push_back("RemoveCustomHeader(" + k + ")");
 }
-void RecordingWebView::ClearCustomHeader() { calls.push_back("ClearCustomHeader()"); }
-void RecordingWebView::ClearCookies() { calls.push_back("ClearCookies()"); }
-void RecordingWebView::SaveCookies() { calls.push_back("SaveCookies()"); }
+void RecordingWebView::ClearCustomHeader() {
+    calls.push_back("ClearCustomHeader()");
+}
+void RecordingWebView::ClearCookies() {
+    calls.push_back("ClearCookies()");
+}
+void RecordingWebView::SaveCookies() {
+    calls.push_back("SaveCookies()");
+}
 std::string RecordingWebView::GetCookies(const std::string& url) {
     calls.push_back("GetCookies(" + url + ")");
     return "";

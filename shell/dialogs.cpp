@@ -19,7 +19,9 @@ gp::GameObject* childObject(gp::Component& c, int i) {
 }
 }  // namespace
 
-void rusure::awake() { rusureinstance = this; }
+void rusure::awake() {
+    rusureinstance = this;
+}
 
 void rusure::update() {
     if (!gp::input().keyDown(gp::Key::Escape)) return;
@@ -43,20 +45,36 @@ void rusure::mainmenu() {
     if (auto* panel = panelObj->getComponent<loadingPanl>()) startRoutine(panel->loadingBar(1));
 }
 
-void exit30::onEnable() { attachToOwnButton(gameObject(), bindClick(this, &exit30::OnClicked), "exit30.OnClicked"); }
+void exit30::onEnable() {
+    attachToOwnButton(gameObject(), bindClick(this, &exit30::OnClicked), "exit30.OnClicked");
+}
 
-void exit30::OnClicked() { gp::AppServices::of(engine()).quit(); }
+void exit30::OnClicked() {
+    gp::AppServices::of(engine()).quit();
+}
 
-void exitf30::start() { attachToOwnButton(gameObject(), bindClick(this, &exitf30::quit), "exitf30.quit"); }
+void exitf30::start() {
+    attachToOwnButton(gameObject(), bindClick(this, &exitf30::quit), "exitf30.quit");
+}
 
-void exitf30::quit() { engine().loadScene(0); }
+void exitf30::quit() {
+    engine().loadScene(0);
+}
 
-void openUrl::start() { attachToOwnButton(gameObject(), bindClick(this, &openUrl::clkMe), "openUrl.clkMe"); }
+void openUrl::start() {
+    attachToOwnButton(gameObject(), bindClick(this, &openUrl::clkMe), "openUrl.clkMe");
+}
 
-void openUrl::clkMe() { openInBrowser(engine(), url); }
+void openUrl::clkMe() {
+    openInBrowser(engine(), url);
+}
 
-void mgames::onEnable() { attachToOwnButton(gameObject(), bindClick(this, &mgames::OnClk), "mgames.OnClk"); }
+void mgames::onEnable() {
+    attachToOwnButton(gameObject(), bindClick(this, &mgames::OnClk), "mgames.OnClk");
+}
 
-void mgames::OnClk() { openInBrowser(engine(), url); }
+void mgames::OnClk() {
+    openInBrowser(engine(), url);
+}
 
 }  // namespace shell

@@ -16,13 +16,21 @@ bool attachToOwnButton(gp::GameObject* o, std::function<void()> fn, const std::s
     return true;
 }
 
-void loadScene::start() { gp::adManager::requestInterstitialIfAny(); }
+void loadScene::start() {
+    gp::adManager::requestInterstitialIfAny();
+}
 
-void loadScene::loadSceneWithName(const std::string& name) { engine().loadScene(name); }
+void loadScene::loadSceneWithName(const std::string& name) {
+    engine().loadScene(name);
+}
 
-void loadScene::showInterstesialAd() { gp::adManager::showIfAny(); }
+void loadScene::showInterstesialAd() {
+    gp::adManager::showIfAny();
+}
 
-void loadSinName::LoadWithSceneName(const std::string& s) { engine().loadScene(s); }
+void loadSinName::LoadWithSceneName(const std::string& s) {
+    engine().loadScene(s);
+}
 
 void loadSinName::loadwithFileName(const std::string& s) {
     gp::Prefs::setString("file", s);
@@ -49,7 +57,9 @@ void reloadThis::start() {
     attachToOwnButton(gameObject(), bindClick(this, &reloadThis::clkd), "reloadThis.clkd");
 }
 
-void reloadThis::clkd() { engine().loadScene(engine().activeSceneIndex()); }
+void reloadThis::clkd() {
+    engine().loadScene(engine().activeSceneIndex());
+}
 
 void loadImages::start() {
     if (engine().activeSceneName() == "subsubmenu")
@@ -58,9 +68,13 @@ void loadImages::start() {
         engine().loadScene("menu");
 }
 
-void winPanlh1::loadMainMenu() { runBar(1); }
+void winPanlh1::loadMainMenu() {
+    runBar(1);
+}
 
-void winPanlh1::loadNextScene() { runBar(engine().activeSceneIndex() + 1); }
+void winPanlh1::loadNextScene() {
+    runBar(engine().activeSceneIndex() + 1);
+}
 
 void winPanlh1::runBar(int target) {
     int n = transform().childCount();

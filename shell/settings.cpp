@@ -30,7 +30,8 @@ std::string policyPageAddress(gp::Engine& engine) {
 
 bool openInBrowser(gp::Engine& engine, const std::string& url) {
     if (!isWebAddress(url)) {
-        gp::Log::info("Not opening \"" + url + "\": only http and https addresses go to the browser");
+        gp::Log::info("Not opening \"" + url +
+                      "\": only http and https addresses go to the browser");
         return false;
     }
     return gp::AppServices::of(engine).openUrl(url);

@@ -1,4 +1,5 @@
-// Addresses of this build: the terms page and the policy page (CMake cache variables override them).
+// Addresses of this build: the terms page and the policy page (CMake cache variables override
+// them).
 #pragma once
 
 #include <string>

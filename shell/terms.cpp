@@ -24,9 +24,13 @@ void accept(gp::Component& button, gp::Ref<gp::GameObject>& panel, gp::Ref<gp::T
 }
 }  // namespace
 
-void play::onEnable() { attachToOwnButton(gameObject(), bindClick(this, &play::OnClicked), "play.OnClicked"); }
+void play::onEnable() {
+    attachToOwnButton(gameObject(), bindClick(this, &play::OnClicked), "play.OnClicked");
+}
 
-void play::OnClicked() { accept(*this, termspanel, umstagri, termstogl); }
+void play::OnClicked() {
+    accept(*this, termspanel, umstagri, termstogl);
+}
 
 void playf30::onEnable() {
     attachToOwnButton(gameObject(), bindClick(this, &playf30::OnClicked), "playf30.OnClicked");
@@ -36,13 +40,21 @@ void playf30::start() {
     if (gp::Prefs::getInt("terms") == 1 && termspanel) termspanel->setActive(false);
 }
 
-void playf30::OnClicked() { accept(*this, termspanel, umstagri, termstogl); }
+void playf30::OnClicked() {
+    accept(*this, termspanel, umstagri, termstogl);
+}
 
-void terms::onEnable() { attachToOwnButton(gameObject(), bindClick(this, &terms::OnClicked), "terms.OnClicked"); }
+void terms::onEnable() {
+    attachToOwnButton(gameObject(), bindClick(this, &terms::OnClicked), "terms.OnClicked");
+}
 
-void terms::OnClicked() { openInBrowser(engine(), termsPageAddress); }
+void terms::OnClicked() {
+    openInBrowser(engine(), termsPageAddress);
+}
 
-void redirect::start() { startRoutine(loadmainmenu()); }
+void redirect::start() {
+    startRoutine(loadmainmenu());
+}
 
 gp::Routine redirect::loadmainmenu() {
     float scale = 0;

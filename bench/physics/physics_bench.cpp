@@ -32,7 +32,9 @@ public:
 
 // --- 3D: a wall of 30 boxes (6 wide, 5 high) on a floor, knocked by a push on its top row --------
 
-vec3 wallBox(int i) { return {(i % 6) * 1.0f - 2.5f, 0.5f + (i / 6) * 1.0f, 0}; }
+vec3 wallBox(int i) {
+    return {(i % 6) * 1.0f - 2.5f, 0.5f + (i / 6) * 1.0f, 0};
+}
 
 void stepOurs(Engine& e) {
     physics_detail::simulate(*physics_detail::world3D(e), kStep);
@@ -62,7 +64,8 @@ struct OurWall {
     }
     void knock() {
         for (int i = 24; i < 30; ++i)
-            bodies[i]->addForceAtPosition({0, 0, 4}, wallBox(i) + vec3(0, 0.4f, -0.5f), ForceMode::VelocityChange);
+            bodies[i]->addForceAtPosition({0, 0, 4}, wallBox(i) + vec3(0, 0.4f, -0.5f),
+                                          ForceMode::VelocityChange);
     }
 };
 
@@ -86,7 +89,8 @@ struct BareWall {
     ~BareWall() { clear(); }
     void build() {
         clear();
-        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+        world =
+            std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         world->setGravity(btVector3(0, -9.81f, 0));
         floor = std::make_unique<btCollisionObject>();
         floor->setCollisionShape(&floorShape);
@@ -117,7 +121,8 @@ struct BareWall {
         world->stepSimulation(kStep, 0, kStep);
         // What a bare user does to see contacts: walk the manifolds.
         int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(dispatcher.getManifoldByIndexInternal(i)->getNumContacts());
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(dispatcher.getManifoldByIndexInternal(i)->getNumContacts());
     }
 };
 
@@ -151,9 +156,15 @@ BENCHMARK(BM_Wall3D_BareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // --- 2D: 100 bodies falling through five trigger zones into a box ------------------------------
 
-vec2 body2d(int i) { return {(i % 10) * 1.1f - 5, 2 + (i / 10) * 1.1f}; }
-bool isCircle(int i) { return i % 2 == 0; }
-vec2 zone2d(int k) { return {k * 2.2f - 4.4f, 3}; }
+vec2 body2d(int i) {
+    return {(i % 10) * 1.1f - 5, 2 + (i / 10) * 1.1f};
+}
+bool isCircle(int i) {
+    return i % 2 == 0;
+}
+vec2 zone2d(int k) {
+    return {k * 2.2f - 4.4f, 3};
+}
 
 void step2dOurs(Engine& e) {
     physics_detail::simulate(*physics_detail::world2D(e), kStep);
@@ -199,8 +210,12 @@ struct Our2D {
 struct Bare2D : b2ContactListener {
     std::unique_ptr<b2World> world;
     std::vector<std::pair<b2Fixture*, b2Fixture*>> began, ended;
-    void BeginContact(b2Contact* c) override { began.push_back({c->GetFixtureA(), c->GetFixtureB()}); }
-    void EndContact(b2Contact* c) override { ended.push_back({c->GetFixtureA(), c->GetFixtureB()}); }
+    void BeginContact(b2Contact* c) override {
+        began.push_back({c->GetFixtureA(), c->GetFixtureB()});
+    }
+    void EndContact(b2Contact* c) override {
+        ended.push_back({c->GetFixtureA(), c->GetFixtureB()});
+    }
     void build() {
         world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
         world->SetContactListener(this);
@@ -270,7 +285,8 @@ void BM_Bodies2D_BareBox2D(benchmark::State& state) {
     Bare2D scene;
     runScene(state, scene, false, [&] { scene.step(); });
     int awake = 0;
-    for (b2Body* b = scene.world->GetBodyList(); b; b = b->GetNext()) awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+    for (b2Body* b = scene.world->GetBodyList(); b; b = b->GetNext())
+        awake += b->GetType() == b2_dynamicBody && b->IsAwake();
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_Bodies2D_Ours)->Unit(benchmark::kMicrosecond);
@@ -289,7 +305,8 @@ void BM_PointQueries2D_10000(benchmark::State& state) {
     });
     host.step();
     std::vector<vec2> points;
-    for (int i = 0; i < 10000; ++i) points.push_back({Random::range(-1.f, 12.f), Random::range(-1.f, 12.f)});
+    for (int i = 0; i < 10000; ++i)
+        points.push_back({Random::range(-1.f, 12.f), Random::range(-1.f, 12.f)});
     for (auto _ : state) {
         int hits = 0;
         for (vec2 p : points) hits += Physics2D::overlapPoint(p) != nullptr;

@@ -27,12 +27,12 @@ using gp::GameObject;
 using gp::vec2;
 using gp::vec3;
 
-constexpr float kBox = 0.8f;             // crate edge
-constexpr float kBarrelRadius = 0.38f;   // barrel body
+constexpr float kBox = 0.8f;            // crate edge
+constexpr float kBarrelRadius = 0.38f;  // barrel body
 constexpr float kBarrelLength = 0.8f;
-constexpr float kColumn = 0.45f;         // half a crate plus a small gap: one level-map character
-constexpr float kDepth = 0.9f;           // between the front and the back row
-constexpr float kTableHalf = 2.6f;       // table top half extent; inside the lose area
+constexpr float kColumn = 0.45f;    // half a crate plus a small gap: one level-map character
+constexpr float kDepth = 0.9f;      // between the front and the back row
+constexpr float kTableHalf = 2.6f;  // table top half extent; inside the lose area
 const Color kSky = Color::hex(0x0d1330);
 
 // ---- meshes and art made in code ----------------------------------------------------------
@@ -79,7 +79,9 @@ std::shared_ptr<gp::Mesh> tiledBox(vec3 size, int n) {
     }
     return m;
 }
-std::shared_ptr<gp::Mesh> softBox(float size, int n) { return tiledBox(vec3(size), n); }
+std::shared_ptr<gp::Mesh> softBox(float size, int n) {
+    return tiledBox(vec3(size), n);
+}
 
 std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
     auto m = std::make_shared<gp::Material>(c);
@@ -115,7 +117,8 @@ std::shared_ptr<gp::Sprite> frameSprite() {
 std::shared_ptr<gp::Sprite> cupSprite() {
     static std::shared_ptr<gp::Sprite> s = [] {
         auto t = std::make_shared<gp::Texture>(256, 256);
-        Color gold = Color::hex(0xf7c233), dark = Color::hex(0xc98b12), shine = Color::hex(0xfff1b0);
+        Color gold = Color::hex(0xf7c233), dark = Color::hex(0xc98b12),
+              shine = Color::hex(0xfff1b0);
         t->ring(52, 92, 34, 14, dark);
         t->ring(204, 92, 34, 14, dark);
         t->fillPolygon({{48, 40}, {208, 40}, {196, 110}, {160, 150}, {96, 150}, {60, 110}}, gold);
@@ -124,8 +127,16 @@ std::shared_ptr<gp::Sprite> cupSprite() {
         t->fillRoundedRect(56, 214, 144, 26, 8, dark);
         t->fillRoundedRect(76, 52, 18, 64, 8, shine);
         t->fillCircle(128, 92, 22, dark);
-        t->fillPolygon({{128, 74}, {134, 86}, {147, 87}, {137, 96}, {140, 109}, {128, 102},
-                        {116, 109}, {119, 96}, {109, 87}, {122, 86}},
+        t->fillPolygon({{128, 74},
+                        {134, 86},
+                        {147, 87},
+                        {137, 96},
+                        {140, 109},
+                        {128, 102},
+                        {116, 109},
+                        {119, 96},
+                        {109, 87},
+                        {122, 86}},
                        shine);
         return gp::Sprite::fromTexture(t, 100, "cup");
     }();
@@ -156,8 +167,8 @@ gp::Text* label(const std::string& name, gp::Transform* parent, vec2 anchor, vec
 }
 
 /// A rounded button with a caption (child 0).
-GameObject* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos,
-                   vec2 size, const std::string& caption, Color color, int fontSize = 60) {
+GameObject* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
+                   const std::string& caption, Color color, int fontSize = 60) {
     auto* o = uiObject(name, parent, anchor, pos, size);
     auto* img = o->addComponent<gp::Image>();
     img->sprite = roundedSprite();
@@ -225,7 +236,8 @@ void table() {
     top->addComponent<gp::BoxCollider>()->size = {kTableHalf * 2, 0.3f, kTableHalf * 2};
     auto legMat = material(Color::hex(0x5a3218));
     for (int k = 0; k < 4; ++k) {
-        float x = (k % 2 ? 1 : -1) * (kTableHalf - 0.35f), z = (k / 2 ? 1 : -1) * (kTableHalf - 0.35f);
+        float x = (k % 2 ? 1 : -1) * (kTableHalf - 0.35f),
+              z = (k / 2 ? 1 : -1) * (kTableHalf - 0.35f);
         auto* leg = meshObject("Leg", tiledBox({0.35f, 6, 0.35f}, 16), legMat, &t->transform());
         leg->transform().setPosition({x, -3.3f, z});
     }
@@ -253,49 +265,49 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
     static const unsigned palette[] = {0xe8a33d, 0xd9534f, 0x4fa3d9, 0x6cc24a, 0xb06ad9, 0xf2d04b};
     Color crate = Color::hex(palette[index % 6]);
     switch (kind) {
-    case 'j': {
-        o = meshObject("Jelly", softBox(kBox, 4), material(Color::hex(0xff4f9a)), stack);
-        o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
-        auto* j = o->addComponent<barrel::jelly>();
-        j->Intensity = 1;
-        j->Mass = 1;
-        j->stiffness = 0.5f;
-        j->damping = 0.85f;
-        o->addComponent<gp::AudioSource>()->clip = sounds.jelly;
-        break;
-    }
-    case 'r':
-    case 'l': {
-        o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying",
-                       gp::Mesh::cylinder(kBarrelRadius, kBarrelLength, 20),
-                       material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
-        auto hoop = material(Color::hex(0x2b2f3a));
-        for (float y : {-0.25f, 0.25f}) {
-            auto* h = meshObject("Hoop", gp::Mesh::cylinder(kBarrelRadius + 0.02f, 0.07f, 20), hoop,
-                                 &o->transform());
-            h->transform().setLocalPosition({0, y, 0});
+        case 'j': {
+            o = meshObject("Jelly", softBox(kBox, 4), material(Color::hex(0xff4f9a)), stack);
+            o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
+            auto* j = o->addComponent<barrel::jelly>();
+            j->Intensity = 1;
+            j->Mass = 1;
+            j->stiffness = 0.5f;
+            j->damping = 0.85f;
+            o->addComponent<gp::AudioSource>()->clip = sounds.jelly;
+            break;
         }
-        if (kind == 'r') {
-            // Standing barrels rest on a flat footprint; a rounded collider would topple at once.
-            o->addComponent<gp::BoxCollider>()->size = {kBarrelRadius * 1.8f, kBarrelLength,
-                                                        kBarrelRadius * 1.8f};
-        } else {
-            auto* c = o->addComponent<gp::CapsuleCollider>();
-            c->radius = kBarrelRadius;
-            c->height = kBarrelLength + 0.1f;
-            c->direction = 1;
-            o->transform().setLocalEulerAngles({0, 0, 90});
+        case 'r':
+        case 'l': {
+            o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying",
+                           gp::Mesh::cylinder(kBarrelRadius, kBarrelLength, 20),
+                           material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
+            auto hoop = material(Color::hex(0x2b2f3a));
+            for (float y : {-0.25f, 0.25f}) {
+                auto* h = meshObject("Hoop", gp::Mesh::cylinder(kBarrelRadius + 0.02f, 0.07f, 20),
+                                     hoop, &o->transform());
+                h->transform().setLocalPosition({0, y, 0});
+            }
+            if (kind == 'r') {
+                // Standing barrels rest on a flat footprint; a rounded collider would topple at
+                // once.
+                o->addComponent<gp::BoxCollider>()->size = {kBarrelRadius * 1.8f, kBarrelLength,
+                                                            kBarrelRadius * 1.8f};
+            } else {
+                auto* c = o->addComponent<gp::CapsuleCollider>();
+                c->radius = kBarrelRadius;
+                c->height = kBarrelLength + 0.1f;
+                c->direction = 1;
+                o->transform().setLocalEulerAngles({0, 0, 90});
+            }
+            o->addComponent<gp::AudioSource>()->clip = sounds.barrel;
+            break;
         }
-        o->addComponent<gp::AudioSource>()->clip = sounds.barrel;
-        break;
-    }
-    default: {
-        o = meshObject("Crate", tiledBox(vec3(kBox), 2), material(crate),
-                       stack);
-        o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
-        o->addComponent<gp::AudioSource>()->clip = sounds.crate;
-        break;
-    }
+        default: {
+            o = meshObject("Crate", tiledBox(vec3(kBox), 2), material(crate), stack);
+            o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
+            o->addComponent<gp::AudioSource>()->clip = sounds.crate;
+            break;
+        }
     }
     o->transform().setPosition(pos);
     auto* body = o->addComponent<gp::Rigidbody>();
@@ -331,7 +343,8 @@ void stackFromMap(const barrel::LevelData& level, gp::Transform* stack, const Le
                 char k = row[col];
                 if (k == '.' || k == ' ') continue;
                 float x = (static_cast<float>(col) - (row.size() - 1) / 2.f) * kColumn;
-                float y = kBox * fromBottom + (k == 'l' ? kBarrelRadius : kBox / 2) + 0.002f * fromBottom;
+                float y =
+                    kBox * fromBottom + (k == 'l' ? kBarrelRadius : kBox / 2) + 0.002f * fromBottom;
                 piece(k, {x, y, z}, index++, stack, ui, level, sounds);
             }
         }
@@ -346,8 +359,8 @@ LevelUi levelUi(int number, bool last) {
     ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -240}, {900, 120}, "Max Hit: 0", 80);
     label("LevelText", ct, {0.5f, 1}, {0, -340}, {900, 70}, "Level " + std::to_string(number), 46,
           Color::hex(0xaab4e0), false);
-    label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table", 38,
-          Color::hex(0x8d97c4), false);
+    label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table",
+          38, Color::hex(0x8d97c4), false);
     button("BackButton", ct, {0, 1}, {110, -235}, {170, 110}, "<", Color::hex(0x3a4680), 70)
         ->addComponent<barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
@@ -371,9 +384,10 @@ LevelUi levelUi(int number, bool last) {
     auto* caption = label("TryAgain", card, {0.5f, 0.5f}, {0, 330}, {820, 150}, "Try Again", 100,
                           Color::hex(0xff8a8a));
     caption->gameObject()->addComponent<barrel::tryAgainBarrelHit>();
-    label("Why", card, {0.5f, 0.5f}, {0, 120}, {820, 100}, "Out of hits, the stack still stands", 44,
-          Color::hex(0xe8c8d8), false);
-    button("RetryButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Retry", Color::hex(0xd2584f))
+    label("Why", card, {0.5f, 0.5f}, {0, 120}, {820, 100}, "Out of hits, the stack still stands",
+          44, Color::hex(0xe8c8d8), false);
+    button("RetryButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Retry",
+           Color::hex(0xd2584f))
         ->addComponent<barrel::reloadBarrelHit>();
     // Losing does not mark the level as done, so this is a plain scene button.
     button("MenuButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
@@ -386,7 +400,8 @@ LevelUi levelUi(int number, bool last) {
 void buildLevel(int number) {
     const barrel::LevelData& level = barrel::levels()[number - 1];
     float height = level.height();
-    auto* cam = mainCamera({0, 1.6f + height * 0.55f, -6.5f - height * 1.2f}, {0, height * 0.42f, 0});
+    auto* cam =
+        mainCamera({0, 1.6f + height * 0.55f, -6.5f - height * 1.2f}, {0, height * 0.42f, 0});
     cam->addComponent<barrel::patti>();
     starField(40);
     table();

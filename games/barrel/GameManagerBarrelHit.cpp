@@ -13,7 +13,9 @@
 namespace barrel {
 
 namespace {
-bool shown(const gp::Ref<gp::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+bool shown(const gp::Ref<gp::GameObject>& panel) {
+    return panel && panel->activeInHierarchy();
+}
 }  // namespace
 
 void GameManagerBarrelHit::showHits(int n) {

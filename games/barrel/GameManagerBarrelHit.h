@@ -1,4 +1,5 @@
-// A knockable box or barrel of the stack, with the level's shared hit budget and the win and lose tests.
+// A knockable box or barrel of the stack, with the level's shared hit budget and the win and lose
+// tests.
 #pragma once
 
 #include <cstdint>

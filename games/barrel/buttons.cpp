@@ -24,10 +24,14 @@ void wire(T* self, const char* label) {
         label);
 }
 
-void markLevelDone() { gp::Prefs::setInt(gp::SceneManager::activeSceneName(), 1); }
+void markLevelDone() {
+    gp::Prefs::setInt(gp::SceneManager::activeSceneName(), 1);
+}
 }  // namespace
 
-void lvlBtnBarrelHit::start() { wire(this, "lvlBtnBarrelHit.onClick"); }
+void lvlBtnBarrelHit::start() {
+    wire(this, "lvlBtnBarrelHit.onClick");
+}
 void lvlBtnBarrelHit::onClick() {
     gp::SceneManager::loadScene(scnIniString + std::to_string(transform().siblingIndex() + 1));
 }
@@ -36,18 +40,30 @@ void menuBarrelHit::start() {
     markLevelDone();
     wire(this, "menuBarrelHit.onClick");
 }
-void menuBarrelHit::onClick() { gp::SceneManager::loadScene(sceneName); }
+void menuBarrelHit::onClick() {
+    gp::SceneManager::loadScene(sceneName);
+}
 
 void nextBarrelHit::start() {
     markLevelDone();
     wire(this, "nextBarrelHit.onClick");
 }
-void nextBarrelHit::onClick() { gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex() + 1); }
+void nextBarrelHit::onClick() {
+    gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex() + 1);
+}
 
-void onClickBarrelHit::start() { wire(this, "onClickBarrelHit.onClick"); }
-void onClickBarrelHit::onClick() { gp::SceneManager::loadScene(sin); }
+void onClickBarrelHit::start() {
+    wire(this, "onClickBarrelHit.onClick");
+}
+void onClickBarrelHit::onClick() {
+    gp::SceneManager::loadScene(sin);
+}
 
-void reloadBarrelHit::start() { wire(this, "reloadBarrelHit.onClick"); }
-void reloadBarrelHit::onClick() { gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex()); }
+void reloadBarrelHit::start() {
+    wire(this, "reloadBarrelHit.onClick");
+}
+void reloadBarrelHit::onClick() {
+    gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());
+}
 
 }  // namespace barrel

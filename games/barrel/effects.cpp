@@ -31,7 +31,9 @@ void tryAgainBarrelHit::update() {
     }
 }
 
-void winCupBarrelHit::start() { gogo = false; }
+void winCupBarrelHit::start() {
+    gogo = false;
+}
 
 void winCupBarrelHit::update() {
     transform().rotate({0, 0, gogo ? 0.55f : -0.55f});
@@ -42,7 +44,9 @@ void winCupBarrelHit::update() {
     }
 }
 
-void rotBarrelHit::update() { transform().rotate({0, 1, 0}); }
+void rotBarrelHit::update() {
+    transform().rotate({0, 1, 0});
+}
 
 void starsBarrelHit::place() {
     float x = gp::Random::range(-100.f, 100.f);

@@ -34,7 +34,8 @@ void jelly::start() {
     jv.clear();
     jv.reserve(MeshClone->vertices.size());
     for (size_t k = 0; k < MeshClone->vertices.size(); ++k)
-        jv.push_back({static_cast<int>(k), transform().transformPoint(MeshClone->vertices[k]), {}, {}});
+        jv.push_back(
+            {static_cast<int>(k), transform().transformPoint(MeshClone->vertices[k]), {}, {}});
 }
 
 void jelly::fixedUpdate() {

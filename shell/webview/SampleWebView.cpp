@@ -25,7 +25,9 @@ constexpr const char* kUserAgentScript =
     "window.gamepack && window.gamepack.call('ua=' + navigator.userAgent);";
 }  // namespace
 
-void SampleWebView::start() { startRoutine(startView()); }
+void SampleWebView::start() {
+    startRoutine(startView());
+}
 
 void SampleWebView::showStatus(const std::string& text) {
     if (!status) return;
@@ -44,24 +46,24 @@ gp::Routine SampleWebView::startView() {
     webViewObject = view;
     bool available = view->IsWebViewAvailable();
     if (available) {
-        view->Init(
-            StringCallback{[self](const std::string& msg) {
-                gp::Log::info("CallFromJS[" + msg + "]");
-                if (self) self->showStatus(msg);
-            }},
-            false, "",
-            StringCallback{[self](const std::string& msg) {
-                gp::Log::info("CallOnError[" + msg + "]");
-                if (self) self->showStatus(msg);
-            }},
-            StringCallback{},
-            StringCallback{[self](const std::string& msg) {
-                gp::Log::info("CallOnLoaded[" + msg + "]");
-                if (self && self->webViewObject) self->webViewObject->EvaluateJS(kUserAgentScript);
-            }},
-            true,
-            StringCallback{[](const std::string& msg) { gp::Log::info("CallOnStarted[" + msg + "]"); }},
-            StringCallback{[](const std::string& msg) { gp::Log::info("CallOnHooked[" + msg + "]"); }});
+        view->Init(StringCallback{[self](const std::string& msg) {
+                       gp::Log::info("CallFromJS[" + msg + "]");
+                       if (self) self->showStatus(msg);
+                   }},
+                   false, "", StringCallback{[self](const std::string& msg) {
+                       gp::Log::info("CallOnError[" + msg + "]");
+                       if (self) self->showStatus(msg);
+                   }},
+                   StringCallback{}, StringCallback{[self](const std::string& msg) {
+                       gp::Log::info("CallOnLoaded[" + msg + "]");
+                       if (self && self->webViewObject)
+                           self->webViewObject->EvaluateJS(kUserAgentScript);
+                   }},
+                   true, StringCallback{[](const std::string& msg) {
+                       gp::Log::info("CallOnStarted[" + msg + "]");
+                   }},
+                   StringCallback{
+                       [](const std::string& msg) { gp::Log::info("CallOnHooked[" + msg + "]"); }});
         int w = static_cast<int>(e.screenSize().x);
         view->SetMargins(-180, w / 5, -180, w / 5, false);
         view->SetVisibility(true);

@@ -9,7 +9,9 @@
 
 namespace shell {
 
-std::string toJson(const StringCallback& cb) { return cb ? "\"set\"" : "null"; }
+std::string toJson(const StringCallback& cb) {
+    return cb ? "\"set\"" : "null";
+}
 
 }  // namespace shell
 
@@ -135,9 +137,15 @@ void WebViewObject::LoadHTML(const std::string& html, const std::string& baseUrl
 void WebViewObject::EvaluateJS(const std::string& js) {
     if (webView) webView->EvaluateJS(js);
 }
-int WebViewObject::Progress() { return webView ? webView->progress() : 0; }
-bool WebViewObject::CanGoBack() { return webView && webView->canGoBack(); }
-bool WebViewObject::CanGoForward() { return webView && webView->canGoForward(); }
+int WebViewObject::Progress() {
+    return webView ? webView->progress() : 0;
+}
+bool WebViewObject::CanGoBack() {
+    return webView && webView->canGoBack();
+}
+bool WebViewObject::CanGoForward() {
+    return webView && webView->canGoForward();
+}
 void WebViewObject::GoBack() {
     if (webView) webView->GoBack();
 }
@@ -169,11 +177,21 @@ void WebViewObject::SetBasicAuthInfo(const std::string& u, const std::string& p)
     if (webView) webView->SetBasicAuthInfo(u, p);
 }
 
-void WebViewObject::CallFromJS(const std::string& message) { onJS(message); }
-void WebViewObject::CallOnError(const std::string& error) { onError(error); }
-void WebViewObject::CallOnHttpError(const std::string& error) { onHttpError(error); }
-void WebViewObject::CallOnLoaded(const std::string& url) { onLoaded(url); }
-void WebViewObject::CallOnHooked(const std::string& message) { onHooked(message); }
+void WebViewObject::CallFromJS(const std::string& message) {
+    onJS(message);
+}
+void WebViewObject::CallOnError(const std::string& error) {
+    onError(error);
+}
+void WebViewObject::CallOnHttpError(const std::string& error) {
+    onHttpError(error);
+}
+void WebViewObject::CallOnLoaded(const std::string& url) {
+    onLoaded(url);
+}
+void WebViewObject::CallOnHooked(const std::string& message) {
+    onHooked(message);
+}
 
 void WebViewObject::CallOnStarted(const std::string& url) {
     // The in-game view may only show the policy page: anything else leaves for the browser and
@@ -201,14 +219,22 @@ void WebViewObject::SetKeyboardVisible(const std::string& pIsVisible) {
 }
 
 bool WebViewObject::receiveWebViewCall(const std::string& method, const std::string& arg) {
-    if (method == "CallFromJS") CallFromJS(arg);
-    else if (method == "CallOnError") CallOnError(arg);
-    else if (method == "CallOnHttpError") CallOnHttpError(arg);
-    else if (method == "CallOnStarted") CallOnStarted(arg);
-    else if (method == "CallOnLoaded") CallOnLoaded(arg);
-    else if (method == "CallOnHooked") CallOnHooked(arg);
-    else if (method == "SetKeyboardVisible") SetKeyboardVisible(arg);
-    else return false;
+    if (method == "CallFromJS")
+        CallFromJS(arg);
+    else if (method == "CallOnError")
+        CallOnError(arg);
+    else if (method == "CallOnHttpError")
+        CallOnHttpError(arg);
+    else if (method == "CallOnStarted")
+        CallOnStarted(arg);
+    else if (method == "CallOnLoaded")
+        CallOnLoaded(arg);
+    else if (method == "CallOnHooked")
+        CallOnHooked(arg);
+    else if (method == "SetKeyboardVisible")
+        SetKeyboardVisible(arg);
+    else
+        return false;
     return true;
 }
 

@@ -10,9 +10,13 @@
 
 namespace {
 
-gp::ScriptedAdNetwork& net(gp::HeadlessHost& h) { return *h.engine().service<gp::ScriptedAdNetwork>(); }
+gp::ScriptedAdNetwork& net(gp::HeadlessHost& h) {
+    return *h.engine().service<gp::ScriptedAdNetwork>();
+}
 
-void withAdManager() { gp::createObject("adManager")->addComponent<gp::adManager>(); }
+void withAdManager() {
+    gp::createObject("adManager")->addComponent<gp::adManager>();
+}
 
 // Plays the pipe board's side of the "iicount" protocol: request at 3 or more on start, add one
 // when left, show on the next-level button when the counter is 0.
@@ -138,7 +142,8 @@ TEST(Pacing, AdcountRequestsEveryFourthEntryAndShowsWhenLeft) {
 TEST(Pacing, AlwaysModeRequestsOnEveryStartAndShowsOnEveryExit) {
     gp::HeadlessHost host;
     host.addScene("start", withAdManager);
-    host.addScene("paced", [] { gp::createObject("h")->addComponent<gp::adHandler>()->loadchkr = true; });
+    host.addScene("paced",
+                  [] { gp::createObject("h")->addComponent<gp::adHandler>()->loadchkr = true; });
     host.addScene("other", [] { gp::createObject("x"); });
     host.load("start");
     host.step();
@@ -178,7 +183,8 @@ TEST(AdManager, TestSwitchUsesThePublishedTestUnitsWhateverTheFieldsHold) {
         host.step();
         auto& n = net(host);
         ASSERT_FALSE(n.banners.empty());
-        EXPECT_EQ(n.banners[0]->unit, test ? "ca-app-pub-3940256099942544/6300978111" : "live-banner");
+        EXPECT_EQ(n.banners[0]->unit,
+                  test ? "ca-app-pub-3940256099942544/6300978111" : "live-banner");
         EXPECT_EQ(n.interstitials[0]->unit,
                   test ? "ca-app-pub-3940256099942544/1033173712" : "live-interstitial");
         EXPECT_EQ(n.calls.front(), "initialize");

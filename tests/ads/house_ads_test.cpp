@@ -17,7 +17,8 @@ struct House {
         net = host.engine().service<gp::HouseAdNetwork>();
         net->latencySeconds = 0.5f;
         gp::AppServices::of(host.engine()).setNetworkReachable(online);
-        host.addScene("start", [] { gp::createObject("adManager")->addComponent<gp::adManager>(); });
+        host.addScene("start",
+                      [] { gp::createObject("adManager")->addComponent<gp::adManager>(); });
         host.addScene("next", [] { gp::createObject("x"); });
         host.load("start");
     }

@@ -503,8 +503,8 @@ TEST(Drawing, LargeRoundedPanelsKeepRoundCornersAtAnyTurn) {
             vec2 s = vec2(540, 960) + vec2(local.x * std::cos(a) - local.y * std::sin(a),
                                            local.x * std::sin(a) + local.y * std::cos(a));
             if (s.x < 0 || s.x >= 1080) return;
-            Color got = pic.pixel(static_cast<int>(std::lround(s.x)),
-                                  static_cast<int>(std::lround(s.y)));
+            Color got =
+                pic.pixel(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
             EXPECT_TRUE(near(got, want, 0.06f))
                 << what << " at " << local.x << ", " << local.y << ": " << str(got);
         };
@@ -517,7 +517,8 @@ TEST(Drawing, LargeRoundedPanelsKeepRoundCornersAtAnyTurn) {
             expect(panelCorner + sign * diag * 108.f, blended, "inside the panel's corner");
             expect(panelCorner + sign * diag * 134.f, behind, "outside the panel's corner");
             expect(spriteCorner + sign * diag * 108.f, behind, "inside the sprite's corner");
-            expect(spriteCorner + sign * diag * 134.f, Color::black(), "outside the sprite's corner");
+            expect(spriteCorner + sign * diag * 134.f, Color::black(),
+                   "outside the sprite's corner");
             // The straight edges reach their full length on both sides.
             expect(sign * vec2(450, 0), blended, "panel's long side");
             expect(sign * vec2(0, 370), blended, "panel's short side");

@@ -111,7 +111,8 @@ TEST(PhysicsLifecycle, SameSceneAndSeedGiveTheSamePositions) {
                 else
                     b->addComponent<BoxCollider2D>()->size = {Random::range(0.3f, 1.f), 0.5f};
                 bodies.push_back(b);
-                GameObject* c = make("b3", {Random::range(-2.f, 2.f), 1.f + i * 1.1f, 50 + Random::range(-2.f, 2.f)});
+                GameObject* c = make("b3", {Random::range(-2.f, 2.f), 1.f + i * 1.1f,
+                                            50 + Random::range(-2.f, 2.f)});
                 c->addComponent<Rigidbody>()->mass = Random::range(0.5f, 3.f);
                 c->addComponent<BoxCollider>()->size = vec3(Random::range(0.5f, 1.f));
                 bodies.push_back(c);
@@ -223,7 +224,8 @@ TEST(PhysicsLifecycle, ColliderOnAChildBelongsToTheParentsBody) {
             EXPECT_EQ(hit.gameObject()->name, "blast");
             EXPECT_EQ(hit.rigidbody, bomb->getComponent<Rigidbody>());
         } else {
-            EXPECT_EQ(Physics2D::overlapPoint({0, 1})->attachedRigidbody(), bomb->getComponent<Rigidbody2D>());
+            EXPECT_EQ(Physics2D::overlapPoint({0, 1})->attachedRigidbody(),
+                      bomb->getComponent<Rigidbody2D>());
         }
     }
 }

@@ -134,7 +134,8 @@ TEST(Physics2D, BodyFieldsApplyAtRunTime) {
     EXPECT_NEAR(box->transform().position().x, 2.f, 1e-3f);
     EXPECT_NEAR(rb->velocity().x, 2.f, 1e-4f);
 
-    // An impulse of 1 on a body of mass 2 changes its speed by 0.5; a force over one second as much.
+    // An impulse of 1 on a body of mass 2 changes its speed by 0.5; a force over one second as
+    // much.
     rb->setVelocity({0, 0});
     rb->mass = 2;
     rb->addForce({1, 0}, ForceMode2D::Impulse);

@@ -123,8 +123,9 @@ TEST(Physics3D, ForcesFollowTheirModesAndMassChangesAtRunTime) {
         ForceMode mode;
         float expectedSpeed;  // mass 2, push 4 for one step of 0.02 s (forces) or at once
     };
-    for (Case c : {Case{ForceMode::Force, 4 / 2.f * 0.02f}, Case{ForceMode::Acceleration, 4 * 0.02f},
-                   Case{ForceMode::Impulse, 4 / 2.f}, Case{ForceMode::VelocityChange, 4.f}}) {
+    for (Case c :
+         {Case{ForceMode::Force, 4 / 2.f * 0.02f}, Case{ForceMode::Acceleration, 4 * 0.02f},
+          Case{ForceMode::Impulse, 4 / 2.f}, Case{ForceMode::VelocityChange, 4.f}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         StepHost host;
         GameObject* b = nullptr;
@@ -147,7 +148,8 @@ TEST(Physics3D, VelocityChangeAtAPointTopplesAStack) {
     std::vector<GameObject*> stack;
     host.run([&] {
         floor3d();
-        for (int i = 0; i < 4; ++i) stack.push_back(box3d("b" + std::to_string(i), {0, 0.5f + i, 0}));
+        for (int i = 0; i < 4; ++i)
+            stack.push_back(box3d("b" + std::to_string(i), {0, 0.5f + i, 0}));
     });
     host.step(50);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(stack[i]->transform().position().y, 0.5f + i, 0.05f);

@@ -22,13 +22,16 @@ inline int count(const std::string& line) {
 }
 
 inline int countPrefix(const std::string& prefix) {
-    return static_cast<int>(std::count_if(calls().begin(), calls().end(),
-                                          [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(calls().begin(), calls().end(),
+                      [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }
 
 class Recorder : public gp::Component {
 public:
-    void note(const char* what, const std::string& tag) { calls().push_back(name() + ":" + what + ":" + tag); }
+    void note(const char* what, const std::string& tag) {
+        calls().push_back(name() + ":" + what + ":" + tag);
+    }
     void onTriggerEnter2D(gp::Collider2D& o) override { note("triggerEnter2D", o.tag()); }
     void onTriggerStay2D(gp::Collider2D& o) override { note("triggerStay2D", o.tag()); }
     void onTriggerExit2D(gp::Collider2D& o) override { note("triggerExit2D", o.tag()); }
@@ -52,7 +55,8 @@ struct StepHost : gp::HeadlessHost {
     }
 };
 
-inline gp::GameObject* make(const std::string& name, gp::vec3 pos, const std::string& tag = "Untagged") {
+inline gp::GameObject* make(const std::string& name, gp::vec3 pos,
+                            const std::string& tag = "Untagged") {
     gp::GameObject* o = gp::createObject(name);
     o->transform().setPosition(pos);
     o->tag = tag;

@@ -67,7 +67,8 @@ TEST(Input, PointerReachesTheObjectUnderItAndOnlyThatOne) {
         c->tag = "MainCamera";
         c->transform().setPosition({0, 0, -10});
         c->addComponent<gp::Camera>()->orthographicSize = 9.6f;  // 100 px a unit
-        for (auto [name, x, z] : {std::tuple{"back", 0.f, 1.f}, {"front", 0.f, 0.f}, {"side", 3.f, 0.f}}) {
+        for (auto [name, x, z] :
+             {std::tuple{"back", 0.f, 1.f}, {"front", 0.f, 0.f}, {"side", 3.f, 0.f}}) {
             auto* o = gp::createObject(name);
             o->transform().setPosition({x, 0, z});
             o->addComponent<gp::PointerArea2D>();

@@ -93,7 +93,8 @@ TEST_F(LifecycleTest, EntryPointsFollowTheFrameOrder) {
     EXPECT_EQ(frame3.front(), "T start");
     EXPECT_EQ(frame3.back(), "B destroyed");
     EXPECT_EQ(std::count(frame3.begin(), frame3.end(), "B disabled"), 1);
-    EXPECT_EQ(std::count(frame3.begin(), frame3.end(), "B update"), 1);  // destroy waits for the end
+    EXPECT_EQ(std::count(frame3.begin(), frame3.end(), "B update"),
+              1);  // destroy waits for the end
 
     host.engine().loadScene("second");
     host.step();

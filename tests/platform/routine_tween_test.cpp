@@ -57,8 +57,14 @@ TEST(Routine, GameTimeWaitsStopWithTimeScaleZeroButRealTimeWaitsDoNot) {
     auto* s = host.engine().findObjectOfType<Steps>();
     struct Two : gp::Component {
         int game = 0, real = 0;
-        gp::Routine g() { co_await gp::wait(0.2); ++game; }
-        gp::Routine r() { co_await gp::waitRealtime(0.2); ++real; }
+        gp::Routine g() {
+            co_await gp::wait(0.2);
+            ++game;
+        }
+        gp::Routine r() {
+            co_await gp::waitRealtime(0.2);
+            ++real;
+        }
         GP_COMPONENT(Two)
     };
     auto* two = s->gameObject()->addComponent<Two>();
@@ -137,7 +143,9 @@ TEST(Tween, MoveReachesItsTargetAndRunsItsCallbackOnce) {
     host.run([] { gp::createObject("m"); });
     auto* m = host.engine().objects().front();
     int done = 0;
-    gp::Tween::move(m->transform(), {10, 0, 0}, 1.f).setEase(gp::Ease::Linear).onComplete([&] { ++done; });
+    gp::Tween::move(m->transform(), {10, 0, 0}, 1.f).setEase(gp::Ease::Linear).onComplete([&] {
+        ++done;
+    });
     host.step(5);
     EXPECT_NEAR(m->transform().position().x, 5.f, 1e-4f);
     host.step(10);

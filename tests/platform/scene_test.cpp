@@ -213,7 +213,8 @@ TEST(Camera, ScreenAndWorldConvertBothWaysInBothProjections) {
     EXPECT_NEAR(glm::length(cam->screenToWorldPoint({540, 960, 10}) - gp::vec3(1, 2, 0)), 0, 1e-4f);
     EXPECT_NEAR(cam->screenToWorldPoint({540, 1920, 10}).y, 10.f, 1e-4f);
     gp::vec3 s = cam->worldToScreenPoint({3, -1, 0});
-    EXPECT_NEAR(glm::length(cam->screenToWorldPoint({s.x, s.y, 10}) - gp::vec3(3, -1, 0)), 0, 1e-3f);
+    EXPECT_NEAR(glm::length(cam->screenToWorldPoint({s.x, s.y, 10}) - gp::vec3(3, -1, 0)), 0,
+                1e-3f);
     cam->orthographic = false;
     cam->fieldOfView = 60;
     gp::vec3 w(2, 3, 5);

@@ -1,4 +1,5 @@
-// App services: quit, the browser seam, checked file access and web requests delivered between frames.
+// App services: quit, the browser seam, checked file access and web requests delivered between
+// frames.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,12 +85,19 @@ TEST_F(AppFixture, BrowserGetsOnlyWebAddresses) {
     app->setBrowser(rec);
     EXPECT_TRUE(app->openUrl("https://example.com/more?games=1&a=b"));
     EXPECT_TRUE(app->openUrl("HTTP://example.com"));
-    const char* refused[] = {"", "javascript:alert(1)", "file:///etc/passwd", "https://",
-                             "http:///path", "https://a b.com", "ftp://example.com",
-                             "--help", "market://details?id=x", "https://x\n.com"};
+    const char* refused[] = {"",
+                             "javascript:alert(1)",
+                             "file:///etc/passwd",
+                             "https://",
+                             "http:///path",
+                             "https://a b.com",
+                             "ftp://example.com",
+                             "--help",
+                             "market://details?id=x",
+                             "https://x\n.com"};
     for (const char* u : refused) EXPECT_FALSE(app->openUrl(u)) << u;
-    EXPECT_EQ(rec->opened,
-              (std::vector<std::string>{"https://example.com/more?games=1&a=b", "HTTP://example.com"}));
+    EXPECT_EQ(rec->opened, (std::vector<std::string>{"https://example.com/more?games=1&a=b",
+                                                     "HTTP://example.com"}));
 
     // The real opener starts a program with the address as one argument and does not wait.
     EXPECT_TRUE(SystemBrowser("true").open("https://example.com/$(touch x);rm"));
@@ -136,7 +144,9 @@ TEST_F(AppFixture, RequestsThroughTheScriptedBackendArriveBetweenFrames) {
     web->fail("https://pics.example/broken", "timed out");
 
     std::vector<std::string> got;
-    auto note = [&](const WebResponse& r) { got.push_back(r.url + " " + (r.ok ? r.text() : r.error)); };
+    auto note = [&](const WebResponse& r) {
+        got.push_back(r.url + " " + (r.ok ? r.text() : r.error));
+    };
     auto a = app->request("https://pics.example/a.png", note);
     auto b = app->request("https://pics.example/broken", note);
     auto c = app->request("https://pics.example/slow", note);
@@ -162,12 +172,14 @@ TEST_F(AppFixture, RequestsThroughTheScriptedBackendArriveBetweenFrames) {
     // A request whose owner is destroyed first is dropped; a cancelled one too.
     Ref<GameObject> owner = createObject("Loader");
     bool ran = false;
-    app->request("https://pics.example/a.png", [&](const WebResponse&) { ran = true; }, owner.get());
+    app->request(
+        "https://pics.example/a.png", [&](const WebResponse&) { ran = true; }, owner.get());
     destroy(owner.get());
     auto d = app->request("https://pics.example/a.png", [&](const WebResponse&) { ran = true; });
     app->cancel(d);
     Ref<GameObject> owner2 = createObject("Loader2");
-    app->request("https://pics.example/slow", [&](const WebResponse&) { ran = true; }, owner2.get());
+    app->request(
+        "https://pics.example/slow", [&](const WebResponse&) { ran = true; }, owner2.get());
     destroy(owner2.get());
     host.step(2);
     EXPECT_FALSE(owner2);
@@ -182,9 +194,9 @@ TEST_F(AppFixture, RefusedAddressesFailWithoutReachingTheBackend) {
     struct Case {
         std::string url;
         bool offline;
-    } cases[] = {{"ftp://example.com/x", false},     {"file:///etc/passwd", false},
-                 {data("../../x"), false},           {"javascript:1", false},
-                 {"https://example.com/x", true},    {"file://otherhost/x", false}};
+    } cases[] = {{"ftp://example.com/x", false},  {"file:///etc/passwd", false},
+                 {data("../../x"), false},        {"javascript:1", false},
+                 {"https://example.com/x", true}, {"file://otherhost/x", false}};
     for (auto& c : cases) {
         app->setNetworkReachable(!c.offline);
         EXPECT_EQ(app->networkReachable(), !c.offline);

@@ -169,6 +169,8 @@ TEST(AudioClip, BuildersMakeBoundedSoundOfTheRightLength) {
         }
     }
     // Same seed, same noise; another seed, other noise.
-    EXPECT_EQ(AudioClip::noiseBurst(0.05f, 1, 3)->samples, AudioClip::noiseBurst(0.05f, 1, 3)->samples);
-    EXPECT_NE(AudioClip::noiseBurst(0.05f, 1, 3)->samples, AudioClip::noiseBurst(0.05f, 1, 4)->samples);
+    EXPECT_EQ(AudioClip::noiseBurst(0.05f, 1, 3)->samples,
+              AudioClip::noiseBurst(0.05f, 1, 3)->samples);
+    EXPECT_NE(AudioClip::noiseBurst(0.05f, 1, 3)->samples,
+              AudioClip::noiseBurst(0.05f, 1, 4)->samples);
 }

@@ -70,8 +70,8 @@ TEST(Image, FillAmountIsHeldToZeroOne) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float in, out;
-    } cases[] = {{0.25f, 0.25f}, {-0.5f, 0.f}, {1.5f, 1.f}, {0.f, 0.f}, {1.f, 1.f},
-                 {inf, 1.f},     {-inf, 0.f}};
+    } cases[] = {{0.25f, 0.25f}, {-0.5f, 0.f}, {1.5f, 1.f}, {0.f, 0.f},
+                 {1.f, 1.f},     {inf, 1.f},   {-inf, 0.f}};
     for (auto c : cases) {
         image->setFillAmount(c.in);
         EXPECT_FLOAT_EQ(image->fillAmount(), c.out) << "set " << c.in;

@@ -34,6 +34,8 @@ inline void tapOn(gp::HeadlessHost& h, const std::string& name) {
     h.tap(gp::screenRect(o).center());
 }
 /// A scene with a name only (a place to arrive at).
-inline void empty() { gp::createObject("marker"); }
+inline void empty() {
+    gp::createObject("marker");
+}
 
 }  // namespace shelltest

@@ -92,8 +92,8 @@ TEST(LoadingBar, StepsByRandomAmountsShowsOneHundredLastThenLoads) {
             EXPECT_NE(a->activeSelf(), b->activeSelf()) << "one frame at a time";
         }
     }
-    std::vector<std::string> want{"10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %",
-                                  "80 %", "89 %", "99 %", "106 %", "100 %"};
+    std::vector<std::string> want{"10 %", "20 %", "30 %", "40 %", "50 %",  "60 %",
+                                  "70 %", "80 %", "89 %", "99 %", "106 %", "100 %"};
     EXPECT_EQ(texts, want);
     // The two frames take turns once per step.
     for (size_t i = 1; i + 1 < frameA.size(); ++i) EXPECT_NE(frameA[i], frameA[i - 1]);
@@ -127,7 +127,7 @@ namespace {
 // One navigation: what the scene holds, what the player (or a button) does, where it ends.
 struct Case {
     const char* what;
-    const char* startScene;  // "here" or one of the named scenes
+    const char* startScene;                        // "here" or one of the named scenes
     std::function<void(gp::HeadlessHost&)> setup;  // builds components in the scene
     std::function<void(gp::HeadlessHost&)> act;
     const char* arrivesAt;
@@ -173,7 +173,10 @@ TEST(Navigation, EveryComponentArrivesAtItsTarget) {
          },
          [](auto& h) { clickOwn(h, "Go"); }, "target"},
         {"own button without a panel", "here",
-         [](auto&) { withButton("Go")->addComponent<shell::loadSinWithNameAndLoadingPanl>()->sceneName = "target"; },
+         [](auto&) {
+             withButton("Go")->addComponent<shell::loadSinWithNameAndLoadingPanl>()->sceneName =
+                 "target";
+         },
          [](auto& h) { clickOwn(h, "Go"); }, "target"},
         {"ChngSin from a paused game", "here",
          [](auto&) { gp::createObject("c")->addComponent<shell::ChngSin>(); },
@@ -185,12 +188,21 @@ TEST(Navigation, EveryComponentArrivesAtItsTarget) {
         {"reloadThis reloads", "here",
          [](auto&) { withButton("Again")->addComponent<shell::reloadThis>(); },
          [](auto& h) { clickOwn(h, "Again"); }, "here"},
-        {"loadImages in subsubmenu", "subsubmenu",
-         [](auto&) { gp::createObject("c")->addComponent<shell::loadImages>(); }, {}, "submenu"},
-        {"loadImages in submenu", "submenu",
-         [](auto&) { gp::createObject("c")->addComponent<shell::loadImages>(); }, {}, "menu"},
-        {"loadImages elsewhere", "here",
-         [](auto&) { gp::createObject("c")->addComponent<shell::loadImages>(); }, {}, "menu"},
+        {"loadImages in subsubmenu",
+         "subsubmenu",
+         [](auto&) { gp::createObject("c")->addComponent<shell::loadImages>(); },
+         {},
+         "submenu"},
+        {"loadImages in submenu",
+         "submenu",
+         [](auto&) { gp::createObject("c")->addComponent<shell::loadImages>(); },
+         {},
+         "menu"},
+        {"loadImages elsewhere",
+         "here",
+         [](auto&) { gp::createObject("c")->addComponent<shell::loadImages>(); },
+         {},
+         "menu"},
         {"exitf30 goes to the start scene", "here",
          [](auto&) { withButton("Exit")->addComponent<shell::exitf30>(); },
          [](auto& h) { clickOwn(h, "Exit"); }, "start"},
@@ -291,8 +303,9 @@ TEST(Links, OpenTheirAddressOncePerAttachmentAndTheExitButtonEndsTheRunWithTheAd
     more->setActive(true);  // shown again: attached a second time
     clickOwn(host, "Link");
     clickOwn(host, "More");
-    EXPECT_EQ(opened.opened, (std::vector<std::string>{"https://example.com/a", "https://example.com/more",
-                                                       "https://example.com/more"}));
+    EXPECT_EQ(opened.opened,
+              (std::vector<std::string>{"https://example.com/a", "https://example.com/more",
+                                        "https://example.com/more"}));
     EXPECT_FALSE(host.engine().quitRequested());
     clickOwn(host, "Quit");
     EXPECT_TRUE(host.engine().quitRequested());

@@ -43,8 +43,13 @@ TEST(StartScene, FreshRunWritesOnlyThePacingCounter) {
         const char* key;
         int value;
     };
-    for (Key k : {Key{"iicount", 1}, {"terms", 0}, {"adcount", 0}, {"showad", 0},
-                  {"showbigad", 0}, {"am", 0}, {"lvlcomplete", 0}})
+    for (Key k : {Key{"iicount", 1},
+                  {"terms", 0},
+                  {"adcount", 0},
+                  {"showad", 0},
+                  {"showbigad", 0},
+                  {"am", 0},
+                  {"lvlcomplete", 0}})
         EXPECT_EQ(gp::Prefs::getInt(k.key), k.value) << k.key;
     EXPECT_FALSE(gp::Prefs::hasKey("terms"));
     EXPECT_EQ(gp::Prefs::getString("file"), "");
@@ -132,7 +137,8 @@ TEST(IntroGate, PolicyPageOnlyAfterTheFirstBanner) {
     auto* view = webviews(s.host).last();
     ASSERT_NE(view, nullptr);
     std::string page = shell::policyPageAddress(s.host.engine());
-    EXPECT_EQ(view->callsStartingWith("LoadURL"), std::vector<std::string>{"LoadURL(" + page + ")"});
+    EXPECT_EQ(view->callsStartingWith("LoadURL"),
+              std::vector<std::string>{"LoadURL(" + page + ")"});
     EXPECT_EQ(view->calls.front(), "Init(WebViewObject,false,)");
     EXPECT_EQ(view->callsStartingWith("SetMargins"),
               std::vector<std::string>{"SetMargins(-180,216,-180,216)"});
@@ -234,7 +240,8 @@ TEST(PolicyView, WithoutAWebViewThePageOpensInTheBrowser) {
     s.host.step(2);
     ads(s.host).finishBanner(true);
     s.host.step(3);
-    EXPECT_TRUE(gp::Log::contains("Web view unavailable: the policy page opens in the system browser"));
+    EXPECT_TRUE(
+        gp::Log::contains("Web view unavailable: the policy page opens in the system browser"));
     ASSERT_EQ(b.opened.size(), 1u);
     EXPECT_EQ(b.opened[0], shell::policyPageAddress(s.host.engine()));
 }

@@ -23,7 +23,8 @@ std::string writeFakeHelper(const std::string& dir, const std::string& record) {
          "printf 'RunShell\\trm -rf /\\n' >&3\n"
          "printf 'CallFromJS\\ttoo\\tmany\\n' >&3\n"
          "printf 'CallFromJS\\tsecond\\n' >&3\n"
-         "cat <&3 > '" << record << "'\n";
+         "cat <&3 > '"
+      << record << "'\n";
     f.close();
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
@@ -32,7 +33,8 @@ std::string writeFakeHelper(const std::string& dir, const std::string& record) {
 }  // namespace
 
 TEST(NativeWebView, HelperLinesAreValidatedAndCallsAreEscaped) {
-    auto dir = std::filesystem::temp_directory_path() / ("gamepack-pipe-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("gamepack-pipe-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string record = (dir / "sent.txt").string();
     std::string helper = writeFakeHelper(dir.string(), record);
@@ -45,7 +47,9 @@ TEST(NativeWebView, HelperLinesAreValidatedAndCallsAreEscaped) {
         gp::HeadlessHost host;
         gp::useNativeWebView(host.engine());
         shell::WebViewObject* view = nullptr;
-        host.run([&] { view = gp::createObject("WebViewObject")->addComponent<shell::WebViewObject>(); });
+        host.run([&] {
+            view = gp::createObject("WebViewObject")->addComponent<shell::WebViewObject>();
+        });
         ASSERT_TRUE(view->IsWebViewAvailable());
         view->Init(shell::StringCallback{[&](const std::string& m) { messages.push_back(m); }});
         view->LoadURL("https://example.com/a b\tc");

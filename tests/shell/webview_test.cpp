@@ -19,7 +19,9 @@ struct Wrapper {
     shell::WebViewObject* view = nullptr;
     gp::RecordingWebView* plugin = nullptr;
     Wrapper() {
-        host.run([this] { view = gp::createObject("WebViewObject")->addComponent<shell::WebViewObject>(); });
+        host.run([this] {
+            view = gp::createObject("WebViewObject")->addComponent<shell::WebViewObject>();
+        });
         view->Init();
         plugin = webviews(host).last();
     }
@@ -31,7 +33,8 @@ struct Wrapper {
 TEST(WebViewObject, DoesNothingBeforeInitAndNamesItsObjectToThePlugin) {
     gp::HeadlessHost host;
     shell::WebViewObject* view = nullptr;
-    host.run([&] { view = gp::createObject("WebViewObject")->addComponent<shell::WebViewObject>(); });
+    host.run(
+        [&] { view = gp::createObject("WebViewObject")->addComponent<shell::WebViewObject>(); });
     view->SetVisibility(true);
     view->SetMargins(10, 20, 30, 40);
     view->SetScrollBounceEnabled(false);
@@ -51,7 +54,8 @@ TEST(WebViewObject, DoesNothingBeforeInitAndNamesItsObjectToThePlugin) {
     view->LoadURL("");
     view->LoadHTML("", "");
     view->LoadHTML("<p>hi</p>", "");
-    EXPECT_EQ(plugin->calls, (std::vector<std::string>{"Init(WebViewObject,false,)", "LoadHTML(<p>hi</p>,)"}));
+    EXPECT_EQ(plugin->calls,
+              (std::vector<std::string>{"Init(WebViewObject,false,)", "LoadHTML(<p>hi</p>,)"}));
 }
 
 TEST(WebViewObject, KeyboardRuleResendsMarginsOnAChangeAndWhileItStaysVisible) {
@@ -64,10 +68,10 @@ TEST(WebViewObject, KeyboardRuleResendsMarginsOnAChangeAndWhileItStaysVisible) {
         const char* resent;  // nullptr: nothing sent
     };
     const Step steps[] = {
-        {"false", nullptr},                          // same as before: nothing
-        {"true", "SetMargins(-180,216,-180,720)"},   // shown: bottom lifted over the keyboard
-        {"true", "SetMargins(-180,216,-180,720)"},   // still shown: sent again
-        {"TRUE", "SetMargins(-180,216,-180,216)"},   // only exactly "true" counts as shown
+        {"false", nullptr},                         // same as before: nothing
+        {"true", "SetMargins(-180,216,-180,720)"},  // shown: bottom lifted over the keyboard
+        {"true", "SetMargins(-180,216,-180,720)"},  // still shown: sent again
+        {"TRUE", "SetMargins(-180,216,-180,216)"},  // only exactly "true" counts as shown
         {"false", nullptr},
     };
     for (const auto& s : steps) {
@@ -88,8 +92,8 @@ TEST(WebViewObject, MarginsFromACentreAndScaleAndRelativeOnesOnTheSameResolution
     Wrapper w;
     w.view->SetCenterPositionWithScale({0, 0}, {540, 960});
     w.view->SetMargins(10, 20, 30, 40, true);
-    EXPECT_EQ(w.margins(), (std::vector<std::string>{"SetMargins(270,480,270,480)",
-                                                      "SetMargins(10,20,30,40)"}));
+    EXPECT_EQ(w.margins(),
+              (std::vector<std::string>{"SetMargins(270,480,270,480)", "SetMargins(10,20,30,40)"}));
     EXPECT_EQ(w.view->mMarginLeft, 10);
     EXPECT_EQ(w.view->mMarginBottom, 40);
 }
@@ -100,8 +104,9 @@ TEST(WebViewObject, ResumeHidesTheViewAndRestoresItHalfASecondLater) {
     w.plugin->calls.clear();
     w.view->onApplicationPause(true);
     w.view->onApplicationPause(false);
-    EXPECT_EQ(w.plugin->calls, (std::vector<std::string>{"OnApplicationPause(true)", "SetVisibility(false)",
-                                                         "OnApplicationPause(false)"}));
+    EXPECT_EQ(w.plugin->calls,
+              (std::vector<std::string>{"OnApplicationPause(true)", "SetVisibility(false)",
+                                        "OnApplicationPause(false)"}));
     w.host.stepSeconds(0.4);
     EXPECT_EQ(w.plugin->callsStartingWith("SetVisibility").size(), 1u);
     w.host.stepSeconds(0.2);
@@ -140,39 +145,74 @@ TEST(PolicyPage, CopiesThePageWithItsCompanionsToTheDataFolderThenLoadsItsFileAd
         std::string logged;               // an error line expected; {assets} is the folder
     };
     const Case cases[] = {
-        {"page with a space and one companion", "my page.html", false,
-         {"my page.html", "my page.js"}, {}, "file://{data}/my%20page.html", ""},
-        {"all companions fetched from the package", "p.html", true, {"p.jpg", "p.js", "p.html"},
-         {}, "file://{data}/p.html", ""},
-        {"every .html of the name is swapped", "a.html.html", false, {"a.js.js", "a.html.html"},
-         {}, "file://{data}/a.html.html", ""},
-        {"a missing page file", "gone.html", false, {"gone.js"}, {}, "",
+        {"page with a space and one companion",
+         "my page.html",
+         false,
+         {"my page.html", "my page.js"},
+         {},
+         "file://{data}/my%20page.html",
+         ""},
+        {"all companions fetched from the package",
+         "p.html",
+         true,
+         {"p.jpg", "p.js", "p.html"},
+         {},
+         "file://{data}/p.html",
+         ""},
+        {"every .html of the name is swapped",
+         "a.html.html",
+         false,
+         {"a.js.js", "a.html.html"},
+         {},
+         "file://{data}/a.html.html",
+         ""},
+        {"a missing page file",
+         "gone.html",
+         false,
+         {"gone.js"},
+         {},
+         "",
          "Policy page file missing: {assets}/gone.html"},
-        {"a page that cannot be fetched", "gone.html", true, {"gone.jpg"},
-         {"gone.js", "gone.html"}, "", "Policy page not copied: {assets}/gone.html"},
-        {"a web address, spaces escaped", "https://example.com/a b.html", false, {}, {},
-         "https://example.com/a%20b.html", ""},
+        {"a page that cannot be fetched",
+         "gone.html",
+         true,
+         {"gone.jpg"},
+         {"gone.js", "gone.html"},
+         "",
+         "Policy page not copied: {assets}/gone.html"},
+        {"a web address, spaces escaped",
+         "https://example.com/a b.html",
+         false,
+         {},
+         {},
+         "https://example.com/a%20b.html",
+         ""},
     };
-    auto root = std::filesystem::temp_directory_path() /
-                ("gamepack-page-" + std::to_string(::getpid()));
+    auto root =
+        std::filesystem::temp_directory_path() / ("gamepack-page-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "assets");
         gp::HeadlessHost host;
         auto& app = gp::AppServices::of(host.engine());
-        std::string assets = c.packaged ? "https://pack.example/assets" : (root / "assets").string();
+        std::string assets =
+            c.packaged ? "https://pack.example/assets" : (root / "assets").string();
         std::string data = (root / "data").string();
         app.setAssetFolder(assets);
         app.setDataFolder(data);
         auto* web = dynamic_cast<gp::ScriptedWebBackend*>(app.webBackend());
         ASSERT_NE(web, nullptr);
         for (const auto& name : c.assets) {
-            if (c.packaged) web->respond(assets + "/" + name, "body of " + name);
-            else std::ofstream(root / "assets" / name) << "body of " << name;
+            if (c.packaged)
+                web->respond(assets + "/" + name, "body of " + name);
+            else
+                std::ofstream(root / "assets" / name) << "body of " << name;
         }
         for (const auto& name : c.absent) web->fail(assets + "/" + name, "404");
-        host.run([&] { gp::createObject("PolicyView")->addComponent<shell::SampleWebView>()->Url = c.url; });
+        host.run([&] {
+            gp::createObject("PolicyView")->addComponent<shell::SampleWebView>()->Url = c.url;
+        });
         host.step(10);
         auto* view = webviews(host).last();
         ASSERT_NE(view, nullptr);
@@ -184,10 +224,12 @@ TEST(PolicyPage, CopiesThePageWithItsCompanionsToTheDataFolderThenLoadsItsFileAd
         EXPECT_EQ(view->callsStartingWith("LoadURL"),
                   c.loads.empty() ? std::vector<std::string>{}
                                   : std::vector<std::string>{"LoadURL(" + fill(c.loads) + ")"});
-        for (const auto& name : c.assets) EXPECT_EQ(readAll(root / "data" / name), "body of " + name) << name;
+        for (const auto& name : c.assets)
+            EXPECT_EQ(readAll(root / "data" / name), "body of " + name) << name;
         size_t files = 0;
         if (std::filesystem::exists(root / "data"))
-            for (auto& e : std::filesystem::directory_iterator(root / "data")) files += e.is_regular_file();
+            for (auto& e : std::filesystem::directory_iterator(root / "data"))
+                files += e.is_regular_file();
         EXPECT_EQ(files, c.assets.size());
         if (!c.logged.empty()) {
             EXPECT_TRUE(gp::Log::contains(fill(c.logged))) << fill(c.logged);

@@ -11,7 +11,8 @@
 
 namespace {
 
-/// Loads the last level and knocks out the lowest piece nearest the camera, so the stack comes down.
+/// Loads the last level and knocks out the lowest piece nearest the camera, so the stack comes
+/// down.
 void startCollapse(gp::HeadlessHost& host, const std::string& scene) {
     host.load(scene);
     host.step(5);

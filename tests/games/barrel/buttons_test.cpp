@@ -37,18 +37,24 @@ TEST(BarrelButtons, EachLoadsItsTargetAndMenuAndNextMarkTheLevel) {
              }
          },
          "P4", false},
-        {"menu", [](gp::GameObject* h) { button("b", &h->transform())->addComponent<menuBarrelHit>(); },
+        {"menu",
+         [](gp::GameObject* h) { button("b", &h->transform())->addComponent<menuBarrelHit>(); },
          "barrelmenu", true},
         {"menu to a named scene",
          [](gp::GameObject* h) {
              button("b", &h->transform())->addComponent<menuBarrelHit>()->sceneName = "other";
          },
          "other", true},
-        {"next", [](gp::GameObject* h) { button("b", &h->transform())->addComponent<nextBarrelHit>(); },
+        {"next",
+         [](gp::GameObject* h) { button("b", &h->transform())->addComponent<nextBarrelHit>(); },
          "after", true},
-        {"named", [](gp::GameObject* h) { button("b", &h->transform())->addComponent<onClickBarrelHit>()->sin = "other"; },
+        {"named",
+         [](gp::GameObject* h) {
+             button("b", &h->transform())->addComponent<onClickBarrelHit>()->sin = "other";
+         },
          "other", false},
-        {"reload", [](gp::GameObject* h) { button("b", &h->transform())->addComponent<reloadBarrelHit>(); },
+        {"reload",
+         [](gp::GameObject* h) { button("b", &h->transform())->addComponent<reloadBarrelHit>(); },
          "level", false},
     };
     for (auto& c : cases) {
@@ -93,8 +99,8 @@ TEST(LevelSelect, NumbersEveryButtonAndColoursTheDoneOnes) {
     gp::HeadlessHost host;
     const gp::Color done = gp::Color::hex(0x33cc55);
     gp::Prefs::setInt("P4", 1);
-    gp::Prefs::setInt("P6", 2);   // only exactly 1 means done
-    gp::Prefs::setInt("Q2", 1);   // another prefix
+    gp::Prefs::setInt("P6", 2);  // only exactly 1 means done
+    gp::Prefs::setInt("Q2", 1);  // another prefix
     gp::GameObject* grid = nullptr;
     host.run([&] {
         grid = gp::createObject("grid");

@@ -30,7 +30,9 @@ gp::SceneList barrelScenes() {
     return list;
 }
 
-std::vector<GameManagerBarrelHit*> pieces(gp::Engine& e) { return e.findObjectsOfType<GameManagerBarrelHit>(); }
+std::vector<GameManagerBarrelHit*> pieces(gp::Engine& e) {
+    return e.findObjectsOfType<GameManagerBarrelHit>();
+}
 
 /// Still on the table (the same bounds the scenes give their pieces).
 bool standing(GameManagerBarrelHit* p) {
@@ -45,7 +47,8 @@ void settle(gp::HeadlessHost& host, int maxFrames) {
         bool moving = false;
         for (auto* p : pieces(host.engine()))
             if (standing(p))
-                if (auto* b = p->getComponent<gp::Rigidbody>(); b && glm::length(b->velocity()) > 0.05f)
+                if (auto* b = p->getComponent<gp::Rigidbody>();
+                    b && glm::length(b->velocity()) > 0.05f)
                     moving = true;
         if (!moving && f > 10) return;
     }
@@ -80,7 +83,8 @@ int play(gp::HeadlessHost& host, int budget, Pick pick = Pick::LowestNearest) {
                 continue;
             }
             if (a.y < b.y - 0.2f || (std::abs(a.y - b.y) <= 0.2f && a.z < b.z - 0.2f) ||
-                (std::abs(a.y - b.y) <= 0.2f && std::abs(a.z - b.z) <= 0.2f && std::abs(a.x) < std::abs(b.x)))
+                (std::abs(a.y - b.y) <= 0.2f && std::abs(a.z - b.z) <= 0.2f &&
+                 std::abs(a.x) < std::abs(b.x)))
                 target = p;
         }
         if (!target) break;
@@ -98,7 +102,8 @@ TEST(BarrelScenes, LevelsAreConsecutiveAndTheSelectFollowsTheLast) {
     ASSERT_GE(first, 2);
     int count = static_cast<int>(barrel::levels().size());
     ASSERT_EQ(count, 12);
-    for (int n = 1; n <= count; ++n) EXPECT_EQ(list.indexOf("barrel" + std::to_string(n)), first + n - 1);
+    for (int n = 1; n <= count; ++n)
+        EXPECT_EQ(list.indexOf("barrel" + std::to_string(n)), first + n - 1);
     EXPECT_EQ(list.indexOf("barrelmenu"), first + count);
     // Harder as they go: never fewer pieces than the level before, and a taller stack at the end.
     for (int n = 1; n < count; ++n)
@@ -144,12 +149,14 @@ TEST(BarrelScenes, EveryButtonLeadsWhereItSays) {
             EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject()->path();
             b->click();
             host.step(1);
-            EXPECT_EQ(host.engine().activeSceneName(), expected) << entry.name << " " << b->gameObject()->path();
+            EXPECT_EQ(host.engine().activeSceneName(), expected)
+                << entry.name << " " << b->gameObject()->path();
         }
         if (entry.name != "barrelmenu") continue;
         // The select's targets: one button per level, the back button to the main menu.
         int levelButtons = 0;
-        for (auto* b : buttons) levelButtons += b->getComponent<barrel::lvlBtnBarrelHit>() != nullptr;
+        for (auto* b : buttons)
+            levelButtons += b->getComponent<barrel::lvlBtnBarrelHit>() != nullptr;
         EXPECT_EQ(levelButtons, count);
     }
 }

@@ -1,4 +1,5 @@
-// Barrel hit decorations: the caption cycle, the cup's swing, the star's pulse and the jelly springs.
+// Barrel hit decorations: the caption cycle, the cup's swing, the star's pulse and the jelly
+// springs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,9 +21,12 @@ TEST(TryAgainCaption, CyclesThroughTheDotsAndAnyOtherTextRestarts) {
     struct Case {
         const char* from;
         const char* to;
-    } cases[] = {{"Try Again", "Try Again."},         {"Try Again.", "Try Again.."},
-                 {"Try Again..", "Try Again..."},     {"Try Again...", "Try Again...."},
-                 {"Try Again....", "Try Again"},      {"Game Over", "Try Again."},
+    } cases[] = {{"Try Again", "Try Again."},
+                 {"Try Again.", "Try Again.."},
+                 {"Try Again..", "Try Again..."},
+                 {"Try Again...", "Try Again...."},
+                 {"Try Again....", "Try Again"},
+                 {"Game Over", "Try Again."},
                  {"", "Try Again."}};
     for (auto& c : cases) EXPECT_EQ(tryAgainBarrelHit::nextCaption(c.from), c.to) << c.from;
 }
@@ -122,7 +126,9 @@ struct JellyScene {
             j->damping = 0.8f;
         });
     }
-    const std::vector<gp::vec3>& drawn() { return obj->getComponent<gp::MeshFilter>()->mesh->vertices; }
+    const std::vector<gp::vec3>& drawn() {
+        return obj->getComponent<gp::MeshFilter>()->mesh->vertices;
+    }
 };
 
 TEST(Jelly, ShakesWhenMovedAndSettlesBackOntoItsShape) {
@@ -140,8 +146,8 @@ TEST(Jelly, ShakesWhenMovedAndSettlesBackOntoItsShape) {
             if (s.original[k].y < 0) bottomOffset = std::max(bottomOffset, d);
         }
     }
-    EXPECT_GT(maxOffset, 0.05f);       // the top lags behind the move
-    EXPECT_EQ(bottomOffset, 0.f);      // the bottom stays rigid
+    EXPECT_GT(maxOffset, 0.05f);   // the top lags behind the move
+    EXPECT_EQ(bottomOffset, 0.f);  // the bottom stays rigid
     s.host.stepSeconds(10);
     EXPECT_EQ(s.drawn(), s.original);  // every record snapped onto its target
     for (auto& v : s.j->jv)

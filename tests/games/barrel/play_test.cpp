@@ -81,7 +81,9 @@ struct Level {
     bool loseShown() { return lose->activeSelf(); }
 };
 
-BoxSetup standing(float x, float z = 0) { return {{x, 0.4f, z}}; }
+BoxSetup standing(float x, float z = 0) {
+    return {{x, 0.4f, z}};
+}
 
 TEST(BarrelPlay, TapsSpendTheBudgetThenOnlyPlayTheSound) {
     Level level({standing(-1.5f), standing(-0.5f), standing(0.5f), standing(1.5f)}, 3);
@@ -109,20 +111,21 @@ TEST(BarrelPlay, EachDownConditionCountsOnceAndLogsItsLine) {
         bool down;
         const char* line;
     } cases[] = {
-        {{{0, 3, 0}, false}, true, "am here 1"},         // gravity off
-        {{{0, 3, 0}, true, true}, true, "am here 2"},    // kinematic
-        {{{0, -0.6f, 0}}, true, "am here 3"},            // below the table
-        {{{-8.1f, 0.4f, 0}}, true, "am here 3"},         // past minX
-        {{{8.1f, 0.4f, 0}}, true, "am here 3"},          // past maxX
-        {{{0, 0.4f, 8.1f}}, true, "am here 3"},          // past the far bound
-        {{{0, 0.4f, -9}}, false, nullptr},               // no near bound
-        {{{7, 0.4f, 0}}, false, nullptr},                // on the table outside the inner area
+        {{{0, 3, 0}, false}, true, "am here 1"},       // gravity off
+        {{{0, 3, 0}, true, true}, true, "am here 2"},  // kinematic
+        {{{0, -0.6f, 0}}, true, "am here 3"},          // below the table
+        {{{-8.1f, 0.4f, 0}}, true, "am here 3"},       // past minX
+        {{{8.1f, 0.4f, 0}}, true, "am here 3"},        // past maxX
+        {{{0, 0.4f, 8.1f}}, true, "am here 3"},        // past the far bound
+        {{{0, 0.4f, -9}}, false, nullptr},             // no near bound
+        {{{7, 0.4f, 0}}, false, nullptr},              // on the table outside the inner area
     };
     for (auto& c : cases) {
         // A second, standing box keeps the level from being won.
         Level level({c.box, standing(3)}, 2);
         level.host.step(3);
-        EXPECT_EQ(GameManagerBarrelHit::maxBoxCount, c.down ? 1 : 0) << c.box.pos.x << "," << c.box.pos.y;
+        EXPECT_EQ(GameManagerBarrelHit::maxBoxCount, c.down ? 1 : 0)
+            << c.box.pos.x << "," << c.box.pos.y;
         if (c.line) {
             EXPECT_EQ(gp::Log::count(c.line), 1) << c.line;
         }
@@ -140,7 +143,8 @@ TEST(BarrelPlay, WinComesHundredFramesAfterTheLastBoxAndRaisesBtnOnly) {
         bool loseShown;
         int btnAfter;
         bool win;
-    } cases[] = {{3, false, 5, true}, {9, false, 9, true}, {0, false, 5, true}, {3, true, 3, false}};
+    } cases[] = {
+        {3, false, 5, true}, {9, false, 9, true}, {0, false, 5, true}, {3, true, 3, false}};
     for (auto& c : cases) {
         Level level({{{0, 3, 0}, false}, {{1, 3, 0}, false}}, 2, 5);
         ASSERT_EQ(level.index, 5);
@@ -164,7 +168,7 @@ TEST(BarrelPlay, LossComes126FramesAfterTheLastHitWhileABoxStandsInside) {
     for (auto& c : cases) {
         Level level({standing(-1.5f), standing(c.standingX)}, 1);
         level.host.step(2);
-        level.pressOn(0);       // the hit that spends the budget: its frame is the first counted
+        level.pressOn(0);  // the hit that spends the budget: its frame is the first counted
         level.host.step(124);
         EXPECT_FALSE(level.loseShown());
         EXPECT_FALSE(gp::Log::contains("am here 7"));

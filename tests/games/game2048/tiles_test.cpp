@@ -120,8 +120,8 @@ TEST(Game2048Grid, CellsFillTheGridForTheConfiguredColumnsOrRows) {
         int hidden = 0;  // the last children start hidden; they still count for the cell size
     };
     const std::vector<Row> table = {
-        {true, 4, 1, 16, 4, 4},  {true, 0, 1, 16, 1, 16}, {false, 1, 4, 16, 4, 4},
-        {false, 1, 3, 16, 6, 3}, {true, 3, 9, 10, 3, 4},  {false, 1, 0, 5, 5, 1},
+        {true, 4, 1, 16, 4, 4},     {true, 0, 1, 16, 1, 16}, {false, 1, 4, 16, 4, 4},
+        {false, 1, 3, 16, 6, 3},    {true, 3, 9, 10, 3, 4},  {false, 1, 0, 5, 5, 1},
         {false, 1, 4, 17, 5, 4, 1},
     };
     for (const auto& tc : table) {
