@@ -108,8 +108,7 @@ void DrawCache::endFrame() {
     }
 }
 // Lines of the text broken to fit maxWidth pixels (0: no limit); explicit newlines kept.
-std::vector<std::string> DrawCache::wrapLines(TTF_Font* f, const std::string& text,
-                                            int maxWidth) {
+std::vector<std::string> DrawCache::wrapLines(TTF_Font* f, const std::string& text, int maxWidth) {
     std::vector<std::string> out;
     size_t start = 0;
     while (start <= text.size()) {
@@ -146,7 +145,7 @@ std::vector<std::string> DrawCache::wrapLines(TTF_Font* f, const std::string& te
 }
 
 DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold, int maxWidth,
-                                  int halign) {
+                                      int halign) {
     std::string key = text;
     key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(maxWidth) + ":" +
            std::to_string(halign);
@@ -162,9 +161,9 @@ DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold
     std::vector<SDL_Surface*> surfaces;
     int w = 1;
     for (auto& l : lines) {
-        SDL_Surface* s =
-            l.empty() ? nullptr
-                      : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = l.empty()
+                             ? nullptr
+                             : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
         if (s) w = std::max(w, s->w);
         surfaces.push_back(s);
     }
@@ -176,9 +175,7 @@ DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold
         for (size_t i = 0; i < surfaces.size(); ++i) {
             if (!surfaces[i]) continue;
             SDL_SetSurfaceBlendMode(surfaces[i], SDL_BLENDMODE_NONE);
-            int x = halign == 0   ? 0
-                    : halign == 1 ? (w - surfaces[i]->w) / 2
-                                  : w - surfaces[i]->w;
+            int x = halign == 0 ? 0 : halign == 1 ? (w - surfaces[i]->w) / 2 : w - surfaces[i]->w;
             SDL_Rect dst{x, static_cast<int>(i) * skip, surfaces[i]->w, surfaces[i]->h};
             SDL_BlitSurface(surfaces[i], nullptr, block, &dst);
         }
@@ -193,6 +190,5 @@ DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold
     entry.used = frame_;
     return &(texts_[key] = entry);
 }
-
 
 }  // namespace gp::app::drawing

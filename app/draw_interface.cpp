@@ -29,8 +29,7 @@ bool InterfacePass::quad(GameObject* o, Canvas* canvas, vec2 q[4]) {
     float a = angle * maths::deg2rad, cs = std::cos(a), sn = std::sin(a);
     for (int i = 0; i < 4; ++i) {
         vec2 d = c[i] - pivot;
-        q[i] = std::fabs(a) < 1e-6f ? c[i]
-                                    : pivot + vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+        q[i] = std::fabs(a) < 1e-6f ? c[i] : pivot + vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
     }
     return true;
 }
@@ -42,12 +41,11 @@ vec2 InterfacePass::at(const vec2 q[4], vec2 uv) {
 
 // Triangles over the given uv points (a fan from the first), in the element's quad.
 void InterfacePass::fan(const vec2 q[4], const std::vector<vec2>& uvs, SDL_Color c, vec2 uvLo,
-                    vec2 uvHi) {
+                        vec2 uvHi) {
     for (size_t i = 1; i + 1 < uvs.size(); ++i)
         for (size_t k : {size_t(0), i, i + 1}) {
             vec2 uv = uvs[k];
-            vec2 tuv{uvLo.x + (uvHi.x - uvLo.x) * uv.x,
-                     1.f - (uvLo.y + (uvHi.y - uvLo.y) * uv.y)};
+            vec2 tuv{uvLo.x + (uvHi.x - uvLo.x) * uv.x, 1.f - (uvLo.y + (uvHi.y - uvLo.y) * uv.y)};
             p_.batch.push_back(p_.vert(at(q, uv), c, tuv));
         }
 }
@@ -137,7 +135,7 @@ void InterfacePass::image(GameObject* o, Canvas* canvas, Image* img) {
 // source rectangle ignores quarter turns (the picture came out stretched) and, for a large
 // picture at exactly its own size, crashed inside SDL_RenderGeometry.
 bool InterfacePass::copyImage(const vec2 q[4], const std::vector<vec2>& uvs, SDL_Color c,
-                          SDL_Texture* tex, const Image* img) {
+                              SDL_Texture* tex, const Image* img) {
     vec2 sq[4];
     for (int i = 0; i < 4; ++i) sq[i] = at(q, uvs[i]);
     if (!Painter::copyable(sq)) return false;
@@ -176,11 +174,9 @@ void InterfacePass::toggleBox(GameObject* o, Canvas* canvas, Toggle* tg) {
     };
     rectIn({0, 0}, {1, 1}, Color::hex(0x30343c));
     rectIn({0.08f, 0.08f}, {0.92f, 0.92f}, tg->interactable ? Color::white() : Color::gray());
-    if (tg->isOn() && !tg->graphic)
-        rectIn({0.24f, 0.24f}, {0.76f, 0.76f}, Color::hex(0x2e9d4f));
+    if (tg->isOn() && !tg->graphic) rectIn({0.24f, 0.24f}, {0.76f, 0.76f}, Color::hex(0x2e9d4f));
     p_.flushBatch(tex);
 }
-
 
 void InterfacePass::textElement(GameObject* o, Canvas* canvas, Text* t) {
     if (t->text.empty() || t->fontSize <= 0) return;
@@ -204,22 +200,20 @@ void InterfacePass::textElement(GameObject* o, Canvas* canvas, Text* t) {
     float boxW = oHi.x - oLo.x, boxH = oHi.y - oLo.y;
     int a = static_cast<int>(t->alignment);
     int halign = a % 3, valign = a / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
-    DrawCache::TextBlock* e = p_.cache.text(t->text, px, t->bold,
-                             t->wrap ? std::max(1, static_cast<int>(boxW)) : 0, halign);
+    DrawCache::TextBlock* e = p_.cache.text(
+        t->text, px, t->bold, t->wrap ? std::max(1, static_cast<int>(boxW)) : 0, halign);
     if (!e || !e->tex) return;
     float x = halign == 0 ? oLo.x : halign == 1 ? oLo.x + (boxW - e->w) / 2 : oHi.x - e->w;
     float y = valign == 0 ? oLo.y : valign == 1 ? oLo.y + (boxH - e->h) / 2 : oHi.y - e->h;
     SDL_SetTextureColorMod(e->tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e->tex, c.a);
-    SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w),
-                  static_cast<float>(e->h)};
+    SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
     SDL_RenderCopyF(p_.r, e->tex, nullptr, &dst);
 }
 
 void InterfacePass::element(GameObject* o, Canvas* canvas) {
     if (!o->activeInHierarchy()) return;
-    if (o != canvas->gameObject() && o->getComponent<Canvas>())
-        return;  // drawn as its own canvas
+    if (o != canvas->gameObject() && o->getComponent<Canvas>()) return;  // drawn as its own canvas
     auto* img = o->getComponent<Image>();
     if (img && img->isActiveAndEnabled()) image(o, canvas, img);
     auto* tg = o->getComponent<Toggle>();

@@ -30,8 +30,8 @@ struct WorldPass::View {
 
 void WorldPass::pushItem(int order, float depth, SDL_Texture* tex, size_t first) {
     if (pool_.size() == first) return;
-    items_.push_back({order, -std::llround(static_cast<double>(depth) * 1e4), first,
-                      pool_.size() - first, tex});
+    items_.push_back(
+        {order, -std::llround(static_cast<double>(depth) * 1e4), first, pool_.size() - first, tex});
 }
 
 void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
@@ -73,7 +73,7 @@ void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
 
 // A strip through screen points with per-point half widths (pixels) and colours.
 void WorldPass::strip(const std::vector<vec2>& pts, const std::vector<float>& half,
-           const std::vector<Color>& cols, bool loop) {
+                      const std::vector<Color>& cols, bool loop) {
     size_t n = pts.size();
     if (n < 2) return;
     auto dir = [&](size_t a, size_t b) {
@@ -112,8 +112,8 @@ void WorldPass::line(const View& v, LineRenderer* lr) {
     auto world = lr->worldPoints();
     size_t n = world.size();
     if (n < 2) return;
-    Color tint = lr->material && lr->material->hasColor("_Color") ? lr->material->color()
-                                                                  : Color::white();
+    Color tint =
+        lr->material && lr->material->hasColor("_Color") ? lr->material->color() : Color::white();
     std::vector<vec2> pts;
     std::vector<float> half;
     std::vector<Color> cols;
@@ -124,8 +124,7 @@ void WorldPass::line(const View& v, LineRenderer* lr) {
         if (!v.project(world[i], s, d)) continue;
         float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.f;
         pts.push_back(s);
-        half.push_back(0.5f * maths::lerp(lr->startWidth, lr->endWidth, t) *
-                       v.pixelsPerUnit(d));
+        half.push_back(0.5f * maths::lerp(lr->startWidth, lr->endWidth, t) * v.pixelsPerUnit(d));
         cols.push_back(mul(Color::lerp(lr->startColor, lr->endColor, t), tint));
         depth += d / n;
     }
@@ -148,8 +147,7 @@ void WorldPass::trail(const View& v, TrailRenderer* tr) {
         if (!v.project(points[i].position, s, d)) continue;
         float t = 1.f - static_cast<float>(i) / (n - 1);  // 0 at the head (newest point)
         pts.push_back(s);
-        half.push_back(0.5f * maths::lerp(tr->startWidth, tr->endWidth, t) *
-                       v.pixelsPerUnit(d));
+        half.push_back(0.5f * maths::lerp(tr->startWidth, tr->endWidth, t) * v.pixelsPerUnit(d));
         cols.push_back(Color::lerp(tr->startColor, tr->endColor, t));
         depth += d / n;
     }
@@ -244,7 +242,7 @@ void WorldPass::draw(Engine& engine, const Camera* cam) {
             current = it.texture;
         }
         p_.batch.insert(p_.batch.end(), pool_.begin() + static_cast<long>(it.first),
-                     pool_.begin() + static_cast<long>(it.first + it.count));
+                        pool_.begin() + static_cast<long>(it.first + it.count));
     }
     p_.flushBatch(current);
 }
