@@ -41,7 +41,7 @@ struct GameEntry {
     std::string caption{};  // the main menu button's caption; empty for no button
     gp::Color color = gp::Color::hex(0x2F7DD1);
     std::function<void(gp::SceneList&)> addScenes{};
-    std::string opens{};              // the scene the menu button opens (within its pack)
+    std::string opens{};  // the scene the menu button opens (within its pack)
     std::string pack = kDefaultPack;
     /// Optional: what the menu button does instead of opening `opens`.
     std::function<void()> open{};

@@ -183,7 +183,8 @@ gp::GameObject* loadingBarPanel(const std::string& name, gp::Transform* parent) 
               .fontSize = 56,
               .color = kWhite,
               .bold = true});
-    panel(b, {.name = "Track", .place = at({0, -56}, {800, 8}), .color = gp::Color{1, 1, 1, 0.35f}});
+    panel(b,
+          {.name = "Track", .place = at({0, -56}, {800, 8}), .color = gp::Color{1, 1, 1, 0.35f}});
     // Two dots that take turns, so the bar looks alive between steps.
     element("FrameA", b, at({-40, 100}, {40, 40}))->addComponent<gp::Image>()->sprite =
         gp::Sprite::circle(40, kWhite);
@@ -219,7 +220,8 @@ gp::GameObject* confirmDialog(gp::Transform* canvas) {
 
     // Child 0: the dialog, on its own canvas above the scene's: the back button (a later
     // sibling) would otherwise be drawn bright on top of the dimmed screen.
-    Card dialog = card(&root->transform(), {.name = "Dialog", .size = {900, 1000}, .hidden = false});
+    Card dialog =
+        card(&root->transform(), {.name = "Dialog", .size = {900, 1000}, .hidden = false});
     dialog.root->addComponent<gp::Canvas>()->sortingOrder = 50;
     gp::Transform* c = dialog.card;
     label(c, {.name = "Question",

@@ -106,9 +106,9 @@ struct PanelDef {
     std::string name = "Panel";
     Place place{.stretch = true};
     gp::Color color = kWhite;
-    float radius = 0;             // 0: a flat rectangle, no sprite
-    gp::vec2 spriteSize{0, 0};    // the rounded sprite's size; 0 takes the place's size
-    bool blockTaps = false;       // a button that swallows taps meant for what lies below
+    float radius = 0;           // 0: a flat rectangle, no sprite
+    gp::vec2 spriteSize{0, 0};  // the rounded sprite's size; 0 takes the place's size
+    bool blockTaps = false;     // a button that swallows taps meant for what lies below
 };
 /// A coloured (rounded) rectangle.
 gp::Image* panel(gp::Transform* parent, const PanelDef& def);
@@ -121,8 +121,8 @@ struct ButtonDef {
     std::string caption{};
     gp::Color color = kAccent;
     gp::Color textColor = kWhite;
-    int fontSize = 0;   // 0: fits the height (0.42 of it, at most 64)
-    float radius = -1;  // below 0: fits the height (0.35 of it, at most 40)
+    int fontSize = 0;           // 0: fits the height (0.42 of it, at most 64)
+    float radius = -1;          // below 0: fits the height (0.35 of it, at most 40)
     gp::vec2 spriteSize{0, 0};  // the rounded sprite's size; 0 takes the place's size
     /// Optional: the click handler and the label the inspector shows for it.
     std::function<void()> onClick{};
