@@ -78,7 +78,9 @@ void startTile(Tile& tile, gp::GameObject* markers) {
 template <class Tile>
 void followTarget(Tile& tile) {
     gp::Transform& t = tile.transform();
-    t.setPosition(glm::mix(t.position(), tile.targetPosition, 0.5f));
+    const gp::vec3 now = t.position(), next = glm::mix(now, tile.targetPosition, 0.5f);
+    // A tile at rest leaves its transform untouched, so nothing downstream sees a change.
+    if (next != now) t.setPosition(next);
     bool home = tile.targetPosition == tile.correctPosition;
     if (gp::Text* number = tileNumber(t)) number->color = home ? tile.endtc : tile.initC;
     if (auto* s = tile._sprite.get()) s->color = home ? tile.endc : tile.Inic;
