@@ -232,35 +232,32 @@ void reload() {
 
 gp::GameObject* winPanel(std::function<void()> before) {
     gp::Transform* layer = kit::canvas({.name = "WinCanvas", .sortingOrder = 10});
-    kit::Card card = kit::winPanel(
-        layer, {.name = "winPanl",
-                .title = "Solved!",
-                .card = {.size = {860, 700}},
-                .buttons = {{.name = "PlayAgainButton",
-                             .caption = "Play again",
-                             .color = kit::kGreen,
-                             .onClick =
-                                 [before] {
-                                     if (before) before();
-                                     reload();
-                                 },
-                             .binding = "reload"},
-                            {.name = "MenuButton",
-                             .caption = "Menu",
-                             .color = kit::kGrey,
-                             .onClick =
-                                 [before] {
-                                     if (before) before();
-                                     gp::SceneManager::loadScene(1);
-                                 },
-                             .binding = "SceneManager.loadScene(1)"}}});
+    kit::Card card = kit::winPanel(layer, {.name = "winPanl",
+                                           .title = "Solved!",
+                                           .card = {.size = {860, 700}},
+                                           .buttons = {{.name = "PlayAgainButton",
+                                                        .caption = "Play again",
+                                                        .color = kit::kGreen,
+                                                        .onClick =
+                                                            [before] {
+                                                                if (before) before();
+                                                                reload();
+                                                            },
+                                                        .binding = "reload"},
+                                                       {.name = "MenuButton",
+                                                        .caption = "Menu",
+                                                        .color = kit::kGrey,
+                                                        .onClick =
+                                                            [before] {
+                                                                if (before) before();
+                                                                gp::SceneManager::loadScene(1);
+                                                            },
+                                                        .binding = "SceneManager.loadScene(1)"}}});
     return card.root;
 }
 
 void buildNormal() {
-    kit::camera({.background = kSky,
-                 .orthographicSize = kCameraSize,
-                 .position = {0, 0, -10}});
+    kit::camera({.background = kSky, .orthographicSize = kCameraSize, .position = {0, 0, -10}});
     Built b = buildBoard<NormalParts>(4, kNormalCentre);
 
     gp::Transform* hud = kit::canvas({.name = "Canvas"});
@@ -311,11 +308,10 @@ void buildEasy() {
                                         .bold = true});
     solved->gameObject()->addComponent<solvedCounter>();
 
-    gp::Button* showGoal = kit::button(
-        hud, {.name = "GoalButton",
-              .place = kit::bottom({440, 120}, 220),
-              .caption = "Show the goal",
-              .color = kit::kOrange});
+    gp::Button* showGoal = kit::button(hud, {.name = "GoalButton",
+                                             .place = kit::bottom({440, 120}, 220),
+                                             .caption = "Show the goal",
+                                             .color = kit::kOrange});
     gp::Button* back = kit::button(hud, {.name = "CameraButton",
                                          .place = kit::bottom({440, 120}, 220),
                                          .caption = "Back to board",

@@ -34,8 +34,8 @@ struct EasyScene {
 
 int cellOf(gp::vec3 p, int side) {
     for (int k = 0; k < side * side; ++k)
-        if (glm::distance(gp::vec2(p), gp::vec2(content::sliding::cellCentre(side, k / side,
-                                                                            k % side))) < 0.01f)
+        if (glm::distance(gp::vec2(p),
+                          gp::vec2(content::sliding::cellCentre(side, k / side, k % side))) < 0.01f)
             return k;
     return -1;
 }
@@ -51,7 +51,8 @@ TYPED_TEST(SlidingEndToEnd, ASeededDealIsSolvedByPressesAndShowsTheWinPanel) {
     host.setScenes(content::gamepackScenes());
     host.seed(7);
     ASSERT_TRUE(host.load(TypeParam::scene));
-    typename TypeParam::Board* board = host.engine().template findObjectOfType<typename TypeParam::Board>();
+    typename TypeParam::Board* board =
+        host.engine().template findObjectOfType<typename TypeParam::Board>();
     ASSERT_EQ(board, nullptr) << "the board is hidden behind the intro";
 
     // The intro, then the flight: every tile takes taps once it has landed.
@@ -75,7 +76,10 @@ TYPED_TEST(SlidingEndToEnd, ASeededDealIsSolvedByPressesAndShowsTheWinPanel) {
     // Read the deal: which tile is on which cell (tile n is the board's child n - 1).
     std::vector<int> cells(static_cast<size_t>(side * side), 0);
     for (int i = 0; i < tiles; ++i) {
-        auto* t = board->transform().child(i)->gameObject()->template getComponent<typename TypeParam::Tile>();
+        auto* t = board->transform()
+                      .child(i)
+                      ->gameObject()
+                      ->template getComponent<typename TypeParam::Tile>();
         int k = cellOf(t->targetPosition, side);
         ASSERT_GE(k, 0) << "tile " << i + 1 << " is on a cell";
         cells[static_cast<size_t>(k)] = i + 1;
