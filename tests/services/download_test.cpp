@@ -294,12 +294,14 @@ TEST_F(DownloadFixture, DestroyedTargetOrOwnerDropsTheRestOfTheDownload) {
     });
     Image *kept = nullptr, *other = nullptr;
     GameObject* owner = nullptr;
-    host.run([&] {
-        image = createObject("picture")->addComponent<Image>();
-        other = createObject("second")->addComponent<Image>();
-        kept = createObject("kept")->addComponent<Image>();
-        owner = createObject("owner");
-    });
+    host.run(
+        [&] {
+            image = createObject("picture")->addComponent<Image>();
+            other = createObject("second")->addComponent<Image>();
+            kept = createObject("kept")->addComponent<Image>();
+            owner = createObject("owner");
+        },
+        "three pictures");
     Seen byTarget, byOwner, control;
     downloads->start(def(server.url("/hold"), byTarget));
     PictureDef d = def(server.url("/hold"), byOwner);
