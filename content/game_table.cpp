@@ -8,6 +8,7 @@
 #include "content/game2048/scenes.h"
 #include "content/pipe/pipe_content.h"
 #include "content/shell/scenes.h"
+#include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -44,6 +45,11 @@ const GameTable& games() {
          .color = kRed,
          .addScenes = addBarrelScenes,
          .opens = "barrelmenu"},
+        {.name = "sliding",
+         .caption = "Sliding tiles",
+         .color = kGreen,
+         .addScenes = sliding::addScenes,
+         .opens = "sliding"},
         {.name = "levels",
          .caption = "Level menus",
          .color = kGreen,
