@@ -548,7 +548,6 @@ private:
     void deactivateTree(GameObject* o);
     void enableComponent(Component* c);
     void disableComponent(Component* c);
-    void destroyNow(GameObject* o);
     void destroyTrees(const std::vector<GameObject*>& roots);
     void destroyComponentNow(Component* c);
     void runStarts();
