@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "content/games.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
