@@ -9,6 +9,7 @@
 #include "content/pipe/pipe_content.h"
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
+#include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -45,6 +46,11 @@ const GameTable& games() {
          .color = kRed,
          .addScenes = addBarrelScenes,
          .opens = "barrelmenu"},
+        {.name = "sliding",
+         .caption = "Sliding tiles",
+         .color = kGreen,
+         .addScenes = sliding::addScenes,
+         .opens = "sliding"},
         {.name = "levels",
          .caption = "Level menus",
          .color = kGreen,
