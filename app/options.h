@@ -18,6 +18,7 @@ struct Options {
     std::string screenshot;  // PNG drawn offscreen after the last frame
     bool offline = false;
     bool help = false;
+    bool version = false;
     bool headless = false;
     double dt = 1.0 / 60.0;  // fixed frame time without a window
     std::string replay, record, dump;
