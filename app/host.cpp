@@ -15,6 +15,7 @@
 #include "app/dump.h"
 #include "app/replay.h"
 #include "platform/app.h"
+#include "platform/download.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -329,6 +330,7 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     services.setAssetFolder(assets);
     Log::info("assets: " + (assets.empty() ? std::string("none") : assets));
     if (o.offline) services.setReachability(Reachability::NotReachable);
+    if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});
     engine.setSceneList(std::move(scenes));
 

@@ -57,6 +57,12 @@ bool Engine::hasCurrent() {
 // SceneList
 
 SceneList& SceneList::add(std::string name, std::function<void()> build) {
+    // A second scene of the same name could never be loaded by name: keep the first, say so.
+    if (indexOf(name) >= 0) {
+        Log::error("scene list: \"" + name + "\" is already scene " +
+                   std::to_string(indexOf(name)) + "; the second one is not added");
+        return *this;
+    }
     entries_.push_back({std::move(name), std::move(build)});
     return *this;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "content/games.h"
+#include "content/game2048/scenes.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "platform/log.h"
 #include "platform/ui.h"
