@@ -13,6 +13,7 @@
 #include "app/dump.h"
 #include "app/replay.h"
 #include "platform/app.h"
+#include "platform/download.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -311,6 +312,7 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
     if (o.offline) services.setReachability(Reachability::NotReachable);
+    if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});
     engine.setSceneList(std::move(scenes));
 
