@@ -11,8 +11,10 @@
 #include "app/audio.h"
 #include "app/draw.h"
 #include "app/dump.h"
+#include "app/pacing.h"
 #include "app/replay.h"
 #include "platform/app.h"
+#include "platform/download.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -89,9 +91,6 @@ public:
             err << "gamepack: cannot draw into the window: " << SDL_GetError() << "\n";
             return false;
         }
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0)
-            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         drawer = std::make_unique<SdlDrawer>(renderer);
         drawer->present = true;
         return true;
@@ -135,7 +134,6 @@ public:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlDrawer> drawer;
-    bool vsync = false;
     bool videoUp = false;
 
     // Live input state.
@@ -334,6 +332,7 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
     if (o.offline) services.setReachability(Reachability::NotReachable);
+    if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});
     engine.setPacks(std::move(packs));
 
@@ -376,28 +375,16 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
             ++done;
         }
     } else {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
+        FramePacer pacer;
         uint64_t done = 0;
-        const double target = 1.0 / 60.0;
         while (!engine.quitRequested()) {
             if (o.frames >= 0 && done >= static_cast<uint64_t>(o.frames)) break;
             if (!pump(*window, engine, recorder)) break;
             window->reportFrame(engine);
             if (player) player->feed(engine, engine.frameCount() + 1);
-            auto now = clock::now();
-            double step = std::chrono::duration<double>(now - last).count();
-            last = now;
-            // The first frame and long stalls (a dragged window) count as one normal step.
-            if (done == 0 || step > 0.1) step = target;
-            engine.frame(static_cast<float>(step));
+            engine.frame(static_cast<float>(pacer.beginFrame()));
             ++done;
-            // Without a working vsync, hold the loop to 60 frames a second.
-            double spent = std::chrono::duration<double>(clock::now() - now).count();
-            if (!window->vsync || spent < 0.004) {
-                double wait = target - std::chrono::duration<double>(clock::now() - last).count();
-                if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-            }
+            pacer.endFrame(window->drawer->takePresentSeconds());
         }
     }
 

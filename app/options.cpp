@@ -52,6 +52,8 @@ std::string usage() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   draw the last frame offscreen into a PNG (no window)\n"
            "  --offline           behave as if the network were unreachable\n"
+           "  --picture-base URL  fetch the level pictures from an http(s) folder that serves\n"
+           "                      the files of assets/pictures\n"
            "  --headless          no window and no display; fixed frame time\n"
            "  --dt SECONDS        frame time without a window (default 1/60)\n"
            "  --replay FILE       feed frame-stamped input from FILE\n"
@@ -115,6 +117,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!text(o.scene)) return false;
         } else if (name == "--pack") {
             if (!text(o.pack)) return false;
+        } else if (name == "--picture-base") {
+            if (!text(o.pictureBase)) return false;
+            if (o.pictureBase.rfind("http://", 0) != 0 && o.pictureBase.rfind("https://", 0) != 0)
+                return bad("expects an http:// or https:// address");
         } else if (name == "--data-dir") {
             if (!text(o.dataDir)) return false;
         } else if (name == "--screenshot") {

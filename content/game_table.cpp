@@ -8,6 +8,7 @@
 #include "content/game2048/scenes.h"
 #include "content/pipe/pipe_content.h"
 #include "content/shell/scenes.h"
+#include "content/shooter/scenes.h"
 #include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
 #include "platform/log.h"
@@ -80,6 +81,11 @@ const GameTable& games() {
                  auto* names = gp::Engine::current().findObjectOfType<shell::loadSinName>();
                  if (names) names->loadwithFileName("words1");
              }},
+        {.name = "shooter",
+         .caption = "Shooter",
+         .color = gp::Color::hex(0xE8402F),
+         .addScenes = shooter::addScenes,
+         .opens = "shootermenu"},
         {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
     };
     return table;
