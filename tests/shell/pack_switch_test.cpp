@@ -94,7 +94,8 @@ TEST(Packs, UnknownPackOrSceneIsRefusedAndTheLastRequestOfAFrameWins) {
     gp::Log::clear();
     EXPECT_FALSE(t.engine().switchPack("nowhere"));
     EXPECT_FALSE(t.engine().switchPack("spot", "spot9"));
-    EXPECT_TRUE(gp::Log::contains("Pack 'nowhere' couldn't be opened because there is no such pack"));
+    EXPECT_TRUE(
+        gp::Log::contains("Pack 'nowhere' couldn't be opened because there is no such pack"));
     t.host.step(1);
     EXPECT_EQ(t.engine().packName(), "gamepack");
     EXPECT_EQ(t.engine().activeSceneName(), "mainmenu");
