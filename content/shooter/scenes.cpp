@@ -27,12 +27,10 @@ namespace {
 
 using gp::Color;
 using gp::GameObject;
-using gp::vec2;
 using gp::vec3;
 namespace sg = games::shooter;
 
 const Color kSky = Color::hex(0x8fd3f4);
-const Color kInkDark = Color::hex(0x1d2b3a);
 
 constexpr float kCell = 1.5f;
 constexpr float kBulletMass = 0.05f;

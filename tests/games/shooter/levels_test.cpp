@@ -93,6 +93,29 @@ TEST(ShooterLevels, TappingAGunFiresAndBurstsATargetOnScreen) {
     EXPECT_FALSE(level.won());
 }
 
+// Same seed, same taps: every body ends where it ended before, and the count agrees.
+TEST(ShooterLevels, ALevelPlaysTheSameWayTwice) {
+    auto play = [] {
+        Level level(3);
+        std::vector<gp::vec2> guns = level.guns();
+        for (int k = 0; k < 12; ++k) {
+            level.host.tap(guns[static_cast<size_t>(k) % guns.size()]);
+            level.host.step(20);
+        }
+        std::vector<float> poses;
+        for (gp::GameObject* o : level.host.engine().objects())
+            if (o->getComponent<gp::Rigidbody>()) {
+                gp::vec3 p = o->transform().position();
+                poses.insert(poses.end(), {p.x, p.y, p.z});
+            }
+        poses.push_back(static_cast<float>(level.manager()->count));
+        return poses;
+    };
+    std::vector<float> first = play();
+    EXPECT_GT(first.size(), 30u);
+    EXPECT_EQ(first, play());
+}
+
 // The panel opens on the 16th burst with its buttons held for a moment, so a tap meant for a
 // gun cannot press them; then replay, next and menu lead where they say.
 TEST(ShooterLevels, WinPanelReplaysGoesOnAndGoesToTheMenu) {
