@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "app/asset_folder.h"
 #include "app/audio.h"
 #include "app/draw.h"
 #include "app/dump.h"
@@ -262,6 +264,10 @@ Key keyFromSdl(int32_t sdlKeycode) {
 }
 
 int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& err) {
+    if (o.version) {
+        out << "gamepack " << GP_VERSION << "\n";
+        return 0;
+    }
     if (o.help) {
         out << usage();
         return 0;
@@ -308,6 +314,18 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     engine.setStore(store.get());
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
+    std::string assets =
+        findAssetFolder(std::getenv("GAMEPACK_ASSETS"), executableFolder(), developerAssetFolder());
+    if (assets.empty()) {
+        const char* env = std::getenv("GAMEPACK_ASSETS");
+        err << "gamepack: no asset folder found ("
+            << (env && *env
+                    ? std::string("GAMEPACK_ASSETS=") + env + " is not a folder"
+                    : std::string("looked in ../share/gamepack/assets beside the executable"))
+            << "); pictures and the policy page are missing\n";
+    }
+    services.setAssetFolder(assets);
+    Log::info("assets: " + (assets.empty() ? std::string("none") : assets));
     if (o.offline) services.setReachability(Reachability::NotReachable);
     if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});

@@ -59,6 +59,7 @@ std::string usage() {
            "  --record FILE       write the session's input to FILE in replay format\n"
            "  --dump FILE         write the scene, the store and the log as JSON at exit\n"
            "  --window WxH        first window size (default 540x960)\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -104,6 +105,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
 
         if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return false;
+        } else if (name == "--version") {
+            if (!flag(o.version)) return false;
         } else if (name == "--list-scenes") {
             if (!flag(o.listScenes)) return false;
         } else if (name == "--mute") {

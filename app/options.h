@@ -19,6 +19,7 @@ struct Options {
     bool offline = false;
     std::string pictureBase;  // empty: the level pictures shipped in assets/pictures
     bool help = false;
+    bool version = false;
     bool headless = false;
     double dt = 1.0 / 60.0;  // fixed frame time without a window
     std::string replay, record, dump;

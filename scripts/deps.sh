@@ -11,6 +11,9 @@ packages=(
   libcpp-httplib-dev
 )
 if [ "${GP_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).
+packages+=(desktop-file-utils appstream man-db)
+if [ "${GP_PACKAGING:-0}" = 1 ]; then packages+=(dpkg-dev lintian); fi
 
 missing=()
 for p in "${packages[@]}"; do
