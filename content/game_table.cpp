@@ -49,7 +49,7 @@ const GameTable& games() {
          .opens = "barrelmenu"},
         {.name = "sliding",
          .caption = "Sliding tiles",
-         .color = kGreen,
+         .color = gp::Color::hex(0x2A9D8F),
          .addScenes = sliding::addScenes,
          .opens = "sliding"},
         {.name = "levels",
