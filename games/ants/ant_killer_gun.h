@@ -1,4 +1,5 @@
-// The finger killer: follows the pressed finger with a colour-cycling trail and kills what it meets.
+// The finger killer: follows the pressed finger with a colour-cycling trail and kills what it
+// meets.
 #pragma once
 
 #include <cstdint>

@@ -59,7 +59,8 @@ void hed::update() {
         float a = static_cast<float>(gp::Random::range(-55, 55));
         float duration = gp::Random::range(0.1f, 3.f);
         gp::Tween::rotate(transform(), {0, 0, a}, duration).onComplete([this] { go = true; });
-        float factor = antGameManager::antinstance ? antGameManager::antinstance->speedcontroller : 1;
+        float factor =
+            antGameManager::antinstance ? antGameManager::antinstance->speedcontroller : 1;
         spd = gp::Random::range(spdPlus + 0.09f, 0.03f) * factor;
     }
     transform().translate({0, -spd, 0});
@@ -72,7 +73,8 @@ void hed::arrive() {
     gp::Transform* r = transform().parent();
     if (r) {
         for (int k = 1; k <= kSegments; ++k) {
-            if (gm && gm->healthbar) gm->healthbar->setFillAmount(gm->healthbar->fillAmount() - 0.001f);
+            if (gm && gm->healthbar)
+                gm->healthbar->setFillAmount(gm->healthbar->fillAmount() - 0.001f);
             if (gp::Transform* s = r->child(k)) {
                 s->gameObject()->setActive(false);
                 s->setPosition(at);

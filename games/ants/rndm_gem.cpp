@@ -7,7 +7,8 @@ namespace games::ants {
 
 void rndmGem::start() {
     bt = 0;
-    if (gp::Transform* c = transform().child(gp::Random::range(0, 10))) c->gameObject()->setActive(true);
+    if (gp::Transform* c = transform().child(gp::Random::range(0, 10)))
+        c->gameObject()->setActive(true);
     maxbt = 155;
 }
 
