@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/host.h"
-#include "content/scene_list.h"
+#include "content/game_table.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {

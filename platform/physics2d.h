@@ -10,11 +10,18 @@
 
 #include "platform/maths.h"
 #include "platform/scene.h"
+#include "platform/uncopied.h"
 
 namespace gp {
 
-class World2D;  // the engine's 2D world (a service); defined in physics2d.cpp
+class World2D;  // the engine's 2D world (a service), private to the physics layer
 class Rigidbody2D;
+
+/// A component's place in the world (the world's record of it); a template copy starts without.
+struct WorldLink2D {
+    std::weak_ptr<World2D> world;
+    void* record = nullptr;
+};
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 /// Force: applied over the step (scaled by the step time). Impulse: an instant change of momentum.
@@ -28,8 +35,6 @@ public:
     bool isTrigger = false;
     vec2 offset{0, 0};  // in the object's local units (scaled with it)
 
-    Collider2D() = default;
-    Collider2D(const Collider2D& other);
     ~Collider2D() override;
 
     /// The body this collider moves with (nullptr for a static collider).
@@ -50,8 +55,7 @@ protected:
     virtual float circleRadius() const { return 0; }
 
 private:
-    std::weak_ptr<World2D> world_;
-    void* record_ = nullptr;  // the world's bookkeeping for this collider
+    Uncopied<WorldLink2D> link_;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -87,8 +91,6 @@ public:
     /// A body that is not simulated takes part in nothing (like a disabled collider).
     bool simulated = true;
 
-    Rigidbody2D() = default;
-    Rigidbody2D(const Rigidbody2D& other);
     ~Rigidbody2D() override;
 
     vec2 velocity() const;
@@ -113,8 +115,7 @@ public:
 
 private:
     friend class World2D;
-    std::weak_ptr<World2D> world_;
-    void* record_ = nullptr;
+    Uncopied<WorldLink2D> link_;
     // Kept while the body is not in a world, applied when it enters one.
     vec2 pendingVelocity_{0};
     float pendingAngular_ = 0;

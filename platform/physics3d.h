@@ -10,11 +10,18 @@
 
 #include "platform/maths.h"
 #include "platform/scene.h"
+#include "platform/uncopied.h"
 
 namespace gp {
 
-class World3D;  // the engine's 3D world (a service); defined in physics3d.cpp
+class World3D;  // the engine's 3D world (a service), private to the physics layer
 class Rigidbody;
+
+/// A component's place in the world (the world's record of it); a template copy starts without.
+struct WorldLink3D {
+    std::weak_ptr<World3D> world;
+    void* record = nullptr;
+};
 
 /// Force: mass-scaled, over the step. Acceleration: over the step, ignoring mass.
 /// Impulse: instant, mass-scaled. VelocityChange: instant, ignoring mass.
@@ -27,8 +34,6 @@ public:
     bool isTrigger = false;
     vec3 center{0};  // offset in the object's local units
 
-    Collider() = default;
-    Collider(const Collider& other);
     ~Collider() override;
 
     Rigidbody* attachedRigidbody() const;
@@ -46,8 +51,7 @@ protected:
     virtual int shapeDirection() const { return 1; }
 
 private:
-    std::weak_ptr<World3D> world_;
-    void* record_ = nullptr;
+    Uncopied<WorldLink3D> link_;
 };
 
 class BoxCollider : public Collider {
@@ -96,8 +100,6 @@ public:
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     bool freezeRotation = false;
 
-    Rigidbody() = default;
-    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     vec3 velocity() const;
@@ -121,8 +123,8 @@ public:
 
 private:
     friend class World3D;
-    std::weak_ptr<World3D> world_;
-    void* record_ = nullptr;
+    Uncopied<WorldLink3D> link_;
+    // Kept while the body is not in a world, applied when it enters one.
     vec3 pendingVelocity_{0};
     vec3 pendingAngular_{0};
 };

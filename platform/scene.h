@@ -356,6 +356,7 @@ struct SceneEntry {
 /// The ordered scene list; a scene's build index is its position.
 class SceneList {
 public:
+    /// Appends a scene; a name already in the list is refused with an error in the log.
     SceneList& add(std::string name, std::function<void()> build);
     int indexOf(const std::string& name) const;
     const SceneEntry* at(int index) const;
@@ -548,7 +549,6 @@ private:
     void deactivateTree(GameObject* o);
     void enableComponent(Component* c);
     void disableComponent(Component* c);
-    void destroyNow(GameObject* o);
     void destroyTrees(const std::vector<GameObject*>& roots);
     void destroyComponentNow(Component* c);
     void runStarts();

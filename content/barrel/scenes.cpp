@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/barrel/levels.h"
-#include "content/games.h"
+#include "content/barrel/scenes.h"
 #include "games/barrel/GameManagerBarrelHit.h"
 #include "games/barrel/barrelNumber.h"
 #include "games/barrel/buttons.h"

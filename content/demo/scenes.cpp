@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/games.h"
+#include "content/demo/scenes.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/input.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "content/games.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
@@ -34,7 +33,7 @@ const Color kButton = Color::hex(0x8F7A66);
 
 // Looks of 2 ... 4096: pale for small numbers, warm oranges and reds, then golds, then a dark
 // tile so the largest numbers stand apart.
-const gp::TileStyle kStyles[12] = {
+const games::game2048::TileStyle kStyles[12] = {
     {2, Color::hex(0xEEE4DA), kDarkText},     {4, Color::hex(0xEDE0C8), kDarkText},
     {8, Color::hex(0xF2B179), kLightText},    {16, Color::hex(0xF59563), kLightText},
     {32, Color::hex(0xF67C5F), kLightText},   {64, Color::hex(0xF65E3B), kLightText},
@@ -134,7 +133,7 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
     GameObject* o =
         gp::createObject("Cell " + std::to_string(row) + " " + std::to_string(col), board);
     o->addComponent<gp::UiRect>();
-    auto* tile = o->addComponent<gp::Tile2048>();
+    auto* tile = o->addComponent<games::game2048::Tile2048>();
     tile->indRow = row;
     tile->indCol = col;
 
@@ -198,7 +197,7 @@ void build2048Scene(float delay) {
     const vec2 boardPos{0, -160};
     GameObject* board = element("Board", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, boardSize, boardPos);
     panelImage(board, boardSize, 24, kBoard);
-    auto* grid = board->addComponent<gp::AutoGridLayout2048>();
+    auto* grid = board->addComponent<games::game2048::AutoGridLayout2048>();
     grid->padding = {24, 24, 24, 24};
     grid->spacing = {24, 24};
     grid->m_IsColumn = true;
@@ -253,21 +252,21 @@ void build2048Scene(float delay) {
 
     GameObject* managerObj = gp::createObject("GameManager");
     managerObj->tag = "GameController";
-    auto* holder = managerObj->addComponent<gp::TileStyleHolder2048>();
+    auto* holder = managerObj->addComponent<games::game2048::TileStyleHolder2048>();
     holder->TileStyles.assign(std::begin(kStyles), std::end(kStyles));
-    auto* score = managerObj->addComponent<gp::ScoreTracker2048>();
+    auto* score = managerObj->addComponent<games::game2048::ScoreTracker2048>();
     score->ScoreText = scoreText;
     score->HighScoreText = bestText;
-    auto* gm = managerObj->addComponent<gp::GameManager2048>();
+    auto* gm = managerObj->addComponent<games::game2048::GameManager2048>();
     gm->delay = delay;
     gm->YouWonText = won;
     gm->GameOverText = lost;
     gm->GameOverScoreText = fs;
     gm->GameOverPanel = panel;
-    managerObj->addComponent<gp::InputManager2048>();
-    managerObj->addComponent<gp::TouchInputManager2048>();
+    managerObj->addComponent<games::game2048::InputManager2048>();
+    managerObj->addComponent<games::game2048::TouchInputManager2048>();
 
-    gp::Ref<gp::GameManager2048> gmRef = gm;
+    gp::Ref<games::game2048::GameManager2048> gmRef = gm;
     auto newGameFn = [gmRef] {
         if (auto* g = gmRef.get()) g->NewGameButtonHandler();
     };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/scene.h"
 
 namespace pipecontent {
 
@@ -44,3 +45,8 @@ std::shared_ptr<gp::Texture> waveTexture();
 std::shared_ptr<gp::Sprite> waveStripSprite(int units);
 
 }  // namespace pipecontent
+
+namespace content {
+/// The mode select ("pmenu"), the three level menus, the hand-made board and the 33 boards.
+void addPipeScenes(gp::SceneList& list);
+}  // namespace content

@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "content/games.h"
 #include "content/pipe/pipe_content.h"
 #include "content/pipe/theme.h"
 #include "games/pipe/GameManager.h"

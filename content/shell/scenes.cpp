@@ -1,10 +1,10 @@
-// Shell scenes: terms and intro gate, the main menu, and the menus that wait for their games.
+// Shell scenes: terms and intro gate, and the menus that wait for their games.
 #include "content/shell/scenes.h"
 
 #include <string>
 
 #include "ads/adManager.h"
-#include "content/shell/ui_kit.h"
+#include "content/ui_kit.h"
 #include "platform/animation.h"
 #include "platform/drawing.h"
 #include "platform/store.h"
@@ -16,7 +16,7 @@
 
 namespace content {
 
-using namespace shellui;
+using namespace kit;
 using gp::vec2;
 
 namespace {
@@ -35,53 +35,66 @@ std::shared_ptr<gp::Sprite> logoSprite() {
     return gp::Sprite::fromTexture(tex);
 }
 
-gp::GameObject* checkbox(gp::Transform* parent, vec2 pos, gp::Toggle** out) {
-    gp::GameObject* row =
-        element("TermsToggle", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 130}, pos);
-    panel(row, {860, 130}, 30, gp::Color::white());  // the whole row is the tap target
+gp::Toggle* checkbox(gp::Transform* parent, vec2 pos) {
+    gp::GameObject* row = element("TermsToggle", parent, at(pos, {860, 130}));
+    addPanel(row, {860, 130}, 30, kWhite);  // the whole row is the tap target
     auto* toggle = row->addComponent<gp::Toggle>();
-    gp::GameObject* box =
-        element("Box", &row->transform(), {0, 0.5f}, {0, 0.5f}, {110, 110}, {0, 0});
-    panel(box, {110, 110}, 20, kInk);
-    gp::GameObject* inner =
-        element("Inner", &box->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {86, 86}, {0, 0});
-    panel(inner, {86, 86}, 14, gp::Color::white());
-    gp::GameObject* check =
-        element("Check", &box->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 0});
-    panel(check, {64, 64}, 12, kGreen);
-    toggle->graphic = check;
-    gp::GameObject* text =
-        element("Label", &row->transform(), {0, 0.5f}, {0, 0.5f}, {730, 130}, {140, 0});
-    auto* t = label(text, "I have read and accept the terms", 46, kInk, true);
-    t->alignment = gp::TextAnchor::MiddleLeft;
-    *out = toggle;
-    return row;
+    gp::GameObject* box = element("Box", &row->transform(),
+                                  {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {110, 110}});
+    addPanel(box, {110, 110}, 20, kInk);
+    panel(&box->transform(), {.name = "Inner", .place = at({0, 0}, {86, 86}), .radius = 14});
+    gp::Image* check =
+        panel(&box->transform(),
+              {.name = "Check", .place = at({0, 0}, {64, 64}), .color = kGreen, .radius = 12});
+    toggle->graphic = check->gameObject();
+    label(&row->transform(),
+          {.name = "Label",
+           .place = {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {730, 130}, .pos = {140, 0}},
+           .text = "I have read and accept the terms",
+           .fontSize = 46,
+           .bold = true,
+           .alignment = gp::TextAnchor::MiddleLeft});
+    return toggle;
+}
+
+ButtonDef bigButton(const std::string& name, vec2 pos, vec2 size, const std::string& caption,
+                    gp::Color color, int fontSize = 64) {
+    return {.name = name,
+            .place = at(pos, size),
+            .caption = caption,
+            .color = color,
+            .fontSize = fontSize,
+            .radius = 36};
 }
 
 // The terms panel in front of the start scene, until the box is ticked and play is pressed.
 gp::GameObject* termsPanel(gp::Transform* canvas) {
-    gp::GameObject* p = stretched("TermsPanel", canvas);
-    p->addComponent<gp::Image>()->color = kBackground;
-    p->addComponent<gp::Button>();  // keeps taps off the gate behind it
-    label(element("Title", &p->transform(), {0.5f, 1}, {0.5f, 1}, {1000, 200}, {0, -260}),
-          "Welcome to gamepack", 88, kInk, true);
-    label(element("Body", &p->transform(), {0.5f, 1}, {0.5f, 1}, {940, 420}, {0, -470}),
-          "Before you play, please read our terms of use. They explain the ads in this game "
-          "and how we treat your data.",
-          46, kInk);
-    gp::GameObject* termsBtn = button("TermsButton", &p->transform(), {0.5f, 0.5f}, {700, 150},
-                                      {0, 100}, "Read the terms", kAccent)
-                                   ->gameObject();
-    termsBtn->addComponent<shell::terms>();
-    gp::Toggle* toggle = nullptr;
-    checkbox(&p->transform(), {0, -90}, &toggle);
-    gp::GameObject* warn =
-        element("Warning", &p->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 120}, {0, -220});
-    auto* warning = label(warn, "Please tick the box to accept the terms first.", 46, kRed, true);
-    warn->setActive(false);
-    gp::GameObject* playBtn = button("PlayButton", &p->transform(), {0.5f, 0.5f}, {700, 190},
-                                     {0, -420}, "PLAY", kGreen, 84)
-                                  ->gameObject();
+    gp::Image* bg = panel(canvas, {.name = "TermsPanel", .color = kBackground, .blockTaps = true});
+    gp::GameObject* p = bg->gameObject();  // its button keeps taps off the gate behind it
+    gp::Transform* t = &p->transform();
+    label(t, {.name = "Title",
+              .place = top({1000, 200}, 260),
+              .text = "Welcome to gamepack",
+              .fontSize = 88,
+              .bold = true});
+    label(t, {.name = "Body",
+              .place = top({940, 420}, 470),
+              .text = "Before you play, please read our terms of use. They explain the ads in "
+                      "this game and how we treat your data.",
+              .fontSize = 46});
+    button(t, bigButton("TermsButton", {0, 100}, {700, 150}, "Read the terms", kAccent))
+        ->gameObject()
+        ->addComponent<shell::terms>();
+    gp::Toggle* toggle = checkbox(t, {0, -90});
+    gp::Text* warning = label(t, {.name = "Warning",
+                                  .place = at({0, -220}, {900, 120}),
+                                  .text = "Please tick the box to accept the terms first.",
+                                  .fontSize = 46,
+                                  .color = kRed,
+                                  .bold = true});
+    warning->gameObject()->setActive(false);
+    gp::GameObject* playBtn =
+        button(t, bigButton("PlayButton", {0, -420}, {700, 190}, "PLAY", kGreen, 84))->gameObject();
     auto* play = playBtn->addComponent<shell::playf30>();
     play->termspanel = p;
     play->umstagri = warning;
@@ -91,49 +104,44 @@ gp::GameObject* termsPanel(gp::Transform* canvas) {
 
 // The intro gate: logo grows in, then the menu buttons; the policy page once a banner loaded.
 gp::GameObject* introGate(gp::Transform* canvas) {
-    gp::GameObject* gate = stretched("Gate", canvas);
+    gp::GameObject* gate = element("Gate", canvas, fill());
     auto* r = gate->addComponent<shell::redirect>();
+    gp::Transform* g = &gate->transform();
 
     // Child 0: the policy view, shown by the gate after the first banner.
-    gp::GameObject* policy = stretched("PolicyView", &gate->transform());
+    gp::GameObject* policy = element("PolicyView", g, fill());
     auto* view = policy->addComponent<shell::SampleWebView>();
-    gp::GameObject* statusObj =
-        element("Status", &policy->transform(), {0.5f, 0}, {0.5f, 0}, {1000, 60}, {0, 225});
-    auto* status = label(statusObj, "", 30, kGrey);
+    gp::Text* status =
+        label(&policy->transform(),
+              {.name = "Status", .place = bottom({1000, 60}, 225), .fontSize = 30, .color = kGrey});
     auto pulse = gp::AnimationClip::make("Pulse");
     pulse->scale({{0, gp::vec3(1)}, {0.1f, gp::vec3(1.12f)}, {0.2f, gp::vec3(1)}});
-    statusObj->addComponent<gp::Animator>()->addTrigger("Pulse", pulse);
+    status->gameObject()->addComponent<gp::Animator>()->addTrigger("Pulse", pulse);
     view->status = status;
     policy->setActive(false);
 
-    gp::GameObject* logo =
-        element("Logo", &gate->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 520}, {0, 220});
+    gp::GameObject* logo = element("Logo", g, at({0, 220}, {520, 520}));
     logo->addComponent<gp::Image>()->sprite = logoSprite();
     logo->transform().setLocalScale(gp::vec3(0));
-    gp::GameObject* name =
-        element("Name", &logo->transform(), {0.5f, 0}, {0.5f, 1}, {900, 160}, {0, -40});
-    label(name, "gamepack", 110, kInk, true);
+    label(&logo->transform(),
+          {.name = "Name",
+           .place = {.anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .size = {900, 160}, .pos = {0, -40}},
+           .text = "gamepack",
+           .fontSize = 110,
+           .bold = true});
     r->g = logo;
 
-    gp::GameObject* buttons =
-        element("MenuButtons", &gate->transform(), {0.5f, 0}, {0.5f, 0}, {1080, 200}, {0, 12});
-    auto* pipes = button("Pipes", &buttons->transform(), {0.5f, 0.5f}, {320, 160}, {-360, 0},
-                         "Pipes", kAccent, 56);
-    gp::Ref<shell::redirect> ref = r;
-    pipes->onClick.addListener(
-        [ref] {
-            if (ref) ref->gomenu();
-        },
-        "redirect.gomenu");
-    auto* all = button("AllGames", &buttons->transform(), {0.5f, 0.5f}, {320, 160}, {0, 0},
-                       "All games", kGreen, 50);
-    auto* levels = button("Levels", &buttons->transform(), {0.5f, 0.5f}, {320, 160}, {360, 0},
-                          "Levels", kOrange, 56);
-    levels->onClick.addListener(
-        [ref] {
-            if (ref) ref->gomenul();
-        },
-        "redirect.gomenul");
+    gp::GameObject* buttons = element("MenuButtons", g, bottom({1080, 200}, 12));
+    gp::Transform* b = &buttons->transform();
+    ButtonDef pipes = bigButton("Pipes", {-360, 0}, {320, 160}, "Pipes", kAccent, 56);
+    pipes.onClick = shell::bindClick(r, &shell::redirect::gomenu);
+    pipes.binding = "redirect.gomenu";
+    button(b, pipes);
+    gp::Button* all = button(b, bigButton("AllGames", {0, 0}, {320, 160}, "All games", kGreen, 50));
+    ButtonDef levels = bigButton("Levels", {360, 0}, {320, 160}, "Levels", kOrange, 56);
+    levels.onClick = shell::bindClick(r, &shell::redirect::gomenul);
+    levels.binding = "redirect.gomenul";
+    button(b, levels);
     buttons->setActive(false);
     r->button = buttons;
 
@@ -158,12 +166,6 @@ public:
     GP_COMPONENT(gateAfterTerms, gate, termsPanel)
 };
 
-struct MenuEntry {
-    const char* caption;
-    const char* scene;
-    gp::Color color;
-};
-
 }  // namespace
 
 void buildStartScene() {
@@ -179,56 +181,6 @@ void buildStartScene() {
     opener->termsPanel = panel;
 }
 
-void buildMainMenu() {
-    gp::Transform* canvas = screen();
-    gp::GameObject* nav = gp::createObject("Navigation", canvas);
-    auto* chng = nav->addComponent<shell::ChngSin>();
-    gp::Ref<shell::ChngSin> ref = chng;
-    gp::GameObject* names = gp::createObject("Names", canvas);
-    auto* byName = names->addComponent<shell::loadSinName>();
-    gp::Ref<shell::loadSinName> nameRef = byName;
-
-    label(element("Title", canvas, {0.5f, 1}, {0.5f, 1}, {1000, 180}, {0, -190}), "gamepack", 110,
-          kInk, true);
-    label(element("Subtitle", canvas, {0.5f, 1}, {0.5f, 1}, {1000, 90}, {0, -360}), "Pick a game",
-          56, kGrey);
-
-    const MenuEntry games[] = {
-        {"Pipes", "pmenu", kAccent},     {"2048", "2048", kOrange},
-        {"Barrels", "barrelmenu", kRed}, {"Level menus", "lmenu", kGreen},
-        {"Pictures", "tmenu", kGrey},    {"More menus", "menu", kInk},
-    };
-    float y = 430;
-    for (const auto& g : games) {
-        auto* b = button(std::string("Go ") + g.scene, canvas, {0.5f, 0.5f}, {820, 160}, {0, y},
-                         g.caption, g.color, 68);
-        std::string scene = g.scene;
-        b->onClick.addListener(
-            [ref, scene] {
-                if (ref) ref->ChangeScene(scene);
-            },
-            "ChngSin.ChangeScene(" + scene + ")");
-        y -= 170;
-    }
-    auto* words =
-        button("Go words", canvas, {0.5f, 0.5f}, {820, 160}, {0, y}, "Words", kAccent, 68);
-    words->onClick.addListener(
-        [nameRef] {
-            if (nameRef) nameRef->loadwithFileName("words1");
-        },
-        "loadSinName.loadwithFileName(words1)");
-
-    auto* start = button("StartScreen", canvas, {0, 0}, {300, 110}, {500, 80}, "Start", kGrey, 48);
-    start->gameObject()->addComponent<shell::exitf30>();
-    auto* quit = button("Quit", canvas, {1, 0}, {240, 110}, {-150, 80}, "Quit", kRed, 48);
-    quit->gameObject()->addComponent<shell::exit30>();
-    auto* more =
-        button("MoreGames", canvas, {0.5f, 0}, {340, 110}, {0, 215}, "More games", kGreen, 44);
-    more->gameObject()->addComponent<shell::mgames>()->url = "https://gamepack.example.com/games";
-
-    confirmDialog(canvas);
-}
-
 void buildPlaceholder(const char* sceneName) {
     std::string scene = sceneName;
     gp::Transform* canvas = screen();
@@ -237,88 +189,66 @@ void buildPlaceholder(const char* sceneName) {
     gp::Ref<shell::loadScene> ref = load;
     nav->addComponent<gp::adHandler>();
 
-    label(element("Title", canvas, {0.5f, 1}, {0.5f, 1}, {1000, 180}, {0, -200}),
-          "\"" + scene + "\"", 100, kInk, true);
-    label(element("Note", canvas, {0.5f, 1}, {0.5f, 1}, {900, 260}, {0, -420}),
-          "This menu is waiting for its games. They arrive in a later update.", 54, kGrey);
+    label(canvas, {.name = "Title",
+                   .place = top({1000, 180}, 200),
+                   .text = "\"" + scene + "\"",
+                   .fontSize = 100,
+                   .bold = true});
+    label(canvas, {.name = "Note",
+                   .place = top({900, 260}, 420),
+                   .text = "This menu is waiting for its games. They arrive in a later update.",
+                   .fontSize = 54,
+                   .color = kGrey});
 
-    auto* home =
-        button("Home", canvas, {0.5f, 0.5f}, {820, 160}, {0, 200}, "Main menu", kAccent, 68);
-    home->onClick.addListener(
-        [ref] {
-            if (ref) ref->loadSceneWithName("mainmenu");
-        },
-        "loadScene.loadSceneWithName(mainmenu)");
+    auto go = [ref](const std::string& target) {
+        return [ref, target] {
+            if (ref) ref->loadSceneWithName(target);
+        };
+    };
+    ButtonDef home = bigButton("Home", {0, 200}, {820, 160}, "Main menu", kAccent, 68);
+    home.onClick = go("mainmenu");
+    home.binding = "loadScene.loadSceneWithName(mainmenu)";
+    button(canvas, home);
 
     // The chain of menus: menu -> submenu -> subsubmenu, and back the same way.
     const char* deeper = scene == "menu" ? "submenu" : scene == "submenu" ? "subsubmenu" : nullptr;
     if (deeper) {
         std::string next = deeper;
-        auto* d =
-            button("Deeper", canvas, {0.5f, 0.5f}, {820, 160}, {0, 10}, "Open " + next, kGreen, 64);
-        d->onClick.addListener(
-            [ref, next] {
-                if (ref) ref->loadSceneWithName(next);
-            },
-            "loadScene.loadSceneWithName(" + next + ")");
+        ButtonDef d = bigButton("Deeper", {0, 10}, {820, 160}, "Open " + next, kGreen);
+        d.onClick = go(next);
+        d.binding = "loadScene.loadSceneWithName(" + next + ")";
+        button(canvas, d);
     }
+    auto shower = [](gp::GameObject* o) {
+        gp::Ref<gp::GameObject> r = o;
+        return [r] {
+            if (r) r->setActive(true);
+        };
+    };
     if (scene == "submenu" || scene == "subsubmenu") {
         // Shown on a tap: its start sends "subsubmenu" to "submenu" and the rest to "menu".
         gp::GameObject* up = gp::createObject("Up", canvas);
         up->addComponent<shell::loadImages>();
         up->setActive(false);
-        gp::Ref<gp::GameObject> upRef = up;
-        auto* b = button("UpButton", canvas, {0.5f, 0.5f}, {820, 160}, {0, -180}, "Up one menu",
-                         kOrange, 64);
-        b->onClick.addListener(
-            [upRef] {
-                if (upRef) upRef->setActive(true);
-            },
-            "Up.setActive(true)");
+        ButtonDef b = bigButton("UpButton", {0, -180}, {820, 160}, "Up one menu", kOrange);
+        b.onClick = shower(up);
+        b.binding = "Up.setActive(true)";
+        button(canvas, b);
     }
     if (scene == "words") {
         // A finished level's panel: back to the main menu or on to the next scene in the list.
-        gp::GameObject* win = stretched("WinPanel", canvas);
-        win->addComponent<gp::Image>()->color = gp::Color{0, 0, 0, 0.55f};
-        win->addComponent<gp::Button>();
-        auto* wp = win->addComponent<shell::winPanlh1>();
-        gp::Ref<shell::winPanlh1> wref = wp;
-        gp::GameObject* card =
-            element("Card", &win->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 760}, {0, 0});
-        panel(card, {900, 760}, 48, gp::Color::white());
-        label(element("Title", &card->transform(), {0.5f, 1}, {0.5f, 1}, {820, 200}, {0, -50}),
-              "Well done!", 90, kGreen, true);
-        auto* m = button("MainMenu", &card->transform(), {0.5f, 0.5f}, {700, 150}, {0, 0},
-                         "Main menu", kAccent);
-        m->onClick.addListener(
-            [wref] {
-                if (wref) wref->loadMainMenu();
-            },
-            "winPanlh1.loadMainMenu");
-        auto* n =
-            button("Next", &card->transform(), {0.5f, 0.5f}, {700, 150}, {0, -200}, "Next", kGreen);
-        n->onClick.addListener(
-            [wref] {
-                if (wref) wref->loadNextScene();
-            },
-            "winPanlh1.loadNextScene");
-        loadingBarPanel("LoadingPanel", &win->transform());  // the last child
-        win->setActive(false);
-        gp::Ref<gp::GameObject> winRef = win;
-        auto* f = button("Finish", canvas, {0.5f, 0.5f}, {820, 160}, {0, -180}, "Finish level",
-                         kOrange, 64);
-        f->onClick.addListener(
-            [winRef] {
-                if (winRef) winRef->setActive(true);
-            },
-            "WinPanel.setActive(true)");
+        gp::GameObject* win = shellWinPanel(canvas);
+        ButtonDef f = bigButton("Finish", {0, -180}, {820, 160}, "Finish level", kOrange);
+        f.onClick = shower(win);
+        f.binding = "WinPanel.setActive(true)";
+        button(canvas, f);
     }
-    auto* ad = button("Ad", canvas, {0.5f, 0.5f}, {820, 140}, {0, -560}, "Show an ad", kGrey, 52);
-    ad->onClick.addListener(
-        [ref] {
-            if (ref) ref->showInterstesialAd();
-        },
-        "loadScene.showInterstesialAd");
+    ButtonDef ad = bigButton("Ad", {0, -560}, {820, 140}, "Show an ad", kGrey, 52);
+    ad.onClick = [ref] {
+        if (ref) ref->showInterstesialAd();
+    };
+    ad.binding = "loadScene.showInterstesialAd";
+    button(canvas, ad);
     confirmDialog(canvas);
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gp {
+namespace games::game2048 {
 
 void AutoGridLayout2048::calculateLayoutInputHorizontal() {
     GridLayoutGroup::calculateLayoutInputHorizontal();
@@ -33,4 +33,4 @@ void AutoGridLayout2048::calculateLayoutInputHorizontal() {
     constraintCount = cols;
 }
 
-}  // namespace gp
+}  // namespace games::game2048

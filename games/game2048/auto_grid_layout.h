@@ -4,7 +4,10 @@
 
 #include "platform/ui.h"
 
-namespace gp {
+namespace games::game2048 {
+
+// The game is written against the engine layer; its names read unqualified here.
+using namespace ::gp;
 
 class AutoGridLayout2048 : public GridLayoutGroup {
 public:
@@ -18,4 +21,4 @@ public:
                  m_IsColumn, m_Column, m_Row)
 };
 
-}  // namespace gp
+}  // namespace games::game2048

@@ -5,7 +5,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 
-namespace gp {
+namespace games::game2048 {
 
 const char* moveDirectionName(MoveDirection md) {
     switch (md) {
@@ -208,4 +208,4 @@ void GameManager2048::GameOver() {
     if (auto* o = GameOverPanel.get()) o->setActive(true);
 }
 
-}  // namespace gp
+}  // namespace games::game2048

@@ -11,7 +11,10 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
-namespace gp {
+namespace games::game2048 {
+
+// The game is written against the engine layer; its names read unqualified here.
+using namespace ::gp;
 
 enum class GameState : int32_t { Playing = 0, GameOver = 1, WaitingForMoveToEnd = 2 };
 enum class MoveDirection : int32_t { Left = 0, Right = 1, Up = 2, Down = 3 };
@@ -69,4 +72,4 @@ private:
     Routine lineStepper(int index, MoveDirection md);
 };
 
-}  // namespace gp
+}  // namespace games::game2048

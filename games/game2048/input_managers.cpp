@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 
-namespace gp {
+namespace games::game2048 {
 
 void InputManager2048::awake() {
     gm = engine().findObjectOfType<GameManager2048>();
@@ -71,4 +71,4 @@ void TouchInputManager2048::update() {
     }
 }
 
-}  // namespace gp
+}  // namespace games::game2048

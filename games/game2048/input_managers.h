@@ -4,7 +4,10 @@
 #include "games/game2048/game_manager.h"
 #include "platform/scene.h"
 
-namespace gp {
+namespace games::game2048 {
+
+// The game is written against the engine layer; its names read unqualified here.
+using namespace ::gp;
 
 class InputManager2048 : public Component {
 public:
@@ -32,4 +35,4 @@ private:
     Ref<GameManager2048> gm;
 };
 
-}  // namespace gp
+}  // namespace games::game2048

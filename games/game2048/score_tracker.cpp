@@ -5,7 +5,7 @@
 
 #include "platform/store.h"
 
-namespace gp {
+namespace games::game2048 {
 
 Ref<ScoreTracker2048> ScoreTracker2048::Instance;
 
@@ -29,4 +29,4 @@ void ScoreTracker2048::setScore(int value) {
     }
 }
 
-}  // namespace gp
+}  // namespace games::game2048

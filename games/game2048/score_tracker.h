@@ -4,7 +4,10 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
-namespace gp {
+namespace games::game2048 {
+
+// The game is written against the engine layer; its names read unqualified here.
+using namespace ::gp;
 
 class ScoreTracker2048 : public Component {
 public:
@@ -25,4 +28,4 @@ private:
     int score = 0;
 };
 
-}  // namespace gp
+}  // namespace games::game2048

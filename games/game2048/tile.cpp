@@ -5,7 +5,7 @@
 
 #include "platform/log.h"
 
-namespace gp {
+namespace games::game2048 {
 
 Ref<TileStyleHolder2048> TileStyleHolder2048::Instance;
 
@@ -113,4 +113,4 @@ void Tile2048::PlayAppearAnimation() {
     if (auto* a = anim.get()) a->setTrigger("Appear");
 }
 
-}  // namespace gp
+}  // namespace games::game2048

@@ -9,7 +9,10 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
-namespace gp {
+namespace games::game2048 {
+
+// The game is written against the engine layer; its names read unqualified here.
+using namespace ::gp;
 
 /// The look of one number: the text it shows and the colours of the tile and the text.
 struct TileStyle {
@@ -61,4 +64,4 @@ private:
 /// Style index of a number of the table (2 -> 0 ... 4096 -> 11), or -1 for any other number.
 int styleIndexOf2048(int num);
 
-}  // namespace gp
+}  // namespace games::game2048

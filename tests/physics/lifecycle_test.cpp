@@ -17,6 +17,23 @@ public:
     GP_COMPONENT(Deactivator)
 };
 
+/// Every disable and destroy, as "<object>:disable" or "<object>:destroy".
+std::vector<std::string>& lifeCalls() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+int countIn(const std::vector<std::string>& list, const std::string& line) {
+    return static_cast<int>(std::count(list.begin(), list.end(), line));
+}
+
+class LifeNotes : public Component {
+public:
+    void onDisable() override { lifeCalls().push_back(name() + ":disable"); }
+    void onDestroy() override { lifeCalls().push_back(name() + ":destroy"); }
+    GP_COMPONENT(LifeNotes)
+};
+
 /// Counts pointer calls on its object.
 class Tappable : public Component {
 public:
@@ -172,19 +189,32 @@ TEST(PhysicsLifecycle, PointerReachesTopmost2DColliderElseFirst3DHit) {
 }
 
 TEST(PhysicsLifecycle, EngineTeardownWithLiveBodiesIsSafe) {
-    // Run under the sanitizer build: the worlds must outlive every component's last call.
+    // Run under the sanitizer build too: the worlds must outlive every component's last call.
     for (int round = 0; round < 2; ++round) {
-        StepHost host;
-        host.run([&] {
-            GameObject *box = nullptr, *floor = nullptr;
-            restingPair(round == 1, box, floor);
-            GameObject* child = make("child", {0, 1, 0});
-            child->transform().setParent(&box->transform());
-            child->addComponent<CircleCollider2D>();
-            child->addComponent<SphereCollider>();
-        });
-        host.step(5);
-        EXPECT_GT(calls().size(), 0u);
+        SCOPED_TRACE(round == 1 ? "3D" : "2D");
+        lifeCalls().clear();
+        {
+            StepHost host;
+            host.run([&] {
+                GameObject *box = nullptr, *floor = nullptr;
+                restingPair(round == 1, box, floor);
+                GameObject* child = make("child", {0, 1, 0});
+                child->transform().setParent(&box->transform());
+                child->addComponent<CircleCollider2D>();
+                child->addComponent<SphereCollider>();
+                for (GameObject* o : {box, floor, child}) o->addComponent<LifeNotes>();
+            });
+            host.step(5);
+            EXPECT_GT(calls().size(), 0u);
+            EXPECT_TRUE(lifeCalls().empty());
+        }
+        // Tearing the engine down takes every object out once, with its bodies still in touch.
+        for (const char* who : {"box", "floor", "child"}) {
+            SCOPED_TRACE(who);
+            EXPECT_EQ(countIn(lifeCalls(), std::string(who) + ":disable"), 1);
+            EXPECT_EQ(countIn(lifeCalls(), std::string(who) + ":destroy"), 1);
+        }
+        EXPECT_EQ(lifeCalls().size(), 6u);
     }
 }
 

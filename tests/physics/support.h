@@ -29,8 +29,10 @@ inline int countPrefix(const std::string& prefix) {
 
 class Recorder : public gp::Component {
 public:
+    std::string label;  // written in place of the object's name when set
+
     void note(const char* what, const std::string& tag) {
-        calls().push_back(name() + ":" + what + ":" + tag);
+        calls().push_back((label.empty() ? name() : label) + ":" + what + ":" + tag);
     }
     void onTriggerEnter2D(gp::Collider2D& o) override { note("triggerEnter2D", o.tag()); }
     void onTriggerStay2D(gp::Collider2D& o) override { note("triggerStay2D", o.tag()); }
@@ -44,7 +46,7 @@ public:
     void onCollisionEnter(gp::Collision& c) override { note("collisionEnter", c.tag()); }
     void onCollisionStay(gp::Collision& c) override { note("collisionStay", c.tag()); }
     void onCollisionExit(gp::Collision& c) override { note("collisionExit", c.tag()); }
-    GP_COMPONENT(Recorder)
+    GP_COMPONENT(Recorder, label)
 };
 
 /// A host whose every frame is exactly one fixed step.

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "ads/adManager.h"
-#include "content/scene_list.h"
+#include "content/game_table.h"
 #include "fixture.h"
 #include "platform/store.h"
 #include "platform/store_sqlite.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "content/barrel/levels.h"
-#include "content/games.h"
+#include "content/barrel/scenes.h"
 #include "games/barrel/GameManagerBarrelHit.h"
 #include "platform/camera.h"
 #include "platform/headless.h"

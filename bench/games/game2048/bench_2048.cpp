@@ -12,7 +12,7 @@ namespace {
 // A board with something to do in every direction: slides, merges and a few full lines.
 constexpr int kBusy[4][4] = {{2, 4, 8, 16}, {2, 4, 8, 16}, {0, 2, 2, 4}, {4, 0, 4, 8}};
 
-void layBusy(gp::GameManager2048& gm) {
+void layBusy(games::game2048::GameManager2048& gm) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) gm.AllTiles[r][c]->setNumber(kBusy[r][c]);
     gm.UpdateEmptyTiles();
@@ -24,14 +24,15 @@ void runMoves(benchmark::State& state, bool animators) {
     gp::HeadlessHost host;
     host.run([] { content::build2048Scene(0); }, "2048");
     host.step();
-    auto* gm = host.engine().findObjectOfType<gp::GameManager2048>();
+    auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
     if (!animators)
         for (auto* a : host.engine().findObjectsOfType<gp::Animator>()) host.engine().destroy(a);
     host.step();
     gp::Log::setCapacity(1 << 16);
     layBusy(*gm);
-    const gp::MoveDirection dirs[] = {gp::MoveDirection::Left, gp::MoveDirection::Down,
-                                      gp::MoveDirection::Right, gp::MoveDirection::Up};
+    const games::game2048::MoveDirection dirs[] = {
+        games::game2048::MoveDirection::Left, games::game2048::MoveDirection::Down,
+        games::game2048::MoveDirection::Right, games::game2048::MoveDirection::Up};
     int i = 0, idle = 0;
     int64_t relaid = 0, changed = 0;
     for (auto _ : state) {
@@ -71,16 +72,17 @@ void BM_MoveFreshGames(benchmark::State& state) {
     host.run([] { content::build2048Scene(0); }, "2048");
     host.step();
     gp::Log::setCapacity(1 << 16);
-    const gp::MoveDirection dirs[] = {gp::MoveDirection::Left, gp::MoveDirection::Down,
-                                      gp::MoveDirection::Right, gp::MoveDirection::Up};
-    gp::GameManager2048* gm = nullptr;
+    const games::game2048::MoveDirection dirs[] = {
+        games::game2048::MoveDirection::Left, games::game2048::MoveDirection::Down,
+        games::game2048::MoveDirection::Right, games::game2048::MoveDirection::Up};
+    games::game2048::GameManager2048* gm = nullptr;
     int i = 0, idle = 0;
     for (auto _ : state) {
         if (i % 1000 == 0) {
             state.PauseTiming();
             host.load("2048");
             host.step();
-            gm = host.engine().findObjectOfType<gp::GameManager2048>();
+            gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
             layBusy(*gm);
             state.ResumeTiming();
         }
@@ -102,7 +104,7 @@ void BM_LayBusyBoardOnly(benchmark::State& state) {
     gp::HeadlessHost host;
     host.run([] { content::build2048Scene(0); }, "2048");
     host.step();
-    auto* gm = host.engine().findObjectOfType<gp::GameManager2048>();
+    auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
     for (auto _ : state) layBusy(*gm);
     state.SetItemsProcessed(state.iterations());
 }
@@ -113,7 +115,7 @@ void BM_SceneFrame(benchmark::State& state) {
     gp::HeadlessHost host;
     host.run([] { content::build2048Scene(0); }, "2048");
     host.step(2);
-    auto* gm = host.engine().findObjectOfType<gp::GameManager2048>();
+    auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
     layBusy(*gm);
     for (auto _ : state) host.step();
 }

@@ -1,7 +1,7 @@
 // Pipe board speed: dealing the largest board, and one frame of the busiest board scene.
 #include <benchmark/benchmark.h>
 
-#include "content/scene_list.h"
+#include "content/game_table.h"
 #include "games/pipe/GameManager.h"
 #include "games/pipe/piece.h"
 #include "platform/headless.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/barrel/levels.h"
-#include "content/games.h"
+#include "content/barrel/scenes.h"
 #include "games/barrel/GameManagerBarrelHit.h"
 #include "games/barrel/buttons.h"
 #include "games/barrel/jelly.h"

@@ -25,9 +25,13 @@ protected:
         host.load("2048");
         host.step();
     }
-    gp::GameManager2048& gm() { return *host.engine().findObjectOfType<gp::GameManager2048>(); }
-    gp::ScoreTracker2048& score() { return *gp::ScoreTracker2048::Instance.get(); }
-    gp::Tile2048& cell(int r, int c) { return *gm().AllTiles[r][c].get(); }
+    games::game2048::GameManager2048& gm() {
+        return *host.engine().findObjectOfType<games::game2048::GameManager2048>();
+    }
+    games::game2048::ScoreTracker2048& score() {
+        return *games::game2048::ScoreTracker2048::Instance.get();
+    }
+    games::game2048::Tile2048& cell(int r, int c) { return *gm().AllTiles[r][c].get(); }
 
     /// Puts these numbers on the board (score back to 0) as if a game had reached them.
     void lay(const Board& b) {

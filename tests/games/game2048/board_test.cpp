@@ -6,8 +6,8 @@
 #include "platform/input.h"
 #include "platform/random.h"
 
-using gp::GameState;
-using gp::MoveDirection;
+using games::game2048::GameState;
+using games::game2048::MoveDirection;
 
 namespace {
 struct LineCase {
@@ -52,9 +52,9 @@ TEST_F(Board2048, MoveRulePacksAndMergesEachLineOnceInAllFourDirections) {
     };
     open();
     for (const auto& tc : cases) {
-        SCOPED_TRACE(std::string(gp::moveDirectionName(tc.dir)) + " " + std::to_string(tc.in[0]) +
-                     " " + std::to_string(tc.in[1]) + " " + std::to_string(tc.in[2]) + " " +
-                     std::to_string(tc.in[3]));
+        SCOPED_TRACE(std::string(games::game2048::moveDirectionName(tc.dir)) + " " +
+                     std::to_string(tc.in[0]) + " " + std::to_string(tc.in[1]) + " " +
+                     std::to_string(tc.in[2]) + " " + std::to_string(tc.in[3]));
         lay(withLine(tc.dir, tc.in));
         gp::Random::script({99, 1});  // spawn a 2 on the last empty cell
         gm().Move(tc.dir);
@@ -106,7 +106,7 @@ TEST(Game2048Start, NewGameShowsTwoNumbersOfTwoOrFour) {
         h.run([] { content::build2048Scene(0); }, "2048");
         h.step();
         int shown = 0;
-        for (auto* t : h.engine().findObjectsOfType<gp::Tile2048>())
+        for (auto* t : h.engine().findObjectsOfType<games::game2048::Tile2048>())
             if (t->Number() != 0) {
                 ++shown;
                 EXPECT_TRUE(t->Number() == 2 || t->Number() == 4) << t->Number();

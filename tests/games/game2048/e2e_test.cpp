@@ -71,7 +71,7 @@ TEST_F(Board2048, SeededGamePlayedByKeysEndsWithTheScoreOfItsMerges) {
     // Corner play: down and left when they do something, else right, else up.
     const gp::Key order[] = {gp::Key::Down, gp::Key::Left, gp::Key::Right, gp::Key::Up};
     int sumOfMerges = 0, moves = 0, best = 0;
-    while (gm().State != gp::GameState::GameOver && moves < 5000) {
+    while (gm().State != games::game2048::GameState::GameOver && moves < 5000) {
         Board before = board();
         gp::Key key = gp::Key::None;
         Board predicted{};
@@ -102,7 +102,7 @@ TEST_F(Board2048, SeededGamePlayedByKeysEndsWithTheScoreOfItsMerges) {
         for (auto& row : after)
             for (int v : row) best = std::max(best, v);
     }
-    ASSERT_EQ(gm().State, gp::GameState::GameOver) << "after " << moves << " moves";
+    ASSERT_EQ(gm().State, games::game2048::GameState::GameOver) << "after " << moves << " moves";
     EXPECT_GT(moves, 50);
     EXPECT_EQ(score().Score(), sumOfMerges);
     EXPECT_EQ(score().ScoreText->text, std::to_string(sumOfMerges));

@@ -107,14 +107,15 @@ TEST_F(Board2048, KeysAndSwipesAreIgnoredWhileAMoveRunsAndAfterTheEnd) {
     lay({{{0, 0, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
     gp::Log::clear();
     host.pressKey(Key::Left);
-    ASSERT_EQ(gm().State, gp::GameState::WaitingForMoveToEnd);
+    ASSERT_EQ(gm().State, games::game2048::GameState::WaitingForMoveToEnd);
     host.pressKey(Key::Down);
     host.touch(0, TouchPhase::Began, kStart);
     host.step();
     host.touch(0, TouchPhase::Ended, kStart + gp::vec2(0, 200));
     host.step();
     EXPECT_EQ(movesLogged(), std::vector<std::string>{"Left"});
-    ASSERT_TRUE(host.stepUntil([&] { return gm().State == gp::GameState::Playing; }, 200));
+    ASSERT_TRUE(
+        host.stepUntil([&] { return gm().State == games::game2048::GameState::Playing; }, 200));
 
     // After the end nothing is taken either.
     gm().GameOver();

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "content/games.h"
+#include "content/game2048/scenes.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
 namespace {
-gp::Text& textOf(gp::Tile2048& t) {
+gp::Text& textOf(games::game2048::Tile2048& t) {
     return *t.gameObject()->getComponentInChildren<gp::Text>(true);
 }
-gp::Image& imageOf(gp::Tile2048& t) {
+gp::Image& imageOf(games::game2048::Tile2048& t) {
     return *t.transform().find("NumberedCell")->gameObject()->getComponent<gp::Image>();
 }
-const gp::TileStyle& style(int index) {
-    return gp::TileStyleHolder2048::Instance->TileStyles.at(index);
+const games::game2048::TileStyle& style(int index) {
+    return games::game2048::TileStyleHolder2048::Instance->TileStyles.at(index);
 }
 }  // namespace
 
@@ -27,8 +27,8 @@ TEST_F(Board2048, NumberShowsItsStyleAndZeroHidesTheCell) {
     };
     const std::vector<Row> rows = {{2, 0}, {4, 1}, {64, 5}, {1024, 9}, {2048, 10}, {4096, 11}};
     open();
-    ASSERT_EQ(gp::TileStyleHolder2048::Instance->TileStyles.size(), 12u);
-    gp::Tile2048& t = cell(0, 0);
+    ASSERT_EQ(games::game2048::TileStyleHolder2048::Instance->TileStyles.size(), 12u);
+    games::game2048::Tile2048& t = cell(0, 0);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.number);
         t.setNumber(row.number);
@@ -49,7 +49,7 @@ TEST_F(Board2048, NumberShowsItsStyleAndZeroHidesTheCell) {
 
 TEST_F(Board2048, NumbersOffTheTableAreLogged) {
     open();
-    gp::Tile2048& t = cell(1, 1);
+    games::game2048::Tile2048& t = cell(1, 1);
     t.setNumber(8);
     // A number that is no power of two keeps the last look.
     t.setNumber(3);
@@ -65,8 +65,8 @@ TEST_F(Board2048, TwoMergedFourThousandNinetySixesShowEightThousandOneHundredNin
     lay({{{4096, 4096, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
     gp::Log::clear();
     gp::Random::script({99, 1});
-    gm().Move(gp::MoveDirection::Left);
-    gp::Tile2048& t = cell(0, 0);
+    gm().Move(games::game2048::MoveDirection::Left);
+    games::game2048::Tile2048& t = cell(0, 0);
     EXPECT_EQ(t.Number(), 8192);
     EXPECT_EQ(textOf(t).text, "8192");
     EXPECT_EQ(textOf(t).color, style(11).TextColor);
@@ -84,7 +84,7 @@ TEST(Game2048Score, BestScoreStartsAtZeroAndSurvivesANewGame) {
     host.step();
     ASSERT_TRUE(gp::Prefs::hasKey("HighScore"));
     EXPECT_EQ(gp::Prefs::getInt("HighScore"), 0);
-    auto& tracker = *gp::ScoreTracker2048::Instance.get();
+    auto& tracker = *games::game2048::ScoreTracker2048::Instance.get();
     EXPECT_EQ(tracker.ScoreText->text, "0");
     EXPECT_EQ(tracker.HighScoreText->text, "0");
 
@@ -101,7 +101,7 @@ TEST(Game2048Score, BestScoreStartsAtZeroAndSurvivesANewGame) {
     ASSERT_NE(button, nullptr);
     host.tap(gp::screenRect(button).center());
     host.step();
-    auto& again = *gp::ScoreTracker2048::Instance.get();
+    auto& again = *games::game2048::ScoreTracker2048::Instance.get();
     ASSERT_NE(&again, &tracker);
     EXPECT_EQ(host.engine().activeSceneName(), "2048");
     EXPECT_EQ(again.Score(), 0);
@@ -128,14 +128,14 @@ TEST(Game2048Grid, CellsFillTheGridForTheConfiguredColumnsOrRows) {
         SCOPED_TRACE(std::to_string(tc.isColumn) + " " + std::to_string(tc.column) + " " +
                      std::to_string(tc.row) + " " + std::to_string(tc.children));
         gp::HeadlessHost host;
-        gp::AutoGridLayout2048* grid = nullptr;
+        games::game2048::AutoGridLayout2048* grid = nullptr;
         host.run([&] {
             auto* canvas = gp::createObject("Canvas");
             canvas->addComponent<gp::Canvas>();
             auto* g = gp::createObject("Grid", &canvas->transform());
             auto* r = g->addComponent<gp::UiRect>();
             r->sizeDelta = {1000, 900};
-            grid = g->addComponent<gp::AutoGridLayout2048>();
+            grid = g->addComponent<games::game2048::AutoGridLayout2048>();
             grid->spacing = {20, 10};
             grid->padding = {10, 30, 5, 15};
             grid->m_IsColumn = tc.isColumn;
@@ -216,13 +216,13 @@ TEST(Game2048Buttons, ButtonsLoadTheMenuTheOtherMoveModeAndANewGame) {
         host.tap(gp::screenRect(b).center());
         host.step();
         EXPECT_EQ(host.engine().activeSceneName(), row.to);
-        auto* gm = host.engine().findObjectOfType<gp::GameManager2048>();
+        auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
         if (row.delayAfter < 0) {
             EXPECT_EQ(gm, nullptr);
         } else {
             ASSERT_NE(gm, nullptr);
             EXPECT_FLOAT_EQ(gm->delay, row.delayAfter);
-            EXPECT_EQ(gm->State, gp::GameState::Playing);
+            EXPECT_EQ(gm->State, games::game2048::GameState::Playing);
         }
     }
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "content/scene_list.h"
+#include "content/game_table.h"
 #include "games/pipe/GameManager.h"
 #include "games/pipe/piece.h"
 #include "platform/camera.h"

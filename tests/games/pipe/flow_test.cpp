@@ -5,7 +5,7 @@
 
 #include "ads/adManager.h"
 #include "content/pipe/pipe_content.h"
-#include "content/scene_list.h"
+#include "content/game_table.h"
 #include "games/pipe/GameManager.h"
 #include "games/pipe/pzlscore.h"
 #include "platform/ads_scripted.h"

@@ -1,0 +1,194 @@
+// The SDL drawer's caches: uploaded textures, fonts and rendered text blocks of one renderer.
+#include <algorithm>
+#include <string>
+
+#include "app/draw_passes.h"
+#include "platform/log.h"
+
+namespace gp::app::drawing {
+
+namespace {
+const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}  // namespace
+
+DrawCache::~DrawCache() {
+    for (auto& [k, e] : textures_)
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+    for (auto& [k, e] : texts_)
+        if (e.tex) SDL_DestroyTexture(e.tex);
+    if (white_) SDL_DestroyTexture(white_);
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+SDL_Texture* DrawCache::white() {
+    if (!white_) {
+        white_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        Uint32 px = 0xffffffffu;
+        if (white_) {
+            SDL_UpdateTexture(white_, nullptr, &px, 4);
+            SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return white_;
+}
+
+SDL_Texture* DrawCache::upload(const std::shared_ptr<Texture>& t) {
+    if (!t || t->width() <= 0 || t->height() <= 0) return white();
+    TexEntry& e = textures_[t.get()];
+    if (e.sdl && e.source.lock() != t) {  // the address was reused by another texture
+        SDL_DestroyTexture(e.sdl);
+        e = TexEntry{};
+    }
+    if (!e.sdl) {
+        e.sdl = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  t->width(), t->height());
+        if (!e.sdl) {
+            Log::error(std::string("cannot make a texture: ") + SDL_GetError());
+            textures_.erase(t.get());
+            return white();
+        }
+        SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+        e.source = t;
+        e.version = 0;
+    }
+    if (e.version != t->version()) {
+        // Textures hold 0xAABBGGRR; SDL's own blitters are fastest from 0xAARRGGBB.
+        const auto& px = t->pixels();
+        swizzled_.resize(px.size());
+        for (size_t i = 0; i < px.size(); ++i) {
+            uint32_t v = px[i];
+            swizzled_[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+        }
+        SDL_UpdateTexture(e.sdl, nullptr, swizzled_.data(), t->width() * 4);
+        e.version = t->version();
+    }
+    e.used = frame_;
+    return e.sdl;
+}
+
+TTF_Font* DrawCache::font(int px, bool bold) {
+    px = std::clamp(px, 4, 512);
+    auto key = std::make_pair(px, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    if (!initFonts()) {
+        fontFailed_ = true;
+        return fonts_[key] = nullptr;
+    }
+    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+    if (!f && bold) f = TTF_OpenFont(kFontRegular, px);
+    if (!f && !fontFailed_) {
+        Log::error(std::string("cannot open the DejaVu font: ") + TTF_GetError());
+        fontFailed_ = true;
+    }
+    return fonts_[key] = f;
+}
+
+// Texts that change every frame (timers, scores) leave a rendered block behind each frame,
+// so unused blocks go soon; textures_ of live sprites stay while their sprite lives.
+void DrawCache::endFrame() {
+    if (frame_ % 30 != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired() || frame_ - it->second.used > 600) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.used > 30) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+// Lines of the text broken to fit maxWidth pixels (0: no limit); explicit newlines kept.
+std::vector<std::string> DrawCache::wrapLines(TTF_Font* f, const std::string& text, int maxWidth) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string para =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (maxWidth <= 0) {
+            out.push_back(para);
+        } else {
+            std::string current;
+            size_t i = 0;
+            while (i <= para.size()) {
+                size_t sp = para.find(' ', i);
+                std::string word =
+                    para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                std::string attempt = current.empty() ? word : current + " " + word;
+                int w = 0, h = 0;
+                TTF_SizeUTF8(f, attempt.c_str(), &w, &h);
+                if (w <= maxWidth || current.empty()) {
+                    current = attempt;
+                } else {
+                    out.push_back(current);
+                    current = word;
+                }
+                if (sp == std::string::npos) break;
+                i = sp + 1;
+            }
+            out.push_back(current);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold, int maxWidth,
+                                      int halign) {
+    std::string key = text;
+    key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(maxWidth) + ":" +
+           std::to_string(halign);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(px, bold);
+    if (!f) return nullptr;
+    auto lines = wrapLines(f, text, maxWidth);
+    int skip = TTF_FontLineSkip(f);
+    std::vector<SDL_Surface*> surfaces;
+    int w = 1;
+    for (auto& l : lines) {
+        SDL_Surface* s = l.empty()
+                             ? nullptr
+                             : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s) w = std::max(w, s->w);
+        surfaces.push_back(s);
+    }
+    int h = std::max(1, skip * static_cast<int>(lines.size()));
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    TextBlock entry;
+    if (block) {
+        SDL_FillRect(block, nullptr, 0x00ffffffu);
+        for (size_t i = 0; i < surfaces.size(); ++i) {
+            if (!surfaces[i]) continue;
+            SDL_SetSurfaceBlendMode(surfaces[i], SDL_BLENDMODE_NONE);
+            int x = halign == 0 ? 0 : halign == 1 ? (w - surfaces[i]->w) / 2 : w - surfaces[i]->w;
+            SDL_Rect dst{x, static_cast<int>(i) * skip, surfaces[i]->w, surfaces[i]->h};
+            SDL_BlitSurface(surfaces[i], nullptr, block, &dst);
+        }
+        entry.tex = SDL_CreateTextureFromSurface(r_, block);
+        if (entry.tex) SDL_SetTextureBlendMode(entry.tex, SDL_BLENDMODE_BLEND);
+        entry.w = w;
+        entry.h = h;
+        SDL_FreeSurface(block);
+    }
+    for (auto* s : surfaces)
+        if (s) SDL_FreeSurface(s);
+    entry.used = frame_;
+    return &(texts_[key] = entry);
+}
+
+}  // namespace gp::app::drawing

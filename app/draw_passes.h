@@ -1,0 +1,155 @@
+// Inside the SDL drawer: the renderer's caches, the batching painter and the two passes.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/draw.h"
+#include "platform/camera.h"
+#include "platform/drawing.h"
+#include "platform/ui.h"
+
+namespace gp::app::drawing {
+
+SDL_Color sdlColor(const Color& c);
+Color mul(const Color& a, const Color& b);
+
+/// What one renderer keeps between frames: textures uploaded from gp::Texture (again when their
+/// version changes), fonts by size and weight, and rendered text blocks.
+class DrawCache {
+public:
+    explicit DrawCache(SDL_Renderer* renderer) : r_(renderer) {}
+    ~DrawCache();
+    DrawCache(const DrawCache&) = delete;
+
+    /// A 1 x 1 white texture: the picture of shapes that have none.
+    SDL_Texture* white();
+    /// The texture's upload (the white one when it is empty or cannot be made).
+    SDL_Texture* upload(const std::shared_ptr<Texture>& t);
+
+    struct TextBlock {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        uint64_t used = 0;
+    };
+    /// White text laid out in lines (wrapped at maxWidth pixels unless 0), aligned left, centre
+    /// or right (halign 0, 1, 2); null when no font could be opened.
+    TextBlock* text(const std::string& text, int px, bool bold, int maxWidth, int halign);
+
+    void beginFrame() { ++frame_; }
+    /// Drops what has not been used for a while.
+    void endFrame();
+    bool fontFailed() const { return fontFailed_; }
+
+private:
+    TTF_Font* font(int px, bool bold);
+    std::vector<std::string> wrapLines(TTF_Font* f, const std::string& text, int maxWidth);
+
+    struct TexEntry {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* sdl = nullptr;
+        uint64_t version = 0;
+        uint64_t used = 0;
+    };
+    SDL_Renderer* r_;
+    uint64_t frame_ = 0;
+    std::unordered_map<const Texture*, TexEntry> textures_;
+    std::vector<uint32_t> swizzled_;
+    SDL_Texture* white_ = nullptr;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    bool fontFailed_ = false;
+    std::unordered_map<std::string, TextBlock> texts_;
+};
+
+/// Sends triangles to the renderer, batched by texture, in logical screen pixels (y up) placed
+/// through the frame's letterbox. Both passes paint through one of these.
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, DrawCache& cache);
+
+    SDL_Renderer* r;
+    DrawCache& cache;
+    Letterbox lb;
+    /// SDL's software renderer: upright pictures go as copies, big triangles are cut up.
+    bool softwareCopies = false;
+    std::vector<SDL_Vertex> batch;
+
+    SDL_Texture* whiteTexture() { return cache.white(); }
+    SDL_Texture* upload(const std::shared_ptr<Texture>& t) { return cache.upload(t); }
+    SDL_Vertex vert(vec2 logical, SDL_Color c, vec2 uv = {0, 0}) const;
+    /// Draws the batch with one texture and empties it.
+    void flushBatch(SDL_Texture* tex);
+    /// True when the quad (bottom left, bottom right, top right, top left) is an unmirrored
+    /// rectangle turned by a multiple of 90 degrees.
+    static bool copyable(const vec2 q[4]);
+    /// The output rectangle and SDL angle of a copyable quad in logical pixels.
+    void copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const;
+
+private:
+    static constexpr float kMaxSoftwareEdge = 128.f;
+    bool splitLargeTriangles();
+    std::vector<SDL_Vertex> split_;
+};
+
+/// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.
+class WorldPass {
+public:
+    explicit WorldPass(Painter& painter) : p_(painter) {}
+    void draw(Engine& engine, const Camera* cam);
+
+private:
+    struct View;
+    // One thing to draw: triangles with one texture, placed by order and depth.
+    struct Item {
+        int order;
+        long long depthKey;   // farther first; quantised so equal depths keep insertion order
+        size_t first, count;  // range in the vertex pool
+        SDL_Texture* texture;
+        // A sprite drawn as a plain copy instead of triangles (see sprite()).
+        bool copy = false;
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color color{};
+    };
+    void pushItem(int order, float depth, SDL_Texture* tex, size_t first);
+    void sprite(const View& v, SpriteRenderer* sr);
+    void strip(const std::vector<vec2>& pts, const std::vector<float>& half,
+               const std::vector<Color>& cols, bool loop);
+    void line(const View& v, LineRenderer* lr);
+    void trail(const View& v, TrailRenderer* tr);
+    void mesh(const View& v, MeshFilter* mf, MeshRenderer* mr);
+
+    Painter& p_;
+    std::vector<SDL_Vertex> pool_;
+    std::vector<Item> items_;
+};
+
+/// Every canvas of the interface, drawn over the world in canvas order.
+class InterfacePass {
+public:
+    explicit InterfacePass(Painter& painter) : p_(painter) {}
+    void draw(Engine& engine);
+
+private:
+    bool quad(GameObject* o, Canvas* canvas, vec2 q[4]);
+    static vec2 at(const vec2 q[4], vec2 uv);
+    void fan(const vec2 q[4], const std::vector<vec2>& uvs, SDL_Color c, vec2 uvLo, vec2 uvHi);
+    void image(GameObject* o, Canvas* canvas, Image* img);
+    bool copyImage(const vec2 q[4], const std::vector<vec2>& uvs, SDL_Color c, SDL_Texture* tex,
+                   const Image* img);
+    void toggleBox(GameObject* o, Canvas* canvas, Toggle* tg);
+    void textElement(GameObject* o, Canvas* canvas, Text* t);
+    void element(GameObject* o, Canvas* canvas);
+
+    Painter& p_;
+};
+
+}  // namespace gp::app::drawing

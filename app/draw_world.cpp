@@ -1,0 +1,250 @@
+// The SDL drawer's world pass: what the main camera sees, sorted by order and depth.
+#include <algorithm>
+#include <cmath>
+
+#include "app/draw_passes.h"
+#include "platform/camera.h"
+
+namespace gp::app::drawing {
+
+struct WorldPass::View {
+    mat4 view, viewProj;
+    vec2 screen;
+    const Camera* cam;
+    vec3 camPos, camForward;
+    // Logical screen point and view depth of a world point; false when behind the near plane.
+    bool project(vec3 p, vec2& out, float& depth) const {
+        vec4 v = view * vec4(p, 1);
+        depth = v.z;
+        vec4 c = viewProj * vec4(p, 1);
+        if (!cam->orthographic && v.z < cam->nearClip) return false;
+        float w = std::fabs(c.w) < 1e-9f ? 1e-9f : c.w;
+        out = {(c.x / w * 0.5f + 0.5f) * screen.x, (c.y / w * 0.5f + 0.5f) * screen.y};
+        return true;
+    }
+    float pixelsPerUnit(float depth) const {
+        float wpp = cam->worldPerPixel(std::max(depth, cam->nearClip));
+        return wpp > 0 ? 1.f / wpp : 0.f;
+    }
+};
+
+void WorldPass::pushItem(int order, float depth, SDL_Texture* tex, size_t first) {
+    if (pool_.size() == first) return;
+    items_.push_back(
+        {order, -std::llround(static_cast<double>(depth) * 1e4), first, pool_.size() - first, tex});
+}
+
+void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
+    Transform& t = sr->transform();
+    vec2 size = sr->drawnSize();
+    vec2 pivot = sr->sprite ? sr->sprite->pivot : vec2(0.5f);
+    mat4 m = t.localToWorldMatrix();
+    vec2 lo = -pivot * size, hi = (vec2(1) - pivot) * size;
+    vec3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
+    float u0 = sr->flipX ? 1.f : 0.f, u1 = 1.f - u0;
+    float vb = sr->flipY ? 0.f : 1.f, vt = 1.f - vb;  // texture rows run top down
+    vec2 uvs[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
+    vec2 s[4];
+    float depth = 0, d;
+    for (int i = 0; i < 4; ++i) {
+        if (!v.project(vec3(m * vec4(corners[i], 1)), s[i], d)) return;
+        depth += d * 0.25f;
+    }
+    SDL_Color c = sdlColor(sr->color);
+    if (c.a == 0) return;
+    SDL_Texture* tex =
+        sr->sprite && sr->sprite->texture ? p_.upload(sr->sprite->texture) : p_.whiteTexture();
+    if (p_.softwareCopies && Painter::copyable(s)) {
+        // SDL's software triangles cost several times a blit; an upright or quarter-turned
+        // sprite is the same picture as a copy.
+        Item it{sr->sortingOrder, -std::llround(static_cast<double>(depth) * 1e4), 0, 0, tex};
+        it.copy = true;
+        p_.copyPlacement(s, it.dst, it.angle);
+        it.flip = static_cast<SDL_RendererFlip>((sr->flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                (sr->flipY ? SDL_FLIP_VERTICAL : 0));
+        it.color = c;
+        items_.push_back(it);
+        return;
+    }
+    size_t first = pool_.size();
+    for (int i : {0, 1, 2, 0, 2, 3}) pool_.push_back(p_.vert(s[i], c, uvs[i]));
+    pushItem(sr->sortingOrder, depth, tex, first);
+}
+
+// A strip through screen points with per-point half widths (pixels) and colours.
+void WorldPass::strip(const std::vector<vec2>& pts, const std::vector<float>& half,
+                      const std::vector<Color>& cols, bool loop) {
+    size_t n = pts.size();
+    if (n < 2) return;
+    auto dir = [&](size_t a, size_t b) {
+        vec2 d = pts[b] - pts[a];
+        float l = glm::length(d);
+        return l > 1e-6f ? d / l : vec2(0);
+    };
+    std::vector<vec2> left(n), right(n);
+    for (size_t i = 0; i < n; ++i) {
+        vec2 dPrev = i > 0 ? dir(i - 1, i) : (loop ? dir(n - 1, 0) : vec2(0));
+        vec2 dNext = i + 1 < n ? dir(i, i + 1) : (loop ? dir(n - 1, 0) : vec2(0));
+        vec2 d = dPrev + dNext;
+        if (glm::length(d) < 1e-6f) d = glm::length(dNext) > 0 ? dNext : dPrev;
+        if (glm::length(d) < 1e-6f) d = {1, 0};
+        d = glm::normalize(d);
+        vec2 normal(-d.y, d.x);
+        // Mitre: keep the strip's width across corners, but cap it on sharp turns.
+        vec2 ref = glm::length(dNext) > 0 ? dNext : dPrev;
+        float cosHalf =
+            glm::length(ref) > 0 ? std::fabs(glm::dot(normal, vec2(-ref.y, ref.x))) : 1.f;
+        float k = 1.f / std::max(cosHalf, 0.5f);
+        left[i] = pts[i] + normal * half[i] * k;
+        right[i] = pts[i] - normal * half[i] * k;
+    }
+    size_t segs = loop ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        size_t j = (i + 1) % n;
+        SDL_Color ci = sdlColor(cols[i]), cj = sdlColor(cols[j]);
+        SDL_Vertex a = p_.vert(left[i], ci), b = p_.vert(right[i], ci), c = p_.vert(right[j], cj),
+                   d = p_.vert(left[j], cj);
+        pool_.insert(pool_.end(), {a, b, c, a, c, d});
+    }
+}
+
+void WorldPass::line(const View& v, LineRenderer* lr) {
+    auto world = lr->worldPoints();
+    size_t n = world.size();
+    if (n < 2) return;
+    Color tint =
+        lr->material && lr->material->hasColor("_Color") ? lr->material->color() : Color::white();
+    std::vector<vec2> pts;
+    std::vector<float> half;
+    std::vector<Color> cols;
+    float depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        vec2 s;
+        float d;
+        if (!v.project(world[i], s, d)) continue;
+        float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.f;
+        pts.push_back(s);
+        half.push_back(0.5f * maths::lerp(lr->startWidth, lr->endWidth, t) * v.pixelsPerUnit(d));
+        cols.push_back(mul(Color::lerp(lr->startColor, lr->endColor, t), tint));
+        depth += d / n;
+    }
+    size_t first = pool_.size();
+    strip(pts, half, cols, lr->loop);
+    pushItem(lr->sortingOrder, depth, p_.whiteTexture(), first);
+}
+
+void WorldPass::trail(const View& v, TrailRenderer* tr) {
+    const auto& points = tr->trail();
+    size_t n = points.size();
+    if (n < 2) return;
+    std::vector<vec2> pts;
+    std::vector<float> half;
+    std::vector<Color> cols;
+    float depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        vec2 s;
+        float d;
+        if (!v.project(points[i].position, s, d)) continue;
+        float t = 1.f - static_cast<float>(i) / (n - 1);  // 0 at the head (newest point)
+        pts.push_back(s);
+        half.push_back(0.5f * maths::lerp(tr->startWidth, tr->endWidth, t) * v.pixelsPerUnit(d));
+        cols.push_back(Color::lerp(tr->startColor, tr->endColor, t));
+        depth += d / n;
+    }
+    size_t first = pool_.size();
+    strip(pts, half, cols, false);
+    pushItem(tr->sortingOrder, depth, p_.whiteTexture(), first);
+}
+
+void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
+    const Mesh& m = *mf->mesh;
+    size_t nv = m.vertices.size();
+    if (nv == 0 || m.triangles.size() < 3) return;
+    mat4 world = mf->transform().localToWorldMatrix();
+    std::vector<vec3> wp(nv);
+    std::vector<vec2> sp(nv);
+    std::vector<float> dp(nv);
+    std::vector<char> ok(nv);
+    for (size_t i = 0; i < nv; ++i) {
+        wp[i] = vec3(world * vec4(m.vertices[i], 1));
+        ok[i] = v.project(wp[i], sp[i], dp[i]);
+    }
+    const Material* mat = mr->sharedMaterial.get();
+    Color base = mat ? mat->color() : Color::white();
+    Color glow = mat ? mat->getColor("_EmissionColor") : Color::black();
+    // One light from above, to the left and in front of the scene.
+    const vec3 toLight = glm::normalize(vec3(-0.35f, 0.8f, -0.5f));
+    SDL_Texture* tex = p_.whiteTexture();
+    for (size_t k = 0; k + 2 < m.triangles.size(); k += 3) {
+        int ia = m.triangles[k], ib = m.triangles[k + 1], ic = m.triangles[k + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= nv)
+            continue;
+        if (!ok[ia] || !ok[ib] || !ok[ic]) continue;
+        vec3 nrm = glm::cross(wp[ib] - wp[ia], wp[ic] - wp[ia]);
+        float len = glm::length(nrm);
+        if (len < 1e-12f) continue;
+        nrm /= len;
+        vec3 centre = (wp[ia] + wp[ib] + wp[ic]) / 3.f;
+        vec3 toEye = v.cam->orthographic ? -v.camForward : v.camPos - centre;
+        if (glm::dot(nrm, toEye) <= 0) continue;  // facing away
+        float light = 0.38f + 0.62f * std::max(0.f, glm::dot(nrm, toLight));
+        Color c{std::min(1.f, base.r * light + glow.r), std::min(1.f, base.g * light + glow.g),
+                std::min(1.f, base.b * light + glow.b), base.a};
+        SDL_Color sc = sdlColor(c);
+        size_t first = pool_.size();
+        pool_.push_back(p_.vert(sp[ia], sc));
+        pool_.push_back(p_.vert(sp[ib], sc));
+        pool_.push_back(p_.vert(sp[ic], sc));
+        pushItem(0, (dp[ia] + dp[ib] + dp[ic]) / 3.f, tex, first);
+    }
+}
+
+void WorldPass::draw(Engine& engine, const Camera* cam) {
+    View v;
+    v.cam = cam;
+    v.view = cam->viewMatrix();
+    v.viewProj = cam->projectionMatrix() * v.view;
+    v.screen = engine.screenSize();
+    v.camPos = cam->transform().position();
+    v.camForward = cam->transform().forward();
+    pool_.clear();
+    items_.clear();
+    for (Component* c : engine.components()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            sprite(v, sr);
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+            line(v, lr);
+        } else if (auto* tr = dynamic_cast<TrailRenderer*>(c)) {
+            trail(v, tr);
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            auto* mf = mr->getComponent<MeshFilter>();
+            if (mf && mf->mesh) mesh(v, mf, mr);
+        }
+    }
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depthKey < b.depthKey;
+    });
+    SDL_Texture* current = nullptr;
+    for (const Item& it : items_) {
+        if (it.copy) {
+            p_.flushBatch(current);
+            SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
+            SDL_SetTextureAlphaMod(it.texture, it.color.a);
+            SDL_RenderCopyExF(p_.r, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
+            SDL_SetTextureColorMod(it.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(it.texture, 255);
+            continue;
+        }
+        if (it.texture != current) {
+            p_.flushBatch(current);
+            current = it.texture;
+        }
+        p_.batch.insert(p_.batch.end(), pool_.begin() + static_cast<long>(it.first),
+                        pool_.begin() + static_cast<long>(it.first + it.count));
+    }
+    p_.flushBatch(current);
+}
+
+}  // namespace gp::app::drawing

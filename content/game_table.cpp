@@ -1,0 +1,212 @@
+// The game table, the scene lists of its packs and the main menu built from it.
+#include "content/game_table.h"
+
+#include <algorithm>
+
+#include "content/barrel/scenes.h"
+#include "content/demo/scenes.h"
+#include "content/game2048/scenes.h"
+#include "content/pipe/pipe_content.h"
+#include "content/shell/scenes.h"
+#include "content/ui_kit.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "shell/dialogs.h"
+#include "shell/navigation.h"
+
+namespace content {
+
+namespace {
+
+// The shell's menus that wait for their games: each opens a placeholder screen until a game
+// brings the real scene (and takes the placeholder's line here).
+void addPlaceholder(gp::SceneList& list, const char* name) {
+    list.add(name, [name] { buildPlaceholder(name); });
+}
+
+}  // namespace
+
+const GameTable& games() {
+    using namespace kit;
+    static const GameTable table = {
+        {.name = "pipe",
+         .caption = "Pipes",
+         .color = kAccent,
+         .addScenes = addPipeScenes,
+         .opens = "pmenu"},
+        {.name = "2048",
+         .caption = "2048",
+         .color = kOrange,
+         .addScenes = add2048Scenes,
+         .opens = "2048"},
+        {.name = "barrel",
+         .caption = "Barrels",
+         .color = kRed,
+         .addScenes = addBarrelScenes,
+         .opens = "barrelmenu"},
+        {.name = "levels",
+         .caption = "Level menus",
+         .color = kGreen,
+         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "lmenu"); },
+         .opens = "lmenu"},
+        {.name = "pictures",
+         .caption = "Pictures",
+         .color = kGrey,
+         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "tmenu"); },
+         .opens = "tmenu"},
+        {.name = "menus",
+         .caption = "More menus",
+         .color = kInk,
+         .addScenes =
+             [](gp::SceneList& l) {
+                 for (const char* n : {"menu", "submenu", "subsubmenu"}) addPlaceholder(l, n);
+             },
+         .opens = "menu"},
+        {.name = "words",
+         .caption = "Words",
+         .color = kAccent,
+         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "words"); },
+         .opens = "words",
+         .open =
+             [] {
+                 // The words scene reads which picture to show from the "file" key.
+                 auto* names = gp::Engine::current().findObjectOfType<shell::loadSinName>();
+                 if (names) names->loadwithFileName("words1");
+             }},
+        {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
+    };
+    return table;
+}
+
+namespace {
+
+// The back key (Escape) opens the confirm dialog everywhere: scenes that bring no dialog of
+// their own get one on a canvas above theirs, without its corner button (the games have
+// their own way back).
+gp::SceneList withBackKeyDialogs(const gp::SceneList& list) {
+    gp::SceneList out;
+    for (const auto& e : list.entries()) {
+        auto build = e.build;
+        out.add(e.name, [build] {
+            if (build) build();
+            auto& engine = gp::Engine::current();
+            if (!engine.findObjectsOfType<shell::rusure>(true).empty()) return;
+            gp::Transform* layer = kit::canvas({.name = "BackKeyCanvas", .sortingOrder = 40});
+            gp::GameObject* dialog = kit::confirmDialog(layer);
+            if (gp::Transform* corner = dialog->transform().child(1))
+                corner->gameObject()->setActive(false);
+        });
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, gp::SceneList>> packScenes(const GameTable& table) {
+    std::vector<std::pair<std::string, gp::SceneList>> packs;
+    auto listOf = [&packs](const std::string& name) -> gp::SceneList& {
+        for (auto& p : packs)
+            if (p.first == name) return p.second;
+        packs.emplace_back(name, gp::SceneList{});
+        return packs.back().second;
+    };
+    // Build index = position: the start scene first, then the main menu (the confirm dialog and
+    // the win panel go to index 1), then the games in table order.
+    gp::SceneList& main = listOf(kDefaultPack);
+    main.add("start", buildStartScene);
+    main.add("mainmenu", [&table = table] { buildMainMenu(table); });
+    for (const GameEntry& g : table) {
+        if (!g.addScenes) {
+            gp::Log::error("game table: " + g.name + " adds no scenes");
+            continue;
+        }
+        g.addScenes(listOf(g.pack.empty() ? kDefaultPack : g.pack));
+    }
+    for (auto& p : packs) p.second = withBackKeyDialogs(p.second);
+    return packs;
+}
+
+gp::SceneList gamepackScenes() {
+    return packScenes(games()).front().second;
+}
+
+void buildMainMenu(const GameTable& table) {
+    using namespace kit;
+    gp::Transform* c = screen();
+    gp::GameObject* nav = gp::createObject("Navigation", c);
+    auto* chng = nav->addComponent<shell::ChngSin>();
+    gp::Ref<shell::ChngSin> ref = chng;
+    nav->addComponent<shell::loadSinName>();
+
+    label(c, {.name = "Title",
+              .place = top({1000, 180}, kBannerStrip + 40),
+              .text = "gamepack",
+              .fontSize = 110,
+              .color = kInk,
+              .bold = true});
+    label(c, {.name = "Subtitle",
+              .place = top({1000, 90}, kBannerStrip + 210),
+              .text = "Pick a game",
+              .fontSize = 56,
+              .color = kGrey});
+
+    // Two columns of game buttons between the title and the buttons along the bottom.
+    std::vector<const GameEntry*> shown;
+    for (const GameEntry& g : table)
+        if (!g.caption.empty()) shown.push_back(&g);
+    const int rows = static_cast<int>((shown.size() + 1) / 2);
+    const float cellH = rows > 6 ? std::max(90.f, 1080.f / rows - 20) : 150;
+    gp::GridLayoutGroup* games = grid(c, {.name = "Games",
+                                          .place = top({1000, 1100}, kBannerStrip + 330),
+                                          .cellSize = {480, cellH},
+                                          .spacing = {40, 20},
+                                          .columns = 2});
+    for (const GameEntry* g : shown) {
+        std::function<void()> open = g->open;
+        std::string binding = "open " + g->name;
+        if (!open) {
+            std::string scene = g->opens;
+            binding = "ChngSin.ChangeScene(" + scene + ")";
+            open = [ref, scene] {
+                if (ref) ref->ChangeScene(scene);
+            };
+        }
+        button(&games->transform(), {.name = "Go " + g->name,
+                                     .place = {.anchor = {0, 1}, .size = {480, cellH}},
+                                     .caption = g->caption,
+                                     .color = g->color,
+                                     .fontSize = static_cast<int>(std::min(cellH * 0.42f, 60.f)),
+                                     .onClick = open,
+                                     .binding = binding});
+    }
+
+    button(c, {.name = "StartScreen",
+               .place = {.anchor = {0, 0}, .size = {300, 110}, .pos = {500, 80}},
+               .caption = "Start",
+               .color = kGrey,
+               .fontSize = 48,
+               .radius = 36})
+        ->gameObject()
+        ->addComponent<shell::exitf30>();
+    button(c, {.name = "Quit",
+               .place = {.anchor = {1, 0}, .size = {240, 110}, .pos = {-150, 80}},
+               .caption = "Quit",
+               .color = kRed,
+               .fontSize = 48,
+               .radius = 36})
+        ->gameObject()
+        ->addComponent<shell::exit30>();
+    button(c, {.name = "MoreGames",
+               .place = {.anchor = {0.5f, 0}, .size = {340, 110}, .pos = {0, 215}},
+               .caption = "More games",
+               .color = kGreen,
+               .fontSize = 44,
+               .radius = 36})
+        ->gameObject()
+        ->addComponent<shell::mgames>()
+        ->url = "https://gamepack.example.com/games";
+
+    confirmDialog(c);
+}
+
+}  // namespace content

@@ -1,0 +1,104 @@
+// The 3D world's contacts: the touching pairs of each step and the calls they make.
+#include "platform/physics3d_world.h"
+
+namespace gp {
+
+using physics_detail::ContactCalls;
+using physics_detail::ContactSide;
+
+ColRec3* World3D::colliderOf(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == OwnerCollider) return static_cast<ColRec3*>(o->getUserPointer());
+    if (o->getUserIndex() != OwnerBody) return nullptr;
+    auto* b = static_cast<BodyRec3*>(o->getUserPointer());
+    if (b->parts.empty()) return nullptr;
+    if (b->compound && index >= 0 && index < static_cast<int>(b->parts.size()))
+        return b->parts[index];
+    return b->parts[0];
+}
+
+void World3D::collectContacts() {
+    contacts_.begin();
+    int n = dispatcher_.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        int best = -1;
+        float bestDist = kTouchSlop;
+        for (int k = 0; k < count; ++k) {
+            float d = m->getContactPoint(k).getDistance();
+            if (d <= bestDist) {
+                bestDist = d;
+                best = k;
+            }
+        }
+        if (best < 0) continue;
+        const btManifoldPoint& pt = m->getContactPoint(best);
+        ColRec3* a = colliderOf(m->getBody0(), pt.m_index0);
+        ColRec3* b = colliderOf(m->getBody1(), pt.m_index1);
+        if (!a || !b || a == b) continue;
+        bool flip = a->id > b->id;
+        PairState3 ps;
+        ps.ra = flip ? b : a;
+        ps.rb = flip ? a : b;
+        ps.ka = ps.ra->id;
+        ps.kb = ps.rb->id;
+        ps.trigger = a->trigger || b->trigger;
+        if (!ps.trigger) {
+            // Bullet's normal points from body 1 towards body 0.
+            vec3 nrm = gv(pt.m_normalWorldOnB);
+            ps.normal = flip ? -nrm : nrm;
+            for (int k = 0; k < count && ps.points < PairState3::kMaxPoints; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() > kTouchSlop) continue;
+                ps.point[ps.points] = gv(p.getPositionWorldOnB());
+                ps.separation[ps.points++] = p.getDistance();
+            }
+        }
+        contacts_.add(ps);
+    }
+    contacts_.finish();
+}
+
+vec3 World3D::velocityOf(ColRec3* r) {
+    return r->attached ? gv(r->attached->body->getLinearVelocity()) : vec3(0);
+}
+
+void World3D::deliver() {
+    static const ContactCalls<Collider, Collision> calls{
+        {&Component::onTriggerEnter, &Component::onTriggerStay, &Component::onTriggerExit},
+        {&Component::onCollisionEnter, &Component::onCollisionStay, &Component::onCollisionExit}};
+    contacts_.deliver(
+        [&](const PairState3& p, ColRec3& self, ColRec3& other) {
+            if (!p.trigger) {
+                Collision& col = collision_;
+                col.collider = other.comp;
+                col.thisCollider = self.comp;
+                col.rigidbody = other.attached ? other.attached->comp : nullptr;
+                col.relativeVelocity = velocityOf(&other) - velocityOf(&self);
+                vec3 n = &self == p.ra ? p.normal : -p.normal;
+                col.contacts.clear();
+                for (int k = 0; k < p.points; ++k)
+                    col.contacts.push_back({p.point[k], n, p.separation[k]});
+            }
+            return ContactSide<Collider>{
+                self.comp->gameObject(),
+                self.attached ? self.attached->comp->gameObject() : nullptr, other.comp};
+        },
+        calls, collision_);
+}
+
+void World3D::objectGone(GameObject* o) {
+    for (size_t i = colliders_.size(); i-- > 0;) {
+        if (i >= colliders_.size()) continue;
+        ColRec3* r = colliders_[i].get();
+        if (r->ref && r->comp->gameObject() == o) removeCollider(r->comp);
+    }
+    for (size_t i = bodies_.size(); i-- > 0;) {
+        if (i >= bodies_.size()) continue;
+        BodyRec3* r = bodies_[i].get();
+        if (r->ref && r->comp->gameObject() == o) removeBody(r->comp);
+    }
+}
+
+}  // namespace gp

@@ -1,0 +1,99 @@
+// The game table: a game added by one entry gets its scenes and its main menu button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/game_table.h"
+#include "content/ui_kit.h"
+#include "platform/headless.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace {
+
+gp::SceneList defaultPack(const content::GameTable& table) {
+    auto packs = content::packScenes(table);
+    EXPECT_FALSE(packs.empty());
+    EXPECT_EQ(packs.front().first, content::kDefaultPack);
+    return packs.front().second;
+}
+
+content::GameTable withKites() {
+    content::GameTable table = content::games();
+    table.push_back({.name = "kites",
+                     .caption = "Kites",
+                     .color = content::kit::kOrange,
+                     .addScenes =
+                         [](gp::SceneList& l) {
+                             l.add("kitemenu", [] { gp::createObject("kite menu marker"); });
+                             l.add("kite1", [] { gp::createObject("kite level marker"); });
+                         },
+                     .opens = "kitemenu"});
+    return table;
+}
+
+}  // namespace
+
+TEST(GameTable, ShippedTableBuildsWithoutClashesAndStartsWithTheShell) {
+    gp::Log::clear();
+    gp::SceneList list = defaultPack(content::games());
+    for (const auto& line : gp::Log::lines()) ADD_FAILURE() << line.text;
+    EXPECT_EQ(list.indexOf("start"), 0);
+    EXPECT_EQ(list.indexOf("mainmenu"), 1);
+    for (const char* scene : {"pmenu", "2048", "barrelmenu", "barrel12", "demo", "words"})
+        EXPECT_GE(list.indexOf(scene), 2) << scene;
+}
+
+TEST(GameTable, MadeUpGameGetsItsScenesAndAMenuButtonThatOpensIt) {
+    gp::HeadlessHost host;
+    content::GameTable table = withKites();
+    host.setScenes(defaultPack(table));
+    ASSERT_GE(host.scenes().indexOf("kitemenu"), 2);
+    EXPECT_EQ(host.scenes().indexOf("kite1"), host.scenes().indexOf("kitemenu") + 1);
+
+    ASSERT_TRUE(host.load("mainmenu"));
+    host.step(2);  // the grid lays its buttons out
+    gp::GameObject* go = host.engine().find("Go kites");
+    ASSERT_NE(go, nullptr);
+    ASSERT_NE(go->getComponent<gp::Button>(), nullptr);
+    gp::Transform* caption = go->transform().child(0);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->gameObject()->getComponent<gp::Text>()->text, "Kites");
+    // Every button lies on the screen, clear of the banner strip and of the others.
+    const float screenTop = content::kit::kScreenHeight - content::kit::kBannerStrip;
+    std::vector<gp::Rect> seen;
+    for (const content::GameEntry& g : table) {
+        if (g.caption.empty()) continue;
+        gp::GameObject* b = host.engine().find("Go " + g.name);
+        ASSERT_NE(b, nullptr) << g.name;
+        gp::Rect r = gp::screenRect(b);
+        EXPECT_GE(r.min.x, 0) << g.name;
+        EXPECT_LE(r.max().x, content::kit::kScreenWidth) << g.name;
+        EXPECT_LE(r.max().y, screenTop) << g.name;
+        for (const gp::Rect& o : seen)
+            EXPECT_FALSE(r.contains(o.center()) || o.contains(r.center())) << g.name;
+        seen.push_back(r);
+    }
+
+    host.tap(gp::screenRect(go).center());
+    ASSERT_TRUE(host.stepUntil([&] { return host.engine().activeSceneName() == "kitemenu"; }, 10));
+    EXPECT_NE(host.engine().find("kite menu marker"), nullptr);
+}
+
+TEST(GameTable, SecondSceneOfTheSameNameIsRefusedWithAnError) {
+    gp::Log::clear();
+    content::GameTable table = content::games();
+    table.push_back({.name = "realwords",
+                     .caption = "Real words",
+                     .addScenes = [](gp::SceneList& l) { l.add("words", [] {}); },
+                     .opens = "words"});
+    gp::SceneList list = defaultPack(table);
+    int count = 0;
+    for (const auto& e : list.entries()) count += e.name == "words";
+    EXPECT_EQ(count, 1);
+    bool logged = false;
+    for (const auto& line : gp::Log::lines())
+        logged |= line.level == gp::LogLevel::Error &&
+                  line.text.find("\"words\" is already scene") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
