@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "content/ants/scenes.h"
 #include "content/barrel/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
@@ -44,6 +45,11 @@ const GameTable& games() {
          .color = kRed,
          .addScenes = addBarrelScenes,
          .opens = "barrelmenu"},
+        {.name = "ants",
+         .caption = "Ant smasher",
+         .color = gp::Color::hex(0x8a5527),
+         .addScenes = ants::addScenes,
+         .opens = ants::kScene},
         {.name = "levels",
          .caption = "Level menus",
          .color = kGreen,

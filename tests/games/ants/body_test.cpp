@@ -91,7 +91,8 @@ TEST(SegmentFollow, Falo1StepsEachFootPastItsOwnDistanceAndDrawsFourLegs) {
     host.step(1);
     EXPECT_EQ(front->transform().position(), gp::vec3(0.35f, 0, 0)) << "0.35 is past 0.3";
     EXPECT_EQ(back->transform().position(), gp::vec3(0, 1, 0)) << "0.35 is within 0.4";
-    EXPECT_NEAR(front->transform().child(0)->position().x, 0.05f, 1e-5) << "its pair foot goes with it";
+    EXPECT_NEAR(front->transform().child(0)->position().x, 0.05f, 1e-5)
+        << "its pair foot goes with it";
     host.step(1);
     ASSERT_TRUE(f->rf && f->lb && f->rb && f->lf);
     EXPECT_EQ(f->rf->points, (std::vector<gp::vec3>{{0.1f, 0, 0}, {0.35f, 0, 0}}));

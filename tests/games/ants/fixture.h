@@ -81,7 +81,8 @@ struct Field {
         auto* col = head->addComponent<gp::CircleCollider2D>();
         col->isTrigger = true;
         col->radius = 0.1f;
-        for (int k = 1; k <= 7; ++k) gp::createObject("segment" + std::to_string(k), &root->transform());
+        for (int k = 1; k <= 7; ++k)
+            gp::createObject("segment" + std::to_string(k), &root->transform());
         auto* h = head->addComponent<hed>();
         h->start_ = startLine.get();
         h->end = endLine.get();
