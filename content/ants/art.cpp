@@ -152,7 +152,8 @@ std::shared_ptr<gp::Sprite> picnic() {
         // Watermelon slice, a cake and a cherry.
         t->fillPolygon({{70, 150}, {190, 150}, {130, 230}}, Color::hex(0x3f8f3a));
         t->fillPolygon({{80, 156}, {180, 156}, {130, 220}}, Color::hex(0xef5b6b));
-        for (int k = 0; k < 5; ++k) t->fillCircle(105 + k * 12, 170 + (k % 2) * 12, 3, Color::black());
+        for (int k = 0; k < 5; ++k)
+            t->fillCircle(105 + k * 12, 170 + (k % 2) * 12, 3, Color::black());
         t->fillRoundedRect(300, 120, 170, 110, 18, Color::hex(0xf3d9a4));
         t->fillRoundedRect(300, 120, 170, 36, 18, Color::hex(0xfdf6f0));
         for (int x = 312; x < 470; x += 26) t->fillCircle(x, 156, 10, Color::hex(0xfdf6f0));
@@ -197,18 +198,18 @@ std::shared_ptr<gp::Sprite> queen(int frame) {
     for (int side : {-1, 1})
         for (int k = 0; k < 3; ++k)
             t->line(128 + side * 14, 120 + k * 14, 128 + side * 58, 100 + k * 34, 5, shade);
-    fillEllipse(*t, 128, 60, 56, 52, body);           // gaster (back, at the top)
+    fillEllipse(*t, 128, 60, 56, 52, body);  // gaster (back, at the top)
     fillEllipse(*t, 110, 44, 18, 12, Color(1, 1, 1, 0.35f));
-    fillEllipse(*t, 128, 128, 26, 34, body);          // thorax
-    fillEllipse(*t, 128, 186, 30, 28, body);          // head
+    fillEllipse(*t, 128, 128, 26, 34, body);  // thorax
+    fillEllipse(*t, 128, 186, 30, 28, body);  // head
     t->fillCircle(110, 198, 7, Color::black());
     t->fillCircle(146, 198, 7, Color::black());
     t->line(116, 210, 96, 246, 4, shade);
     t->line(140, 210, 160, 246, 4, shade);
     // A little crown.
-    t->fillPolygon({{108, 158}, {114, 140}, {122, 152}, {128, 136}, {134, 152}, {142, 140},
-                    {148, 158}},
-                   Color::hex(0xf5c400));
+    t->fillPolygon(
+        {{108, 158}, {114, 140}, {122, 152}, {128, 136}, {134, 152}, {142, 140}, {148, 158}},
+        Color::hex(0xf5c400));
     frames[frame] = make(t, "queen");
     return frames[frame];
 }
@@ -277,8 +278,9 @@ std::shared_ptr<gp::Sprite> blast() {
 std::shared_ptr<gp::Sprite> spark() {
     static auto s = [] {
         auto t = std::make_shared<Texture>(64, 64);
-        t->fillPolygon({{32, 0}, {38, 26}, {64, 32}, {38, 38}, {32, 64}, {26, 38}, {0, 32}, {26, 26}},
-                       Color::white());
+        t->fillPolygon(
+            {{32, 0}, {38, 26}, {64, 32}, {38, 38}, {32, 64}, {26, 38}, {0, 32}, {26, 26}},
+            Color::white());
         t->fillCircle(32, 32, 10, Color::white());
         return make(t, "spark");
     }();

@@ -99,7 +99,7 @@ GameObject* makeAnt(Kind kind, int index, GameObject* startLine, GameObject* end
     // Child 0: the head, which walks and dies.
     GameObject* head = object("head", r, {0, 0, 0});
     draw(head, art::head(), {0.36f * s, 0.34f * s}, look.body, 15);
-    head->addComponent<gp::Rigidbody2D>()->bodyType = gp::RigidbodyType2D::Kinematic;
+    // A collider without a body: heads meet the killer, the blast and the knife, never each other.
     auto* col = head->addComponent<gp::CircleCollider2D>();
     col->isTrigger = true;
     col->radius = 0.24f * s;
@@ -273,7 +273,7 @@ void build() {
          Color::white(), -10);
     // Pebbles, leaves and daisies in groups of four, each group its own size.
     const vec2 groups[] = {{-4.6f, 3.2f}, {4.4f, 1.4f}, {-4.2f, -2.6f}, {4.5f, -3.8f},
-                           {-2.4f, 0.4f}, {2.6f, 4.2f}, {0.8f, -2.2f}, {-5.2f, 6.8f}};
+                           {-2.4f, 0.4f}, {2.6f, 4.2f}, {0.8f, -2.2f},  {-5.2f, 6.8f}};
     int gk = 0;
     for (vec2 g : groups) {
         GameObject* group = object("Decor", nullptr, {g.x, g.y, 0});
@@ -289,15 +289,15 @@ void build() {
     }
 
     GameObject* startLine = object("StartLine", nullptr, {0, kStartY, 0});
-    draw(startLine, art::dashes(Color(1, 1, 1, 0.55f)), {kViewHalfWidth * 2, 0.12f},
-         Color::white(), -5);
+    draw(startLine, art::dashes(Color(1, 1, 1, 0.55f)), {kViewHalfWidth * 2, 0.12f}, Color::white(),
+         -5);
     GameObject* endLine = object("EndLine", nullptr, {0, kEndY, 0});
     draw(endLine, art::dashes(Color::hex(0xb3261e)), {kViewHalfWidth * 2, 0.16f}, Color::white(),
          -3);
     draw(object("Picnic", nullptr, {0, kEndY - 0.2f, 0}), art::picnic(),
          {kViewHalfWidth * 2, kViewHalfWidth * 2 * 330.f / 540.f}, Color::white(), -4);
-    draw(object("Nest", nullptr, {0, kStartY + 0.3f, 0}), art::nest(), {3.4f, 2.0f},
-         Color::white(), -4);
+    draw(object("Nest", nullptr, {0, kStartY + 0.3f, 0}), art::nest(), {3.4f, 2.0f}, Color::white(),
+         -4);
 
     std::vector<gp::Ref<GameObject>> splats;
     for (int k = 0; k < kSplats; ++k) splats.push_back(splat(k));
@@ -306,7 +306,8 @@ void build() {
     GameObject* queen = object("Queen", nullptr, {0, kStartY + 1.35f, 0});
     auto* rani = queen->addComponent<ga::antRani>();
     const Kind kinds[4] = {Kind::Black, Kind::Red, Kind::Brown, Kind::Honey};
-    for (int k = 0; k < kAnts; ++k) rani->ant.push_back(makeAnt(kinds[k % 4], k, startLine, endLine));
+    for (int k = 0; k < kAnts; ++k)
+        rani->ant.push_back(makeAnt(kinds[k % 4], k, startLine, endLine));
     GameObject* wings = object("Wings", &queen->transform(), {0, 0, 0});
     for (int k = 0; k < 3; ++k)
         draw(object("frame", &wings->transform(), {0, 0, 0}), art::queen(k), {2.3f, 2.3f},
@@ -339,32 +340,41 @@ void build() {
     // The interface: score, health and the gem along the top, under the banner strip.
     gp::Transform* hud = canvas({.name = "Hud", .sortingOrder = 10});
     panel(hud, {.name = "ScoreBack",
-                .place = {.anchor = {0, 1}, .pivot = {0, 1}, .size = {500, 110},
+                .place = {.anchor = {0, 1},
+                          .pivot = {0, 1},
+                          .size = {500, 110},
                           .pos = {30, -(kBannerStrip + 20)}},
                 .color = Color(0.1f, 0.07f, 0.04f, 0.55f),
                 .radius = 30});
     gp::Text* score = label(hud, {.name = "killScore",
-                                  .place = {.anchor = {0, 1}, .pivot = {0, 1}, .size = {460, 110},
+                                  .place = {.anchor = {0, 1},
+                                            .pivot = {0, 1},
+                                            .size = {460, 110},
                                             .pos = {60, -(kBannerStrip + 20)}},
                                   .text = "High Score: 0",
                                   .fontSize = 52,
                                   .color = kWhite,
                                   .bold = true,
                                   .alignment = gp::TextAnchor::MiddleLeft});
-    const Place barPlace{.anchor = {0, 1}, .pivot = {0, 1}, .size = {340, 56},
-                         .pos = {560, -(kBannerStrip + 47)}};
-    panel(hud, {.name = "HealthBack", .place = barPlace, .color = Color::hex(0x5a1410), .radius = 0});
+    const Place barPlace{
+        .anchor = {0, 1}, .pivot = {0, 1}, .size = {340, 56}, .pos = {560, -(kBannerStrip + 47)}};
+    panel(hud,
+          {.name = "HealthBack", .place = barPlace, .color = Color::hex(0x5a1410), .radius = 0});
     gp::Image* health = panel(hud, {.name = "healthbar", .place = barPlace, .color = kGreen});
     health->fillMethod = gp::FillMethod::Horizontal;
     label(hud, {.name = "HealthCaption",
-                .place = {.anchor = {0, 1}, .pivot = {0, 1}, .size = {340, 40},
+                .place = {.anchor = {0, 1},
+                          .pivot = {0, 1},
+                          .size = {340, 40},
                           .pos = {560, -(kBannerStrip + 8)}},
                 .text = "Picnic",
                 .fontSize = 32,
                 .color = kInk,
                 .bold = true});
     GameObject* gems = element("Gems", hud,
-                               {.anchor = {1, 1}, .pivot = {1, 1}, .size = {120, 120},
+                               {.anchor = {1, 1},
+                                .pivot = {1, 1},
+                                .size = {120, 120},
                                 .pos = {-30, -(kBannerStrip + 15)}});
     for (int k = 0; k < 10; ++k) {
         GameObject* g = element("gem", &gems->transform(), fill());
@@ -387,21 +397,21 @@ void build() {
 
     // The end panel, under the interface so the score stays readable above it.
     gp::Transform* panels = canvas({.name = "Panels", .sortingOrder = 5});
-    Card end = winPanel(panels,
-                        {.name = "winPanl",
-                         .title = "The ants got the picnic!",
-                         .titleColor = kRed,
-                         .card = {.size = {900, 700}},
-                         .buttons = {{.name = "Replay",
-                                      .caption = "Play again",
-                                      .color = kGreen,
-                                      .onClick = [] { gp::SceneManager::loadScene(kScene); },
-                                      .binding = "SceneManager.loadScene(ants)"},
-                                     {.name = "Menu",
-                                      .caption = "Main menu",
-                                      .color = kAccent,
-                                      .onClick = [] { gp::SceneManager::loadScene("mainmenu"); },
-                                      .binding = "SceneManager.loadScene(mainmenu)"}}});
+    Card end =
+        winPanel(panels, {.name = "winPanl",
+                          .title = "The ants got the picnic!",
+                          .titleColor = kRed,
+                          .card = {.size = {900, 700}},
+                          .buttons = {{.name = "Replay",
+                                       .caption = "Play again",
+                                       .color = kGreen,
+                                       .onClick = [] { gp::SceneManager::loadScene(kScene); },
+                                       .binding = "SceneManager.loadScene(ants)"},
+                                      {.name = "Menu",
+                                       .caption = "Main menu",
+                                       .color = kAccent,
+                                       .onClick = [] { gp::SceneManager::loadScene("mainmenu"); },
+                                       .binding = "SceneManager.loadScene(mainmenu)"}}});
 
     gm->winPanl = end.root;
     gm->killScore = score;

@@ -47,12 +47,12 @@ gp::vec3 slerpVector(gp::vec3 a, gp::vec3 b, float t) {
     if (la < 1e-6f || lb < 1e-6f) return glm::mix(a, b, t);
     gp::vec3 da = a / la, db = b / lb;
     float cosAngle = std::clamp(glm::dot(da, db), -1.f, 1.f);
-    float angle = std::acos(cosAngle);
     float length = la + (lb - la) * t;
+    // Below a hundredth of a radian the normalised straight blend is the arc to within 1e-7.
+    if (cosAngle > 0.99995f) return glm::normalize(glm::mix(da, db, t)) * length;
+    float angle = std::acos(cosAngle);
     gp::vec3 dir;
-    if (angle < 1e-4f) {
-        dir = glm::normalize(glm::mix(da, db, t));
-    } else if (angle > gp::maths::pi - 1e-4f) {
+    if (angle > gp::maths::pi - 1e-4f) {
         // Opposite directions: any axis at right angles serves.
         gp::vec3 axis = glm::cross(da, gp::vec3(0, 0, 1));
         if (glm::length(axis) < 1e-4f) axis = glm::cross(da, gp::vec3(1, 0, 0));
@@ -67,10 +67,12 @@ gp::vec3 slerpVector(gp::vec3 a, gp::vec3 b, float t) {
 
 void falo::update() {
     if (!plyr) return;
-    dis = glm::distance(pos(plyr), transform().position());
+    gp::Transform& lead = plyr->transform();
+    gp::vec3 target = lead.position();
+    dis = glm::distance(target, transform().position());
     float t = followFactor(dis, mindistance, speed);
-    transform().setPosition(pos(plyr));
-    transform().setRotation(glm::slerp(transform().rotation(), plyr->transform().rotation(), t));
+    transform().setPosition(target);
+    if (t > 0) transform().setRotation(glm::slerp(transform().rotation(), lead.rotation(), t));
 }
 
 void falo1::start() {
@@ -81,19 +83,29 @@ void falo1::start() {
 }
 
 void falo1::update() {
-    drawLine(rf, rflegStart.get(), rleg_f.get());
-    drawLine(lb, childOf(rleg_f, 0), lblegStart.get());
-    drawLine(rb, rleg_b.get(), lblegStart.get());
-    drawLine(lf, childOf(rleg_b, 0), rflegStart.get());
+    if (rf || lb || rb || lf) {
+        drawLine(rf, rflegStart.get(), rleg_f.get());
+        drawLine(lb, childOf(rleg_f, 0), lblegStart.get());
+        drawLine(rb, rleg_b.get(), lblegStart.get());
+        drawLine(lf, childOf(rleg_b, 0), rflegStart.get());
+    }
     if (!plyr) return;
-    dis = glm::distance(pos(plyr), transform().position());
+    gp::Transform& lead = plyr->transform();
+    gp::vec3 target = lead.position();
+    gp::vec3 here = transform().position();
+    dis = glm::distance(target, here);
     float t = followFactor(dis, mindistance, speed);
-    if (rlegstamp_b && rleg_b && glm::distance(pos(rlegstamp_b), pos(rleg_b)) > 0.4f)
-        rleg_b->transform().setPosition(pos(rlegstamp_b));
-    if (rlegstamp_f && rleg_f && glm::distance(pos(rlegstamp_f), pos(rleg_f)) > 0.3f)
-        rleg_f->transform().setPosition(pos(rlegstamp_f));
-    transform().setPosition(slerpVector(transform().position(), pos(plyr), 10 * t));
-    transform().setRotation(glm::slerp(transform().rotation(), plyr->transform().rotation(), t));
+    if (rlegstamp_b && rleg_b) {
+        gp::vec3 stamp = pos(rlegstamp_b);
+        if (glm::distance(stamp, pos(rleg_b)) > 0.4f) rleg_b->transform().setPosition(stamp);
+    }
+    if (rlegstamp_f && rleg_f) {
+        gp::vec3 stamp = pos(rlegstamp_f);
+        if (glm::distance(stamp, pos(rleg_f)) > 0.3f) rleg_f->transform().setPosition(stamp);
+    }
+    if (t <= 0) return;  // on the leader already (or paused): nothing moves
+    transform().setPosition(slerpVector(here, target, 10 * t));
+    transform().setRotation(glm::slerp(transform().rotation(), lead.rotation(), t));
 }
 
 }  // namespace games::ants

@@ -63,8 +63,9 @@ void hed::update() {
             antGameManager::antinstance ? antGameManager::antinstance->speedcontroller : 1;
         spd = gp::Random::range(spdPlus + 0.09f, 0.03f) * factor;
     }
-    transform().translate({0, -spd, 0});
-    if (end && transform().position().y < end->transform().position().y) arrive();
+    gp::vec3 at = transform().position() + transform().rotation() * gp::vec3(0, -spd, 0);
+    transform().setPosition(at);
+    if (end && at.y < end->transform().position().y) arrive();
 }
 
 void hed::arrive() {
