@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -71,6 +72,21 @@ Painter::Painter(SDL_Renderer* renderer, DrawCache& c) : r(renderer), cache(c) {
 SDL_Vertex Painter::vert(vec2 logical, SDL_Color c, vec2 uv) const {
     vec2 o = lb.toOutput(logical);
     return SDL_Vertex{{o.x, o.y}, c, {uv.x, uv.y}};
+}
+
+bool Painter::fillRect(const vec2 q[4], SDL_Color c) {
+    if (!copyable(q)) return false;
+    vec2 lo = lb.toOutput(q[0]), hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        vec2 o = lb.toOutput(q[i]);
+        lo = glm::min(lo, o);
+        hi = glm::max(hi, o);
+    }
+    SDL_FRect dst{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &dst);
+    return true;
 }
 
 void Painter::copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const {
@@ -206,7 +222,17 @@ SdlDrawer::~SdlDrawer() = default;
 
 void SdlDrawer::draw(Engine& engine) {
     impl_->draw(engine);
-    if (present) SDL_RenderPresent(impl_->r);
+    if (!present) return;
+    auto before = std::chrono::steady_clock::now();
+    SDL_RenderPresent(impl_->r);
+    presentSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+}
+
+double SdlDrawer::takePresentSeconds() {
+    double s = presentSeconds_;
+    presentSeconds_ = 0;
+    return s;
 }
 
 Letterbox SdlDrawer::letterbox(Engine& engine) const {

@@ -37,6 +37,9 @@ public:
     /// Clears and draws the frame; presents it when `present` is set (window).
     void draw(Engine& engine) override;
     bool present = false;
+    /// Seconds the presents since the last call took (0 when nothing was presented), for the
+    /// window's frame pacing.
+    double takePresentSeconds();
 
     /// The letterbox used by the last draw (or for the renderer's current size).
     Letterbox letterbox(Engine& engine) const;
@@ -47,6 +50,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    double presentSeconds_ = 0;
 };
 
 /// A 1080 x 1920 (or the engine's screen size) software picture, no display needed.

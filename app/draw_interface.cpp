@@ -125,6 +125,11 @@ void InterfacePass::image(GameObject* o, Canvas* canvas, Image* img) {
     if (f <= 0 && img->fillMethod != FillMethod::None) return;
     SDL_Texture* tex =
         img->sprite && img->sprite->texture ? p_.upload(img->sprite->texture) : p_.whiteTexture();
+    if (tex == p_.whiteTexture() && uvs.size() == 4) {
+        vec2 sq[4];
+        for (int i = 0; i < 4; ++i) sq[i] = at(q, uvs[i]);
+        if (p_.fillRect(sq, c)) return;
+    }
     if (p_.softwareCopies && uvs.size() == 4 && copyImage(q, uvs, c, tex, img)) return;
     fan(q, uvs, c, uvLo, uvHi);
     p_.flushBatch(tex);

@@ -89,6 +89,10 @@ public:
     /// True when the quad (bottom left, bottom right, top right, top left) is an unmirrored
     /// rectangle turned by a multiple of 90 degrees.
     static bool copyable(const vec2 q[4]);
+    /// A plain colour over a copyable quad as the renderer's own fill: a solid one when opaque,
+    /// a blended one when not. Stretching the white texture over a whole screen as a blended
+    /// copy cost SDL's software renderer about ten times as much. False when the quad is turned.
+    bool fillRect(const vec2 q[4], SDL_Color c);
     /// The output rectangle and SDL angle of a copyable quad in logical pixels.
     void copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const;
 

@@ -4,15 +4,19 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "app/asset_folder.h"
 #include "app/audio.h"
 #include "app/draw.h"
 #include "app/dump.h"
+#include "app/pacing.h"
 #include "app/replay.h"
 #include "platform/app.h"
+#include "platform/download.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -89,9 +93,6 @@ public:
             err << "gamepack: cannot draw into the window: " << SDL_GetError() << "\n";
             return false;
         }
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0)
-            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         drawer = std::make_unique<SdlDrawer>(renderer);
         drawer->present = true;
         return true;
@@ -135,7 +136,6 @@ public:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlDrawer> drawer;
-    bool vsync = false;
     bool videoUp = false;
 
     // Live input state.
@@ -264,6 +264,10 @@ Key keyFromSdl(int32_t sdlKeycode) {
 }
 
 int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& err) {
+    if (o.version) {
+        out << "gamepack " << GP_VERSION << "\n";
+        return 0;
+    }
     if (o.help) {
         out << usage();
         return 0;
@@ -310,7 +314,20 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     engine.setStore(store.get());
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
+    std::string assets =
+        findAssetFolder(std::getenv("GAMEPACK_ASSETS"), executableFolder(), developerAssetFolder());
+    if (assets.empty()) {
+        const char* env = std::getenv("GAMEPACK_ASSETS");
+        err << "gamepack: no asset folder found ("
+            << (env && *env
+                    ? std::string("GAMEPACK_ASSETS=") + env + " is not a folder"
+                    : std::string("looked in ../share/gamepack/assets beside the executable"))
+            << "); pictures and the policy page are missing\n";
+    }
+    services.setAssetFolder(assets);
+    Log::info("assets: " + (assets.empty() ? std::string("none") : assets));
     if (o.offline) services.setReachability(Reachability::NotReachable);
+    if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});
     engine.setSceneList(std::move(scenes));
 
@@ -350,28 +367,16 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
             ++done;
         }
     } else {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
+        FramePacer pacer;
         uint64_t done = 0;
-        const double target = 1.0 / 60.0;
         while (!engine.quitRequested()) {
             if (o.frames >= 0 && done >= static_cast<uint64_t>(o.frames)) break;
             if (!pump(*window, engine, recorder)) break;
             window->reportFrame(engine);
             if (player) player->feed(engine, engine.frameCount() + 1);
-            auto now = clock::now();
-            double step = std::chrono::duration<double>(now - last).count();
-            last = now;
-            // The first frame and long stalls (a dragged window) count as one normal step.
-            if (done == 0 || step > 0.1) step = target;
-            engine.frame(static_cast<float>(step));
+            engine.frame(static_cast<float>(pacer.beginFrame()));
             ++done;
-            // Without a working vsync, hold the loop to 60 frames a second.
-            double spent = std::chrono::duration<double>(clock::now() - now).count();
-            if (!window->vsync || spent < 0.004) {
-                double wait = target - std::chrono::duration<double>(clock::now() - last).count();
-                if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-            }
+            pacer.endFrame(window->drawer->takePresentSeconds());
         }
     }
 

@@ -51,12 +51,15 @@ std::string usage() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   draw the last frame offscreen into a PNG (no window)\n"
            "  --offline           behave as if the network were unreachable\n"
+           "  --picture-base URL  fetch the level pictures from an http(s) folder that serves\n"
+           "                      the files of assets/pictures\n"
            "  --headless          no window and no display; fixed frame time\n"
            "  --dt SECONDS        frame time without a window (default 1/60)\n"
            "  --replay FILE       feed frame-stamped input from FILE\n"
            "  --record FILE       write the session's input to FILE in replay format\n"
            "  --dump FILE         write the scene, the store and the log as JSON at exit\n"
            "  --window WxH        first window size (default 540x960)\n"
+           "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
 
@@ -102,6 +105,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
 
         if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return false;
+        } else if (name == "--version") {
+            if (!flag(o.version)) return false;
         } else if (name == "--list-scenes") {
             if (!flag(o.listScenes)) return false;
         } else if (name == "--mute") {
@@ -112,6 +117,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.headless)) return false;
         } else if (name == "--scene") {
             if (!text(o.scene)) return false;
+        } else if (name == "--picture-base") {
+            if (!text(o.pictureBase)) return false;
+            if (o.pictureBase.rfind("http://", 0) != 0 && o.pictureBase.rfind("https://", 0) != 0)
+                return bad("expects an http:// or https:// address");
         } else if (name == "--data-dir") {
             if (!text(o.dataDir)) return false;
         } else if (name == "--screenshot") {

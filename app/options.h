@@ -17,7 +17,9 @@ struct Options {
     int frames = -1;         // < 0: no limit (windowed) or the replay's length (headless)
     std::string screenshot;  // PNG drawn offscreen after the last frame
     bool offline = false;
+    std::string pictureBase;  // empty: the level pictures shipped in assets/pictures
     bool help = false;
+    bool version = false;
     bool headless = false;
     double dt = 1.0 / 60.0;  // fixed frame time without a window
     std::string replay, record, dump;

@@ -9,6 +9,8 @@
 #include "content/game2048/scenes.h"
 #include "content/pipe/pipe_content.h"
 #include "content/shell/scenes.h"
+#include "content/shooter/scenes.h"
+#include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -50,6 +52,11 @@ const GameTable& games() {
          .color = gp::Color::hex(0x8a5527),
          .addScenes = ants::addScenes,
          .opens = ants::kScene},
+        {.name = "sliding",
+         .caption = "Sliding tiles",
+         .color = kGreen,
+         .addScenes = sliding::addScenes,
+         .opens = "sliding"},
         {.name = "levels",
          .caption = "Level menus",
          .color = kGreen,
@@ -79,6 +86,11 @@ const GameTable& games() {
                  auto* names = gp::Engine::current().findObjectOfType<shell::loadSinName>();
                  if (names) names->loadwithFileName("words1");
              }},
+        {.name = "shooter",
+         .caption = "Shooter",
+         .color = gp::Color::hex(0xE8402F),
+         .addScenes = shooter::addScenes,
+         .opens = "shootermenu"},
         {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
     };
     return table;

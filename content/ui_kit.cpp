@@ -14,8 +14,8 @@ namespace content::kit {
 
 using gp::vec2;
 
-Place at(vec2 pos, vec2 size) {
-    return Place{.size = size, .pos = pos};
+Place at(vec2 pos, vec2 size, vec2 anchor) {
+    return Place{.anchor = anchor, .size = size, .pos = pos};
 }
 
 Place top(vec2 size, float fromTop, float x) {
@@ -56,7 +56,7 @@ gp::GameObject* element(const std::string& name, gp::Transform* parent, const Pl
     return o;
 }
 
-gp::Text* addText(gp::GameObject* o, const TextDef& def) {
+gp::Text* addText(gp::GameObject* o, const LabelDef& def) {
     auto* t = o->addComponent<gp::Text>();
     t->text = def.text;
     t->fontSize = def.fontSize;
@@ -68,8 +68,7 @@ gp::Text* addText(gp::GameObject* o, const TextDef& def) {
 }
 
 gp::Text* label(gp::Transform* parent, const LabelDef& def) {
-    return addText(element(def.name, parent, def.place),
-                   {def.text, def.fontSize, def.color, def.bold, def.wrap, def.alignment});
+    return addText(element(def.name, parent, def.place), def);
 }
 
 gp::Image* addPanel(gp::GameObject* o, vec2 size, float radius, gp::Color color) {
@@ -123,7 +122,7 @@ Card card(gp::Transform* parent, const CardDef& def) {
     Card c;
     c.root = element(def.name, parent, fill());
     c.root->addComponent<gp::Image>()->color = def.dim;
-    c.root->addComponent<gp::Button>();  // swallows taps meant for the scene below
+    if (def.blockTaps) c.root->addComponent<gp::Button>();
     gp::GameObject* inner = element("Card", &c.root->transform(), at(def.pos, def.size));
     addPanel(inner, def.spriteSize.x > 0 ? def.spriteSize : def.size, def.radius, def.color);
     c.card = &inner->transform();
@@ -158,6 +157,24 @@ gp::Transform* screen(const ScreenDef& def) {
     camera({.background = def.background});
     return canvas({.background = def.backgroundImage, .backgroundColor = def.background});
 }
+
+namespace {
+
+// The wide buttons stacked on dialog cards.
+gp::Button* cardButton(gp::Transform* card, const std::string& name, float y,
+                       const std::string& caption, gp::Color color,
+                       std::function<void()> onClick = {}, const std::string& binding = "") {
+    return button(card, {.name = name,
+                         .place = at({0, y}, {700, 150}),
+                         .caption = caption,
+                         .color = color,
+                         .fontSize = 64,
+                         .radius = 36,
+                         .onClick = std::move(onClick),
+                         .binding = binding});
+}
+
+}  // namespace
 
 gp::GameObject* loadingBarPanel(const std::string& name, gp::Transform* parent) {
     gp::GameObject* p = element(name, parent, fill());
@@ -230,30 +247,11 @@ gp::GameObject* confirmDialog(gp::Transform* canvas) {
               .fontSize = 72,
               .color = kInk,
               .bold = true});
-    button(c, {.name = "MainMenu",
-               .place = at({0, 150}, {700, 150}),
-               .caption = "Main menu",
-               .color = kAccent,
-               .fontSize = 64,
-               .radius = 36,
-               .onClick = shell::bindClick(ctl, &shell::rusure::mainmenu),
-               .binding = "rusure.mainmenu"});
-    button(c, {.name = "QuitGame",
-               .place = at({0, -30}, {700, 150}),
-               .caption = "Quit game",
-               .color = kRed,
-               .fontSize = 64,
-               .radius = 36})
-        ->gameObject()
-        ->addComponent<shell::exit30>();
-    button(c, {.name = "Stay",
-               .place = at({0, -210}, {700, 150}),
-               .caption = "Stay",
-               .color = kGrey,
-               .fontSize = 64,
-               .radius = 36,
-               .onClick = shell::bindClick(ctl, &shell::rusure::hideRuSure),
-               .binding = "rusure.hideRuSure"});
+    cardButton(c, "MainMenu", 150, "Main menu", kAccent,
+               shell::bindClick(ctl, &shell::rusure::mainmenu), "rusure.mainmenu");
+    cardButton(c, "QuitGame", -30, "Quit game", kRed)->gameObject()->addComponent<shell::exit30>();
+    cardButton(c, "Stay", -210, "Stay", kGrey, shell::bindClick(ctl, &shell::rusure::hideRuSure),
+               "rusure.hideRuSure");
     label(c, {.name = "Hint",
               .place = bottom({820, 80}, 30),
               .text = "Esc closes this dialog",
@@ -288,14 +286,7 @@ Card winPanel(gp::Transform* parent, const WinPanelDef& def) {
                    .bold = true});
     float y = 0;
     for (const WinButton& b : def.buttons) {
-        button(c.card, {.name = b.name,
-                        .place = at({0, y}, {700, 150}),
-                        .caption = b.caption,
-                        .color = b.color,
-                        .fontSize = 64,
-                        .radius = 36,
-                        .onClick = b.onClick,
-                        .binding = b.binding});
+        cardButton(c.card, b.name, y, b.caption, b.color, b.onClick, b.binding);
         y -= 200;
     }
     return c;
@@ -305,22 +296,10 @@ gp::GameObject* shellWinPanel(gp::Transform* parent) {
     // The root must exist before its buttons bind to its component.
     Card c = winPanel(parent, {.name = "WinPanel"});
     auto* wp = c.root->addComponent<shell::winPanlh1>();
-    button(c.card, {.name = "MainMenu",
-                    .place = at({0, 0}, {700, 150}),
-                    .caption = "Main menu",
-                    .color = kAccent,
-                    .fontSize = 64,
-                    .radius = 36,
-                    .onClick = shell::bindClick(wp, &shell::winPanlh1::loadMainMenu),
-                    .binding = "winPanlh1.loadMainMenu"});
-    button(c.card, {.name = "Next",
-                    .place = at({0, -200}, {700, 150}),
-                    .caption = "Next",
-                    .color = kGreen,
-                    .fontSize = 64,
-                    .radius = 36,
-                    .onClick = shell::bindClick(wp, &shell::winPanlh1::loadNextScene),
-                    .binding = "winPanlh1.loadNextScene"});
+    cardButton(c.card, "MainMenu", 0, "Main menu", kAccent,
+               shell::bindClick(wp, &shell::winPanlh1::loadMainMenu), "winPanlh1.loadMainMenu");
+    cardButton(c.card, "Next", -200, "Next", kGreen,
+               shell::bindClick(wp, &shell::winPanlh1::loadNextScene), "winPanlh1.loadNextScene");
     loadingBarPanel("LoadingPanel", &c.root->transform());  // the last child
     return c.root;
 }

@@ -60,8 +60,8 @@ struct Place {
     gp::vec2 pos{0, 0};
     bool stretch = false;  // fill the parent instead (anchor, pivot, size and pos unused)
 };
-/// Centred on the parent's centre, moved by pos.
-Place at(gp::vec2 pos, gp::vec2 size);
+/// Centred on the anchor point (the parent's centre by default), moved by pos.
+Place at(gp::vec2 pos, gp::vec2 size, gp::vec2 anchor = {0.5f, 0.5f});
 /// Hanging from the parent's top edge, its top `fromTop` pixels below it.
 Place top(gp::vec2 size, float fromTop, float x = 0);
 /// Standing on the parent's bottom edge, its bottom `fromBottom` pixels above it.
@@ -78,17 +78,6 @@ std::shared_ptr<gp::Sprite> roundedSprite(int w, int h, float radius);
 /// An object with a UiRect placed by `place`.
 gp::GameObject* element(const std::string& name, gp::Transform* parent, const Place& place);
 
-struct TextDef {
-    std::string text{};
-    int fontSize = 48;
-    gp::Color color = kInk;
-    bool bold = false;
-    bool wrap = true;
-    gp::TextAnchor alignment = gp::TextAnchor::MiddleCenter;
-};
-/// Adds a text to an existing element.
-gp::Text* addText(gp::GameObject* o, const TextDef& def);
-
 struct LabelDef {
     std::string name = "Label";
     Place place{.stretch = true};
@@ -101,6 +90,8 @@ struct LabelDef {
 };
 /// A text element.
 gp::Text* label(gp::Transform* parent, const LabelDef& def);
+/// Adds the text of `def` to an existing element (its name and place are not used).
+gp::Text* addText(gp::GameObject* o, const LabelDef& def);
 
 struct PanelDef {
     std::string name = "Panel";
@@ -150,9 +141,10 @@ struct CardDef {
     float radius = 48;
     gp::vec2 spriteSize{0, 0};  // the rounded sprite's size; 0 takes `size`
     gp::Color dim = kDim;       // the full-screen backdrop (clear for none)
+    bool blockTaps = true;      // the backdrop swallows taps meant for the scene below
     bool hidden = true;
 };
-/// A full-screen dimmed backdrop that swallows taps, with a card in the middle.
+/// A full-screen dimmed backdrop with a card in the middle.
 struct Card {
     gp::GameObject* root = nullptr;  // the backdrop, child of the parent
     gp::Transform* card = nullptr;   // the card, child 0 of the backdrop

@@ -256,6 +256,11 @@ bool AppServices::isInside(const std::string& path, const std::string& dir) {
     return first != ".." && rel != ".";
 }
 
+std::optional<std::string> AppServices::filePath(const std::string& url) {
+    if (!startsWithNoCase(url, "file://")) return std::nullopt;
+    return localPathOf(url);
+}
+
 std::optional<std::vector<uint8_t>> AppServices::readFile(const std::string& path) const {
     if (!isInside(path, assetFolder_) && !isInside(path, dataFolder_)) {
         Log::error("Refused to read " + path + ": outside the asset and data folders");
@@ -331,10 +336,18 @@ bool AppServices::requestAllowed(const std::string& url) const {
 std::shared_ptr<WebRequest> AppServices::request(const std::string& url,
                                                  std::function<void(const WebResponse&)> onDone,
                                                  Object* owner) {
+    return request(url, WebLimits{}, {}, std::move(onDone), owner);
+}
+
+std::shared_ptr<WebRequest> AppServices::request(const std::string& url, const WebLimits& limits,
+                                                 WebProgress onProgress,
+                                                 std::function<void(const WebResponse&)> onDone,
+                                                 Object* owner) {
     auto r = std::make_shared<WebRequest>();
     r->id_ = nextId_++;
     r->url_ = url;
     r->onDone_ = std::move(onDone);
+    r->onProgress_ = std::move(onProgress);
     if (owner) {
         r->owner_ = owner;
         r->hasOwner_ = true;
@@ -348,7 +361,7 @@ std::shared_ptr<WebRequest> AppServices::request(const std::string& url,
         resp.url = url;
         resp.error = std::move(why);
         std::lock_guard lock(inbox_->mutex);
-        inbox_->finished.emplace_back(r->id_, std::move(resp));
+        inbox_->entries.push_back({r->id_, false, 0, 0, std::move(resp)});
     };
 
     std::string target;
@@ -371,11 +384,19 @@ std::shared_ptr<WebRequest> AppServices::request(const std::string& url,
     }
     std::weak_ptr<Inbox> inbox = inbox_;
     uint64_t id = r->id_;
-    web_->start(id, target, [inbox, id, url](WebResponse resp) {
+    WebProgress progress;
+    if (r->onProgress_)
+        progress = [inbox, id](uint64_t received, uint64_t total) {
+            if (auto box = inbox.lock()) {
+                std::lock_guard lock(box->mutex);
+                box->entries.push_back({id, true, received, total, {}});
+            }
+        };
+    web_->startWith(id, target, limits, std::move(progress), [inbox, id, url](WebResponse resp) {
         resp.url = url;  // callers see the address they asked for
         if (auto box = inbox.lock()) {
             std::lock_guard lock(box->mutex);
-            box->finished.emplace_back(id, std::move(resp));
+            box->entries.push_back({id, false, 0, 0, std::move(resp)});
         }
     });
     return r;
@@ -396,20 +417,26 @@ void AppServices::frameUpdate(Engine&) {
 }
 
 void AppServices::deliver() {
-    std::vector<std::pair<uint64_t, WebResponse>> done;
+    std::vector<Inbox::Entry> done;
     {
         std::lock_guard lock(inbox_->mutex);
-        done.swap(inbox_->finished);
+        done.swap(inbox_->entries);
     }
-    for (auto& [id, resp] : done) {
+    for (auto& e : done) {
         auto it =
-            std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p->id_ == id; });
+            std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p->id_ == e.id; });
         if (it == pending_.end()) continue;  // cancelled
         auto r = *it;
+        if (e.progress) {
+            if (r->hasOwner_ && ownerGone(r->owner_.get())) continue;
+            if (r->onProgress_) r->onProgress_(e.received, e.total);
+            continue;
+        }
         pending_.erase(it);
-        r->response_ = std::move(resp);
+        r->response_ = std::move(e.response);
         r->done_ = true;
         if (r->hasOwner_ && ownerGone(r->owner_.get())) continue;
+        r->onProgress_ = nullptr;
         if (r->onDone_) {
             auto fn = std::move(r->onDone_);
             fn(r->response_);

@@ -56,12 +56,31 @@ struct WebResponse {
     std::string text() const { return std::string(body.begin(), body.end()); }
 };
 
+/// Per-request limits; 0 keeps the backend's own value.
+struct WebLimits {
+    long connectTimeoutSeconds = 0;
+    long totalTimeoutSeconds = 0;
+    size_t maxBytes = 0;
+    /// A transfer slower than this many bytes a second for lowSpeedSeconds fails.
+    long lowSpeedBytesPerSecond = 0;
+    long lowSpeedSeconds = 0;
+};
+
+/// Bytes received so far and the declared total (0 when the server gave none).
+using WebProgress = std::function<void(uint64_t received, uint64_t total)>;
+
 /// Fetches addresses off the game thread. `done` may be called on any thread, once per start.
 class WebBackend {
 public:
     virtual ~WebBackend() = default;
     virtual void start(uint64_t id, const std::string& url,
                        std::function<void(WebResponse)> done) = 0;
+    /// The same with limits and progress reports (any thread, before done). Backends without
+    /// either ignore them.
+    virtual void startWith(uint64_t id, const std::string& url, const WebLimits& limits,
+                           WebProgress progress, std::function<void(WebResponse)> done) {
+        start(id, url, std::move(done));
+    }
     /// Best effort: the result of a cancelled request is dropped by the caller anyway.
     virtual void cancel(uint64_t id) {}
 };
@@ -72,11 +91,16 @@ public:
     explicit CurlWebBackend(int workers = 2);
     ~CurlWebBackend() override;
     void start(uint64_t id, const std::string& url, std::function<void(WebResponse)> done) override;
+    void startWith(uint64_t id, const std::string& url, const WebLimits& limits,
+                   WebProgress progress, std::function<void(WebResponse)> done) override;
     void cancel(uint64_t id) override;
 
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 60;
     size_t maxBytes = 64u << 20;
+    /// A server that drips (below 1 kB a second for 10 s) fails instead of holding a worker.
+    long lowSpeedBytesPerSecond = 1024;
+    long lowSpeedSeconds = 10;
 
 private:
     struct Impl;
@@ -123,6 +147,7 @@ private:
     bool done_ = false;
     WebResponse response_;
     std::function<void(const WebResponse&)> onDone_;
+    WebProgress onProgress_;
     Ref<Object> owner_;
     bool hasOwner_ = false;
 };
@@ -173,6 +198,8 @@ public:
     bool writeText(const std::string& path, const std::string& text) const;
     /// True when path (made absolute, "." and ".." resolved) lies inside dir.
     static bool isInside(const std::string& path, const std::string& dir);
+    /// The local path a file:// address names, percent-decoded; nullopt for any other address.
+    static std::optional<std::string> filePath(const std::string& url);
 
     /// True for http(s) addresses and for local files (a path or file://) under the asset or
     /// data folder.
@@ -181,6 +208,12 @@ public:
     /// and has been destroyed by then, it is skipped. A refused address completes with an error.
     std::shared_ptr<WebRequest> request(const std::string& url,
                                         std::function<void(const WebResponse&)> onDone = {},
+                                        Object* owner = nullptr);
+    /// The same with limits for this request and progress reports, which also run on the game
+    /// thread between frames, always before onDone.
+    std::shared_ptr<WebRequest> request(const std::string& url, const WebLimits& limits,
+                                        WebProgress onProgress,
+                                        std::function<void(const WebResponse&)> onDone,
                                         Object* owner = nullptr);
     void cancel(const std::shared_ptr<WebRequest>& r);
     void setWebBackend(std::shared_ptr<WebBackend> backend);
@@ -193,8 +226,14 @@ public:
 
 private:
     struct Inbox {
+        struct Entry {
+            uint64_t id;
+            bool progress;  // a progress report; else the finished response
+            uint64_t received, total;
+            WebResponse response;
+        };
         std::mutex mutex;
-        std::vector<std::pair<uint64_t, WebResponse>> finished;
+        std::vector<Entry> entries;
     };
     Engine& engine_;
     std::shared_ptr<BrowserOpener> browser_;

@@ -20,6 +20,8 @@ struct CurlWebBackend::Impl {
         std::function<void(WebResponse)> done;
         long connectTimeout, totalTimeout;
         size_t maxBytes;
+        long lowSpeedBytes, lowSpeedTime;
+        WebProgress progress;
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -33,7 +35,9 @@ struct CurlWebBackend::Impl {
         uint64_t id;
         std::vector<uint8_t>* body;
         size_t maxBytes;
+        const WebProgress* progress;
         bool tooBig = false;
+        curl_off_t reported = -1;
     };
 
     bool isCancelled(uint64_t id) {
@@ -52,8 +56,14 @@ struct CurlWebBackend::Impl {
         return bytes;
     }
 
-    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
         auto* t = static_cast<Transfer*>(user);
+        // curl calls this often with nothing new; only fresh bytes are worth a report.
+        if (*t->progress && now != t->reported && now > 0) {
+            t->reported = now;
+            (*t->progress)(static_cast<uint64_t>(now),
+                           static_cast<uint64_t>(std::max<curl_off_t>(total, 0)));
+        }
         return t->impl->stopping.load() || t->impl->isCancelled(t->id) ? 1 : 0;
     }
 
@@ -68,7 +78,7 @@ struct CurlWebBackend::Impl {
             return r;
         }
         char errbuf[CURL_ERROR_SIZE] = {0};
-        Transfer t{this, job.id, &r.body, maxBytes};
+        Transfer t{this, job.id, &r.body, maxBytes, &job.progress};
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -79,6 +89,10 @@ struct CurlWebBackend::Impl {
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
         curl_easy_setopt(h, CURLOPT_TIMEOUT, job.totalTimeout);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, job.lowSpeedBytes);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, job.lowSpeedTime);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
         curl_easy_setopt(h, CURLOPT_USERAGENT, "gamepack/1.0");
         curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
@@ -156,10 +170,24 @@ CurlWebBackend::~CurlWebBackend() {
 
 void CurlWebBackend::start(uint64_t id, const std::string& url,
                            std::function<void(WebResponse)> done) {
+    startWith(id, url, WebLimits{}, {}, std::move(done));
+}
+
+void CurlWebBackend::startWith(uint64_t id, const std::string& url, const WebLimits& limits,
+                               WebProgress progress, std::function<void(WebResponse)> done) {
+    auto pick = [](auto own, auto fallback) { return own > 0 ? own : fallback; };
+    Impl::Job job{id,
+                  url,
+                  std::move(done),
+                  pick(limits.connectTimeoutSeconds, connectTimeoutSeconds),
+                  pick(limits.totalTimeoutSeconds, totalTimeoutSeconds),
+                  pick(limits.maxBytes, maxBytes),
+                  pick(limits.lowSpeedBytesPerSecond, lowSpeedBytesPerSecond),
+                  pick(limits.lowSpeedSeconds, lowSpeedSeconds),
+                  std::move(progress)};
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->queue.push_back(
-            {id, url, std::move(done), connectTimeoutSeconds, totalTimeoutSeconds, maxBytes});
+        impl_->queue.push_back(std::move(job));
     }
     impl_->wake.notify_one();
 }

@@ -22,6 +22,12 @@ Texture::Texture(int w, int h, Color fillColor)
       height_(std::max(1, h)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), pack(fillColor)) {}
 
+Texture::Texture(int w, int h, std::vector<uint32_t> pixels)
+    : width_(std::max(1, w)), height_(std::max(1, h)), pixels_(std::move(pixels)) {
+    if (w < 1 || h < 1 || pixels_.size() != static_cast<size_t>(width_) * height_)
+        pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+}
+
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(y) * width_ + x] = pack(c);

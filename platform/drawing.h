@@ -17,6 +17,9 @@ namespace gp {
 class Texture {
 public:
     Texture(int width, int height, Color fill = Color::clear());
+    /// Takes decoded pixels (0xAABBGGRR, row 0 at the top); a vector of the wrong size gives a
+    /// clear texture.
+    Texture(int width, int height, std::vector<uint32_t> pixels);
     int width() const { return width_; }
     int height() const { return height_; }
     /// Bumped on every change, so a drawing backend knows when to upload again.

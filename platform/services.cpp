@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "platform/animation.h"
 #include "platform/app.h"
+#include "platform/download.h"
 #include "platform/sound.h"
 #include "platform/ads.h"
 #include "platform/webview.h"
@@ -28,6 +29,8 @@ void installServices(Engine& engine) {
         auto* app = engine.setService(std::make_shared<AppServices>(engine));
         engine.addFrameService(app);
     }
+    // After the app services, so a finished fetch is turned into notices in the same frame.
+    installDownloadServices(engine);
     installAdServices(engine);
     installWebViewServices(engine);
 }

@@ -6,6 +6,7 @@
 
 #include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
+#include "content/ui_kit.h"
 #include "games/barrel/GameManagerBarrelHit.h"
 #include "games/barrel/barrelNumber.h"
 #include "games/barrel/buttons.h"
@@ -97,11 +98,6 @@ GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh,
     return o;
 }
 
-std::shared_ptr<gp::Sprite> roundedSprite() {
-    static auto s = gp::Sprite::roundedRect(240, 120, 40);
-    return s;
-}
-
 /// A white frame with a dark middle: tinted by the level select, its number stays readable.
 std::shared_ptr<gp::Sprite> frameSprite() {
     static std::shared_ptr<gp::Sprite> s = [] {
@@ -144,76 +140,52 @@ std::shared_ptr<gp::Sprite> cupSprite() {
 }
 
 // ---- interface ---------------------------------------------------------------------------
-
-GameObject* uiObject(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos,
-                     vec2 size) {
-    auto* o = gp::createObject(name, parent);
-    auto* r = o->addComponent<gp::UiRect>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(pos);
-    return o;
-}
+// The barrel look: white bold captions, buttons and cards from a few stretched rounded shapes.
 
 gp::Text* label(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
                 const std::string& text, int fontSize, Color color = Color::white(),
                 bool bold = true) {
-    auto* t = uiObject(name, parent, anchor, pos, size)->addComponent<gp::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    return t;
+    return kit::label(parent, {.name = name,
+                               .place = kit::at(pos, size, anchor),
+                               .text = text,
+                               .fontSize = fontSize,
+                               .color = color,
+                               .bold = bold});
 }
 
 /// A rounded button with a caption (child 0).
 GameObject* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
                    const std::string& caption, Color color, int fontSize = 60) {
-    auto* o = uiObject(name, parent, anchor, pos, size);
-    auto* img = o->addComponent<gp::Image>();
-    img->sprite = roundedSprite();
-    img->color = color;
-    o->addComponent<gp::Button>();
-    auto* t = label("Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
-    t->transform().gameObject()->getComponent<gp::UiRect>()->stretch();
-    return o;
-}
-
-GameObject* canvas(int order = 0) {
-    auto* c = gp::createObject("Canvas");
-    c->addComponent<gp::Canvas>()->sortingOrder = order;
-    c->addComponent<gp::UiRect>()->stretch();
-    return c;
+    return kit::button(parent, {.name = name,
+                                .place = kit::at(pos, size, anchor),
+                                .caption = caption,
+                                .color = color,
+                                .fontSize = fontSize,
+                                .radius = 40,
+                                .spriteSize = {240, 120}})
+        ->gameObject();
 }
 
 /// A hidden full-screen panel: a dimmed backdrop and a card in the middle.
 GameObject* panel(const std::string& name, gp::Transform* parent, Color card) {
-    auto* p = uiObject(name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    p->getComponent<gp::UiRect>()->stretch();
-    p->addComponent<gp::Image>()->color = Color(0, 0, 0, 0.55f);
-    auto* c = uiObject("Card", &p->transform(), {0.5f, 0.5f}, {0, 40}, {880, 1060});
-    auto* img = c->addComponent<gp::Image>();
-    static auto cardSprite = gp::Sprite::roundedRect(440, 530, 36);
-    img->sprite = cardSprite;
-    img->color = card;
-    p->setActive(false);
-    return p;
+    return kit::card(parent, {.name = name,
+                              .size = {880, 1060},
+                              .pos = {0, 40},
+                              .color = card,
+                              .radius = 36,
+                              .spriteSize = {440, 530},
+                              .blockTaps = false})
+        .root;
 }
 
 // ---- the world ---------------------------------------------------------------------------
 
 GameObject* mainCamera(vec3 pos, vec3 lookAt) {
-    auto* o = gp::createObject("Main Camera");
-    o->tag = "MainCamera";
-    auto* cam = o->addComponent<gp::Camera>();
-    cam->orthographic = false;
-    cam->fieldOfView = 60;
-    cam->nearClip = 0.3f;
-    cam->farClip = 1000;
-    cam->backgroundColor = kSky;
-    o->transform().setPosition(pos);
-    o->transform().lookAt(lookAt);
-    return o;
+    return kit::camera({.background = kSky,
+                        .orthographic = false,
+                        .position = pos,
+                        .lookAtTarget = true,
+                        .target = lookAt});
 }
 
 void starField(int count) {
@@ -353,9 +325,8 @@ void stackFromMap(const barrel::LevelData& level, gp::Transform* stack, const Le
 
 LevelUi levelUi(int number, bool last) {
     LevelUi ui;
-    auto* c = canvas();
-    auto* ct = &c->transform();
-    // Below the house banner strip (150 px) that ads lay across the top.
+    gp::Transform* ct = kit::canvas();
+    // Below the banner strip (kit::kBannerStrip) that ads lay across the top.
     ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -240}, {900, 120}, "Max Hit: 0", 80);
     label("LevelText", ct, {0.5f, 1}, {0, -340}, {900, 70}, "Level " + std::to_string(number), 46,
           Color::hex(0xaab4e0), false);
@@ -369,7 +340,7 @@ LevelUi levelUi(int number, bool last) {
     auto* card = win->transform().child(0);
     label("Title", card, {0.5f, 0.5f}, {0, 400}, {820, 120},
           last ? "All Levels Done!" : "Level Complete!", 78, Color::hex(0xffe27a));
-    auto* cup = uiObject("Cup", card, {0.5f, 0.5f}, {0, 90}, {420, 420});
+    auto* cup = kit::element("Cup", card, kit::at({0, 90}, {420, 420}));
     cup->addComponent<gp::Image>()->sprite = cupSprite();
     cup->addComponent<barrel::winCupBarrelHit>();
     button("MenuButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
@@ -429,28 +400,27 @@ void buildLevelSelect() {
         .setEase(gp::Ease::InOutSine)
         .setLoops(-1, true);
 
-    auto* c = canvas();
-    auto* ct = &c->transform();
-    // Below the house banner strip (150 px) that ads lay across the top.
+    gp::Transform* ct = kit::canvas();
+    // Below the banner strip (kit::kBannerStrip) that ads lay across the top.
     label("Title", ct, {0.5f, 1}, {0, -245}, {1000, 140}, "Barrel Hit", 110, Color::hex(0xffd25e));
     label("Subtitle", ct, {0.5f, 1}, {0, -360}, {1000, 70}, "Choose a level", 50,
           Color::hex(0xaab4e0), false);
-    auto* grid = uiObject("Levels", ct, {0.5f, 0.5f}, {0, -45}, {880, 1190});
-    auto* layout = grid->addComponent<gp::GridLayoutGroup>();
-    layout->cellSize = {260, 260};
-    layout->spacing = {50, 50};
-    layout->constraint = gp::GridLayoutGroup::Constraint::FixedColumnCount;
-    layout->constraintCount = 3;
+    gp::GridLayoutGroup* layout = kit::grid(ct, {.name = "Levels",
+                                                 .place = kit::at({0, -45}, {880, 1190}),
+                                                 .cellSize = {260, 260},
+                                                 .spacing = {50, 50},
+                                                 .columns = 3});
+    GameObject* grid = layout->gameObject();
     int count = static_cast<int>(barrel::levels().size());
     for (int k = 0; k < count; ++k) {
-        auto* b = uiObject("Level", &grid->transform(), {0, 1}, {0, 0}, {260, 260});
+        auto* b = kit::element("Level", &grid->transform(), {.anchor = {0, 1}, .size = {260, 260}});
         auto* img = b->addComponent<gp::Image>();
         img->sprite = frameSprite();
         img->color = Color::white();
         b->addComponent<gp::Button>();
         b->addComponent<barrel::lvlBtnBarrelHit>()->scnIniString = "barrel";
-        auto* t = label("Number", &b->transform(), {0.5f, 0.5f}, {0, 0}, {260, 260}, "", 110);
-        t->gameObject()->getComponent<gp::UiRect>()->stretch();
+        kit::label(&b->transform(),
+                   {.name = "Number", .fontSize = 110, .color = Color::white(), .bold = true});
     }
     auto* numbers = grid->addComponent<barrel::barrelNumber>();
     numbers->scnIniLetter = "barrel";

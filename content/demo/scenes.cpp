@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/demo/scenes.h"
+#include "content/ui_kit.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/input.h"
@@ -104,25 +105,20 @@ gp::GameObject* sprite(const std::string& name, std::shared_ptr<gp::Sprite> s, v
     return o;
 }
 
-// An interface element placed by its centre in screen pixels (anchored bottom left).
-gp::GameObject* element(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size) {
-    auto* o = gp::createObject(name, parent);
-    auto* r = o->addComponent<gp::UiRect>();
-    r->anchorMin = r->anchorMax = {0, 0};
-    r->sizeDelta = size;
-    r->setAnchoredPosition(centre);
-    return o;
+// Interface elements placed by their centre in screen pixels (anchored bottom left).
+kit::Place px(vec2 centre, vec2 size) {
+    return kit::at(centre, size, {0, 0});
 }
 
 gp::Text* label(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size,
                 const std::string& text, int fontSize, Color color = Color::white(),
                 bool bold = false) {
-    auto* t = element(name, parent, centre, size)->addComponent<gp::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    return t;
+    return kit::label(parent, {.name = name,
+                               .place = px(centre, size),
+                               .text = text,
+                               .fontSize = fontSize,
+                               .color = color,
+                               .bold = bold});
 }
 
 std::shared_ptr<gp::Sprite> smiley() {
@@ -143,13 +139,7 @@ std::shared_ptr<gp::Sprite> smiley() {
 
 void buildDemo() {
     // Camera: 100 logical pixels a world unit, origin at the centre of the screen.
-    auto* camObj = gp::createObject("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform().setPosition({0, 0, -10});
-    auto* cam = camObj->addComponent<gp::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::hex(0x1e2a3a);
+    kit::camera({.background = Color::hex(0x1e2a3a), .orthographicSize = 9.6f});
 
     // Sprites made in code.
     sprite("rect", gp::Sprite::rect(140, 140, Color::hex(0xe84a4a)), {-4, 6.2f, 0});
@@ -205,9 +195,7 @@ void buildDemo() {
     drag->addComponent<demoDrag>();
 
     // Interface over the world.
-    auto* canvasObj = gp::createObject("Canvas");
-    canvasObj->addComponent<gp::Canvas>();
-    auto* ui = &canvasObj->transform();
+    gp::Transform* ui = kit::canvas();
     label("title", ui, {540, 1830}, {1000, 110}, "gamepack demo", 76, Color::white(), true);
     label("subtitle", ui, {540, 1740}, {1000, 60}, "every kind of renderer on one screen", 38,
           Color::hex(0xc8d4e6));
@@ -220,22 +208,22 @@ void buildDemo() {
     label("meshLabel", ui, {800, 900}, {480, 50}, "3D box and sphere", 34, Color::hex(0xc8d4e6));
     label("dragLabel", ui, {540, 690}, {600, 50}, "drag the square", 34, Color::hex(0xc8d4e6));
 
-    auto* panel = element("panel", ui, {540, 340}, {1020, 560});
+    auto* panel = kit::element("panel", ui, px({540, 340}, {1020, 560}));
     panel->addComponent<gp::Image>()->color = Color(0.05f, 0.07f, 0.1f, 0.85f);
     auto* pt = &panel->transform();
 
-    auto* radialBack = element("radialBack", pt, {130, 300}, {200, 200});
+    auto* radialBack = kit::element("radialBack", pt, px({130, 300}, {200, 200}));
     radialBack->addComponent<gp::Image>()->sprite = gp::Sprite::circle(200, Color::hex(0x34404f));
-    auto* radial = element("radial", pt, {130, 300}, {200, 200});
+    auto* radial = kit::element("radial", pt, px({130, 300}, {200, 200}));
     auto* radialImg = radial->addComponent<gp::Image>();
     radialImg->sprite = gp::Sprite::circle(200, Color::white());
     radialImg->color = Color::hex(0x52d17c);
     radialImg->fillMethod = gp::FillMethod::Radial360;
     auto* percent = label("percent", pt, {130, 300}, {200, 80}, "0%", 44, Color::white(), true);
 
-    auto* barBack = element("barBack", pt, {640, 470}, {640, 44});
+    auto* barBack = kit::element("barBack", pt, px({640, 470}, {640, 44}));
     barBack->addComponent<gp::Image>()->color = Color::hex(0x34404f);
-    auto* bar = element("bar", pt, {640, 470}, {640, 44});
+    auto* bar = kit::element("bar", pt, px({640, 470}, {640, 44}));
     auto* barImg = bar->addComponent<gp::Image>();
     barImg->color = Color::hex(0x4a8fe8);
     barImg->fillMethod = gp::FillMethod::Horizontal;
@@ -245,7 +233,7 @@ void buildDemo() {
     fill->bar = bar;
     fill->label = percent->gameObject();
 
-    auto* button = element("tapButton", pt, {640, 330}, {440, 130});
+    auto* button = kit::element("tapButton", pt, px({640, 330}, {440, 130}));
     button->addComponent<gp::Image>()->sprite =
         gp::Sprite::roundedRect(440, 130, 36, Color::hex(0x2e9d4f));
     button->addComponent<gp::Button>();
@@ -253,7 +241,7 @@ void buildDemo() {
     auto* counterText = label("counter", pt, {640, 190}, {640, 70}, "Taps: 0", 46);
     button->addComponent<demoCounter>()->label = counterText->gameObject();
 
-    auto* toggle = element("toggle", pt, {90, 90}, {72, 72});
+    auto* toggle = kit::element("toggle", pt, px({90, 90}, {72, 72}));
     auto* tg = toggle->addComponent<gp::Toggle>();
     tg->setIsOn(true);
     auto* toggleText = label("toggleLabel", pt, {330, 90}, {380, 70}, "checkbox", 40);

@@ -1,11 +1,10 @@
 // The 2048 scenes: "2048" with instant moves and "2048timed" with moves that step cell by cell.
 #include "content/game2048/scenes.h"
+#include "content/ui_kit.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
@@ -42,77 +41,43 @@ const games::game2048::TileStyle kStyles[12] = {
     {2048, Color::hex(0xEDC22E), kLightText}, {4096, Color::hex(0x3C3A32), kLightText},
 };
 
-GameObject* element(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pivot,
-                    vec2 size, vec2 pos) {
-    GameObject* o = gp::createObject(name, parent);
-    auto* r = o->addComponent<gp::UiRect>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(pos);
-    return o;
+using kit::Place;
+
+Place corner(vec2 anchor, vec2 size, vec2 pos) {
+    return {.anchor = anchor, .pivot = anchor, .size = size, .pos = pos};
 }
 
-gp::Text* label(const std::string& name, gp::Transform* parent, const std::string& text,
-                int fontSize, Color color, bool bold = false) {
-    GameObject* o = gp::createObject(name, parent);
-    o->addComponent<gp::UiRect>()->stretch();
-    auto* t = o->addComponent<gp::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    t->wrap = false;
-    return t;
+gp::Text* text(gp::Transform* parent, const std::string& name, const Place& place,
+               const std::string& value, int fontSize, Color color, bool bold = false) {
+    return kit::label(parent, {.name = name,
+                               .place = place,
+                               .text = value,
+                               .fontSize = fontSize,
+                               .color = color,
+                               .bold = bold,
+                               .wrap = false});
 }
 
-// White rounded shapes, tinted by each image's colour. Drawing them is the slow part of building
-// the scene, so every size is drawn once and shared (also across new games).
-std::shared_ptr<gp::Sprite> roundedSprite(int w, int h, int radius) {
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<gp::Sprite>> cache;
-    auto& s = cache[{w, h, radius}];
-    // Large panels are drawn at half size; the image stretches them to their rectangle.
-    int k = std::max(w, h) > 512 ? 2 : 1;
-    if (!s) s = gp::Sprite::roundedRect(w / k, h / k, static_cast<float>(radius) / k);
-    return s;
-}
-
-gp::Image* panelImage(GameObject* o, vec2 size, int radius, Color color) {
-    auto* img = o->addComponent<gp::Image>();
-    img->sprite = roundedSprite(static_cast<int>(size.x), static_cast<int>(size.y), radius);
-    img->color = color;
-    return img;
-}
-
-gp::Button* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pivot,
-                   vec2 size, vec2 pos, const std::string& caption) {
-    GameObject* o = element(name, parent, anchor, pivot, size, pos);
-    panelImage(o, size, 18, kButton);
-    auto* b = o->addComponent<gp::Button>();
-    label("Text", &o->transform(), caption, 44, kLightText, true);
-    return b;
+gp::Button* button(const std::string& name, gp::Transform* parent, const Place& place,
+                   const std::string& caption) {
+    return kit::button(parent, {.name = name,
+                                .place = place,
+                                .caption = caption,
+                                .color = kButton,
+                                .textColor = kLightText,
+                                .fontSize = 44,
+                                .radius = 18});
 }
 
 gp::Text* scoreBox(const std::string& name, gp::Transform* parent, vec2 pos,
                    const std::string& caption) {
-    vec2 size{250, 150};
-    GameObject* box = element(name, parent, {1, 1}, {1, 1}, size, pos);
-    panelImage(box, size, 16, kBoard);
-    GameObject* cap =
-        element("Caption", &box->transform(), {0.5f, 1}, {0.5f, 1}, {250, 56}, {0, -10});
-    auto* c = cap->addComponent<gp::Text>();
-    c->text = caption;
-    c->fontSize = 34;
-    c->bold = true;
-    c->color = Color::hex(0xEEE4DA);
-    GameObject* val = element("Value", &box->transform(), {0.5f, 0}, {0.5f, 0}, {250, 90}, {0, 8});
-    auto* v = val->addComponent<gp::Text>();
-    v->text = "0";
-    v->fontSize = 60;
-    v->bold = true;
-    v->color = Color::white();
-    v->wrap = false;
-    return v;
+    gp::Image* box = kit::panel(
+        parent,
+        {.name = name, .place = corner({1, 1}, {250, 150}, pos), .color = kBoard, .radius = 16});
+    gp::Transform* b = &box->transform();
+    text(b, "Caption", corner({0.5f, 1}, {250, 56}, {0, -10}), caption, 34, Color::hex(0xEEE4DA),
+         true);
+    return text(b, "Value", corner({0.5f, 0}, {250, 90}, {0, 8}), "0", 60, Color::white(), true);
 }
 
 struct CellClips {
@@ -140,64 +105,46 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
     auto* anim = o->addComponent<gp::Animator>();
     anim->addTrigger("Merge", clips.merge).addTrigger("Appear", clips.appear);
 
-    GameObject* slot = gp::createObject("Slot", &o->transform());
-    slot->addComponent<gp::UiRect>()->stretch();
-    panelImage(slot, {cellSide, cellSide}, 14, kEmptyCell);
-
-    GameObject* numbered = gp::createObject("NumberedCell", &o->transform());
-    numbered->addComponent<gp::UiRect>()->stretch();
-    panelImage(numbered, {cellSide, cellSide}, 14, kStyles[0].TileColor);
+    const vec2 side{cellSide, cellSide};
+    kit::panel(&o->transform(),
+               {.name = "Slot", .color = kEmptyCell, .radius = 14, .spriteSize = side});
+    gp::Image* numbered = kit::panel(
+        &o->transform(),
+        {.name = "NumberedCell", .color = kStyles[0].TileColor, .radius = 14, .spriteSize = side});
     // Sized so four digits fit a cell; five (16384) just fit.
-    label("Number", &numbered->transform(), "2", 70, kDarkText, true);
+    text(&numbered->transform(), "Number", kit::fill(), "2", 70, kDarkText, true);
 }
 
 }  // namespace
 
 void build2048Scene(float delay) {
-    GameObject* camObj = gp::createObject("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform().setPosition({0, 0, -10});
-    camObj->addComponent<gp::Camera>()->backgroundColor = kBackground;
+    gp::Transform* canvas = kit::screen({.background = kBackground});
 
-    GameObject* canvasObj = gp::createObject("Canvas");
-    canvasObj->addComponent<gp::Canvas>();
-    gp::Transform* canvas = &canvasObj->transform();
-
-    GameObject* bg = gp::createObject("Background", canvas);
-    bg->addComponent<gp::UiRect>()->stretch();
-    bg->addComponent<gp::Image>()->color = kBackground;
-
-    GameObject* title = element("Title", canvas, {0, 1}, {0, 1}, {440, 190}, {60, -170});
-    auto* tt = title->addComponent<gp::Text>();
-    tt->text = "2048";
-    tt->fontSize = 150;
-    tt->bold = true;
-    tt->color = kDarkText;
-    tt->alignment = gp::TextAnchor::MiddleLeft;
-    tt->wrap = false;
+    text(canvas, "Title", corner({0, 1}, {440, 190}, {60, -170}), "2048", 150, kDarkText, true)
+        ->alignment = gp::TextAnchor::MiddleLeft;
 
     gp::Text* scoreText = scoreBox("ScoreBox", canvas, {-330, -190}, "SCORE");
     gp::Text* bestText = scoreBox("BestBox", canvas, {-60, -190}, "BEST");
 
-    gp::Button* back = button("BackButton", canvas, {0, 1}, {0, 1}, {230, 110}, {60, -380}, "Menu");
+    gp::Button* back = button("BackButton", canvas, corner({0, 1}, {230, 110}, {60, -380}), "Menu");
     // Switches between the two scenes, so a player reaches the stepped moves as well.
     const bool timed = delay > 0;
-    gp::Button* mode = button("MoveModeButton", canvas, {0.5f, 1}, {0.5f, 1}, {330, 110},
-                              {-35, -380}, timed ? "Fast moves" : "Slow moves");
+    gp::Button* mode = button("MoveModeButton", canvas, corner({0.5f, 1}, {330, 110}, {-35, -380}),
+                              timed ? "Fast moves" : "Slow moves");
     gp::Button* newGame =
-        button("NewGameButton", canvas, {1, 1}, {1, 1}, {300, 110}, {-60, -380}, "New Game");
+        button("NewGameButton", canvas, corner({1, 1}, {300, 110}, {-60, -380}), "New Game");
 
-    GameObject* hint = element("Hint", canvas, {0.5f, 1}, {0.5f, 1}, {960, 80}, {0, -525});
-    auto* ht = hint->addComponent<gp::Text>();
-    ht->text = "Join the numbers and reach 2048!";
-    ht->fontSize = 44;
-    ht->color = kDarkText;
+    kit::label(canvas, {.name = "Hint",
+                        .place = corner({0.5f, 1}, {960, 80}, {0, -525}),
+                        .text = "Join the numbers and reach 2048!",
+                        .fontSize = 44,
+                        .color = kDarkText});
 
     const vec2 boardSize{980, 980};
-    const vec2 boardPos{0, -160};
-    GameObject* board = element("Board", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, boardSize, boardPos);
-    panelImage(board, boardSize, 24, kBoard);
-    auto* grid = board->addComponent<games::game2048::AutoGridLayout2048>();
+    const Place boardPlace = kit::at({0, -160}, boardSize);
+    gp::Image* board =
+        kit::panel(canvas, {.name = "Board", .place = boardPlace, .color = kBoard, .radius = 24});
+    auto* grid = board->gameObject()->addComponent<games::game2048::AutoGridLayout2048>();
     grid->padding = {24, 24, 24, 24};
     grid->spacing = {24, 24};
     grid->m_IsColumn = true;
@@ -207,47 +154,32 @@ void build2048Scene(float delay) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) cell(&board->transform(), r, c, cellSide, clips);
 
-    GameObject* footer = element("Footer", canvas, {0.5f, 0}, {0.5f, 0}, {960, 80}, {0, 170});
-    auto* ft = footer->addComponent<gp::Text>();
-    ft->text = "Arrow keys or swipes slide the tiles.";
-    ft->fontSize = 40;
-    ft->color = kDarkText;
+    kit::label(canvas, {.name = "Footer",
+                        .place = corner({0.5f, 0}, {960, 80}, {0, 170}),
+                        .text = "Arrow keys or swipes slide the tiles.",
+                        .fontSize = 40,
+                        .color = kDarkText});
 
     // The end panel covers the board; the buttons above it stay usable.
-    GameObject* panel =
-        element("GameOverPanel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, boardSize, boardPos);
-    panelImage(panel, boardSize, 24, Color(0.98f, 0.97f, 0.94f, 0.9f));
-    GameObject* lost = element("GameOverText", &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                               {900, 160}, {0, 230});
-    auto* lt = lost->addComponent<gp::Text>();
-    lt->text = "Game over!";
-    lt->fontSize = 110;
-    lt->bold = true;
-    lt->color = kDarkText;
-    GameObject* won = element("YouWonText", &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {900, 160}, {0, 230});
-    auto* wt = won->addComponent<gp::Text>();
-    wt->text = "You win!";
-    wt->fontSize = 120;
-    wt->bold = true;
-    wt->color = Color::hex(0xE0A030);
+    gp::GameObject* panel = kit::panel(canvas, {.name = "GameOverPanel",
+                                                .place = boardPlace,
+                                                .color = Color(0.98f, 0.97f, 0.94f, 0.9f),
+                                                .radius = 24})
+                                ->gameObject();
+    gp::Transform* pt = &panel->transform();
+    GameObject* lost =
+        text(pt, "GameOverText", kit::at({0, 230}, {900, 160}), "Game over!", 110, kDarkText, true)
+            ->gameObject();
+    lost->getComponent<gp::Text>()->wrap = true;
+    GameObject* won = text(pt, "YouWonText", kit::at({0, 230}, {900, 160}), "You win!", 120,
+                           Color::hex(0xE0A030), true)
+                          ->gameObject();
+    won->getComponent<gp::Text>()->wrap = true;
     won->setActive(false);
-    GameObject* cap = element("ScoreCaption", &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {600, 70}, {0, 80});
-    auto* ct = cap->addComponent<gp::Text>();
-    ct->text = "Score";
-    ct->fontSize = 52;
-    ct->color = kDarkText;
-    GameObject* finalScore = element("GameOverScoreText", &panel->transform(), {0.5f, 0.5f},
-                                     {0.5f, 0.5f}, {800, 130}, {0, -20});
-    auto* fs = finalScore->addComponent<gp::Text>();
-    fs->text = "0";
-    fs->fontSize = 110;
-    fs->bold = true;
-    fs->color = kDarkText;
-    fs->wrap = false;
-    gp::Button* again = button("PlayAgainButton", &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                               {380, 120}, {0, -230}, "Try again");
+    text(pt, "ScoreCaption", kit::at({0, 80}, {600, 70}), "Score", 52, kDarkText)->wrap = true;
+    gp::Text* fs =
+        text(pt, "GameOverScoreText", kit::at({0, -20}, {800, 130}), "0", 110, kDarkText, true);
+    gp::Button* again = button("PlayAgainButton", pt, kit::at({0, -230}, {380, 120}), "Try again");
     panel->setActive(false);
 
     GameObject* managerObj = gp::createObject("GameManager");

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "content/pipe/pipe_content.h"
 #include "content/pipe/theme.h"
+#include "content/ui_kit.h"
 #include "games/pipe/GameManager.h"
 #include "games/pipe/effects.h"
 #include "games/pipe/piece.h"
@@ -91,84 +90,17 @@ bool parseBoardName(const std::string& name, int& cols, int& rows, Mode& mode) {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Interface building blocks (canvas pixels of the 1080 x 1920 logical screen).
-
-GameObject* uiObject(const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size) {
-    GameObject* o = gp::createObject(name, parent);
-    auto* r = o->addComponent<gp::UiRect>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = {0.5f, 0.5f};
-    r->sizeDelta = size;
-    o->transform().setLocalPosition({pos.x, pos.y, 0});
-    return o;
-}
-
-gp::Text* addText(GameObject* o, const std::string& text, int size, Color colour,
-                  bool bold = false) {
-    auto* t = o->addComponent<gp::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = colour;
-    t->bold = bold;
-    t->alignment = gp::TextAnchor::MiddleCenter;
-    return t;
-}
-
-GameObject* textObject(const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
-                       const std::string& text, int fontSize, Color colour, bool bold = false) {
-    GameObject* o = uiObject(name, parent, anchor, pos, size);
-    addText(o, text, fontSize, colour, bold);
-    return o;
-}
-
-gp::Image* addPanel(GameObject* o, vec2 size, Color colour, float radius) {
-    auto* img = o->addComponent<gp::Image>();
-    // Panels repeat a handful of sizes; drawing each once keeps scene loads quick.
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<gp::Sprite>> cache;
-    auto key = std::make_tuple(static_cast<int>(size.x), static_cast<int>(size.y),
-                               static_cast<int>(radius));
-    auto& sprite = cache[key];
-    if (!sprite) sprite = gp::Sprite::roundedRect(std::get<0>(key), std::get<1>(key), radius);
-    img->sprite = sprite;
-    img->color = colour;
-    return img;
-}
-
-GameObject* button(const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
-                   const std::string& label, Color colour, Color textColour,
-                   std::function<void()> onClick, const std::string& binding) {
-    GameObject* o = uiObject(name, parent, anchor, pos, size);
-    addPanel(o, size, colour, std::min(size.y * 0.35f, 40.f));
-    auto* b = o->addComponent<gp::Button>();
-    b->onClick.addListener(std::move(onClick), binding);
-    textObject("Label", &o->transform(), {0.5f, 0.5f}, {0, 0}, size, label,
-               static_cast<int>(std::min(size.y * 0.42f, 64.f)), textColour, true);
-    return o;
-}
-
-GameObject* canvas(const std::string& name, int order) {
-    GameObject* o = gp::createObject(name);
-    o->addComponent<gp::Canvas>()->sortingOrder = order;
-    auto* r = o->addComponent<gp::UiRect>();
-    r->stretch();
-    return o;
-}
+using namespace content::kit;
 
 GameObject* mainCamera(Color background) {
-    GameObject* o = gp::createObject("Main Camera");
-    o->tag = "MainCamera";
-    auto* cam = o->addComponent<gp::Camera>();
-    cam->orthographic = true;
-    cam->backgroundColor = background;
-    o->transform().setPosition({0, 0, -10});
-    return o;
+    return camera({.background = background});
 }
 
 // Fits the world box into the part of the screen the interface leaves free.
 void frameBox(GameObject* camObj, float minX, float maxX, float minY, float maxY) {
-    // The top keeps the house banner strip (150 px) and the board interface below it clear.
-    const float screenW = 1080, screenH = 1920, top = 450, bottom = 110, side = 40;
+    // The top keeps the banner strip and the board interface below it clear.
+    const float screenW = kScreenWidth, screenH = kScreenHeight, top = kBannerStrip + 300,
+                bottom = 110, side = 40;
     float freeW = screenW - 2 * side, freeH = screenH - top - bottom;
     float pxPerUnit = std::min(freeW / (maxX - minX), freeH / (maxY - minY));
     auto* cam = camObj->getComponent<gp::Camera>();
@@ -254,51 +186,79 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
     gp::Ref<pipegame::GameManager> board = gm;
     Color ink = Color::hex(0xf4f4f4);
 
-    GameObject* hud = canvas("HUD", 0);
-    Transform* h = &hud->transform();
-    // A dark band behind the title and bar, so they read on any background colour.
-    // It starts below the house banner strip (150 px) that ads lay across the top.
-    GameObject* band = uiObject("Band", h, {0.5f, 1}, {0, -290}, {1080, 280});
-    addPanel(band, {1080, 280}, Color(0, 0, 0, 0.35f), 1);
+    Transform* h = canvas({.name = "HUD"});
+    // A dark band behind the title and bar, so they read on any background colour, just below
+    // the banner strip.
+    panel(h, {.name = "Band",
+              .place = top({1080, 280}, kBannerStrip),
+              .color = Color(0, 0, 0, 0.35f),
+              .radius = 1});
     // Between the menu button and the right edge: "Hand-made 5x7" at 72 px ran into the button.
-    textObject("Title", h, {0.5f, 1}, {0, -215}, {600, 110}, title, 62, ink, true);
-    button(
-        "Menu", h, {0, 1}, {130, -215}, {200, 100}, "Menu", Color::hex(0x3c4a5c), ink,
-        [board, menu = std::string(info.menuScene)] {
-            if (board) board->loadLevel(menu);
-        },
-        "GameManager.loadLevel");
-    GameObject* barBack = uiObject("Progress", h, {0.5f, 1}, {0, -318}, {820, 44});
-    addPanel(barBack, {820, 44}, Color(0, 0, 0, 0.45f), 22);
-    GameObject* fill = uiObject("Fill", &barBack->transform(), {0.5f, 0.5f}, {0, 0}, {808, 32});
-    ui.progressFill = addPanel(fill, {808, 32}, info.pipe, 16);
+    label(h, {.name = "Title",
+              .place = at({0, -215}, {600, 110}, {0.5f, 1}),
+              .text = title,
+              .fontSize = 62,
+              .color = ink,
+              .bold = true});
+    auto toMenu = [board, menu = std::string(info.menuScene)] {
+        if (board) board->loadLevel(menu);
+    };
+    button(h, {.name = "Menu",
+               .place = at({130, -215}, {200, 100}, {0, 1}),
+               .caption = "Menu",
+               .color = Color::hex(0x3c4a5c),
+               .textColor = ink,
+               .onClick = toMenu,
+               .binding = "GameManager.loadLevel"});
+    gp::Image* barBack = panel(h, {.name = "Progress",
+                                   .place = at({0, -318}, {820, 44}, {0.5f, 1}),
+                                   .color = Color(0, 0, 0, 0.45f),
+                                   .radius = 22});
+    ui.progressFill =
+        panel(&barBack->transform(),
+              {.name = "Fill", .place = at({0, 0}, {808, 32}), .color = info.pipe, .radius = 16});
     ui.progressFill->fillMethod = gp::FillMethod::Horizontal;
     ui.progressFill->fillOrigin = 0;
-    textObject("Hint", h, {0.5f, 1}, {0, -385}, {900, 60}, "Tap a pipe to turn it", 38,
-               Color(1, 1, 1, 0.6f));
+    label(h, {.name = "Hint",
+              .place = at({0, -385}, {900, 60}, {0.5f, 1}),
+              .text = "Tap a pipe to turn it",
+              .fontSize = 38,
+              .color = Color(1, 1, 1, 0.6f)});
 
-    GameObject* over = canvas("WinCanvas", 10);
-    GameObject* panel = uiObject("winPanl", &over->transform(), {0.5f, 0.5f}, {0, 0}, {920, 760});
-    auto* bg = addPanel(panel, {460, 380}, info.panel, 24);
-    pipecontent::tint(panel, panelTint, Color::white(), 0.3f);
-    (void)bg;
+    Transform* over = canvas({.name = "WinCanvas", .sortingOrder = 10});
+    gp::Image* bg = panel(over, {.name = "winPanl",
+                                 .place = at({0, 0}, {920, 760}),
+                                 .color = info.panel,
+                                 .radius = 24,
+                                 .spriteSize = {460, 380}});
+    GameObject* panelObj = bg->gameObject();
+    pipecontent::tint(panelObj, panelTint, Color::white(), 0.3f);
     Color dark = Color::hex(0x1d2433);
-    Transform* p = &panel->transform();
-    textObject("Mode", p, {0.5f, 0.5f}, {0, 230}, {860, 120}, "", 60, dark, true);
-    textObject("Count", p, {0.5f, 0.5f}, {0, 90}, {860, 100}, "", 56, dark);
-    button(
-        "Next", p, {0.5f, 0.5f}, {0, -90}, {560, 130}, "Next board", Color::hex(0x2e9e5b), ink,
-        [board] {
-            if (board) board->NextLevel();
-        },
-        "GameManager.NextLevel");
-    button(
-        "Menu", p, {0.5f, 0.5f}, {0, -250}, {560, 110}, "Level menu", Color::hex(0x3c4a5c), ink,
-        [board, menu = std::string(info.menuScene)] {
-            if (board) board->loadLevel(menu);
-        },
-        "GameManager.loadLevel");
-    ui.winPanel = panel;
+    Transform* p = &panelObj->transform();
+    label(p, {.name = "Mode",
+              .place = at({0, 230}, {860, 120}),
+              .fontSize = 60,
+              .color = dark,
+              .bold = true});
+    label(p, {.name = "Count", .place = at({0, 90}, {860, 100}), .fontSize = 56, .color = dark});
+    button(p, {.name = "Next",
+               .place = at({0, -90}, {560, 130}),
+               .caption = "Next board",
+               .color = Color::hex(0x2e9e5b),
+               .textColor = ink,
+               .onClick =
+                   [board] {
+                       if (board) board->NextLevel();
+                   },
+               .binding = "GameManager.NextLevel"});
+    button(p, {.name = "Menu",
+               .place = at({0, -250}, {560, 110}),
+               .caption = "Level menu",
+               .color = Color::hex(0x3c4a5c),
+               .textColor = ink,
+               .onClick = toMenu,
+               .binding = "GameManager.loadLevel"});
+    ui.winPanel = panelObj;
     return ui;
 }
 
@@ -489,7 +449,6 @@ void buildLaidBoard() {
     const int cols = 5, rows = 7;
     buildBoard(cols, rows, Mode::Laid, "Hand-made 5x7");
     auto* gm = gp::Engine::current().findObjectOfType<pipegame::GameManager>();
-    GameObject* holder = gp::Engine::current().find("templates");
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
             std::vector<int> open = laidOutOpenings(layout, cols, rows, x, y);
@@ -503,7 +462,6 @@ void buildLaidBoard() {
             o->name = "piece " + std::to_string(x) + "," + std::to_string(y);
             o->setActive(true);
         }
-    (void)holder;
 }
 
 std::vector<int> laidOutOpenings(const char* const* layout, int cols, int rows, int x, int y) {
@@ -521,38 +479,56 @@ void buildModeMenu(Mode mode) {
     const ModeInfo& info = modeInfo(mode);
     mainCamera(info.background);
     Color ink = Color::hex(0xf4f4f4);
-    GameObject* c = canvas("Canvas", 0);
-    Transform* t = &c->transform();
-    // Below the house banner strip (150 px) across the top.
-    textObject("Title", t, {0.5f, 1}, {0, -225}, {1000, 120}, std::string(info.modeName) + " pipes",
-               96, ink, true);
-    textObject("Subtitle", t, {0.5f, 1}, {0, -325}, {1000, 60},
-               "Pick a board. Wins are counted on each.", 40, Color(1, 1, 1, 0.7f));
+    Transform* t = canvas();
+    label(t, {.name = "Title",
+              .place = top({1000, 120}, kBannerStrip + 15),
+              .text = std::string(info.modeName) + " pipes",
+              .fontSize = 96,
+              .color = ink,
+              .bold = true});
+    label(t, {.name = "Subtitle",
+              .place = top({1000, 60}, kBannerStrip + 145),
+              .text = "Pick a board. Wins are counted on each.",
+              .fontSize = 40,
+              .color = Color(1, 1, 1, 0.7f)});
 
     const vec2 cell{300, 250};
     auto slotPos = [&](int k) {
         int colIdx = k % 3, rowIdx = k / 3;
         return vec2((colIdx - 1) * 330.f, 440.f - rowIdx * 290.f);
     };
+    auto cellText = [](Transform* parent, const char* name, float y, float h, std::string text,
+                       int size, Color colour, bool bold) {
+        label(parent, {.name = name,
+                       .place = at({0, y}, {280, h}),
+                       .text = std::move(text),
+                       .fontSize = size,
+                       .color = colour,
+                       .bold = bold});
+    };
     // Locked slots sit behind the buttons, so a board not yet unlocked still shows its place.
     for (int k = 0; k < 11; ++k) {
-        GameObject* slot = uiObject("slot", t, {0.5f, 0.5f}, slotPos(k), cell);
-        addPanel(slot, cell, Color(1, 1, 1, 0.08f), 36);
-        textObject("Size", &slot->transform(), {0.5f, 0.5f}, {0, 40}, {280, 90},
-                   kBoardSizes[static_cast<size_t>(k)], 56, Color(1, 1, 1, 0.3f), true);
-        textObject("Locked", &slot->transform(), {0.5f, 0.5f}, {0, -50}, {280, 70}, "locked", 40,
-                   Color(1, 1, 1, 0.3f));
+        gp::Image* slot = panel(t, {.name = "slot",
+                                    .place = at(slotPos(k), cell),
+                                    .color = Color(1, 1, 1, 0.08f),
+                                    .radius = 36});
+        Transform* st = &slot->transform();
+        cellText(st, "Size", 40, 90, kBoardSizes[static_cast<size_t>(k)], 56, Color(1, 1, 1, 0.3f),
+                 true);
+        cellText(st, "Locked", -50, 70, "locked", 40, Color(1, 1, 1, 0.3f), false);
     }
 
-    GameObject* menu = uiObject(info.menuObject, t, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* menu = element(info.menuObject, t, at({0, 0}, {kScreenWidth, kScreenHeight}));
     auto* score = menu->addComponent<pipegame::pzlscore>();
     gp::Ref<pipegame::pzlscore> sref = score;
     Color dark = Color::hex(0x1d2433);
     for (int k = 0; k < 11; ++k) {
         std::string scene = std::string(kBoardSizes[static_cast<size_t>(k)]) + info.suffix;
-        GameObject* b =
-            uiObject("board " + scene, &menu->transform(), {0.5f, 0.5f}, slotPos(k), cell);
-        addPanel(b, cell, info.pipe, 36);
+        gp::Image* img = panel(&menu->transform(), {.name = "board " + scene,
+                                                    .place = at(slotPos(k), cell),
+                                                    .color = info.pipe,
+                                                    .radius = 36});
+        GameObject* b = img->gameObject();
         auto* btn = b->addComponent<gp::Button>();
         btn->onClick.addListener(
             [sref, k] {
@@ -564,38 +540,51 @@ void buildModeMenu(Mode mode) {
                 if (sref) sref->loadScene(scene);
             },
             "pzlscore.loadScene");
-        textObject("Size", &b->transform(), {0.5f, 0.5f}, {0, 45}, {280, 90},
-                   kBoardSizes[static_cast<size_t>(k)], 60, dark, true);
-        textObject("Wins", &b->transform(), {0.5f, 0.5f}, {0, -30}, {280, 70}, "0", 52, dark, true);
-        textObject("Caption", &b->transform(), {0.5f, 0.5f}, {0, -85}, {280, 50}, "wins", 32,
-                   dark.withAlpha(0.7f));
+        Transform* bt = &b->transform();
+        cellText(bt, "Size", 45, 90, kBoardSizes[static_cast<size_t>(k)], 60, dark, true);
+        cellText(bt, "Wins", -30, 70, "0", 52, dark, true);
+        cellText(bt, "Caption", -85, 50, "wins", 32, dark.withAlpha(0.7f), false);
         b->setActive(false);
     }
-    button(
-        "Back", t, {0.5f, 0}, {-250, 150}, {420, 120}, "Back", Color::hex(0x3c4a5c), ink,
-        [sref] {
-            if (sref) sref->loadScene("pmenu");
-        },
-        "pzlscore.loadScene");
-    button(
-        "Quit", t, {0.5f, 0}, {250, 150}, {420, 120}, "Quit", Color::hex(0x8c3b3b), ink,
-        [sref] {
-            if (sref) sref->quitra();
-        },
-        "pzlscore.quitra");
+    button(t, {.name = "Back",
+               .place = at({-250, 150}, {420, 120}, {0.5f, 0}),
+               .caption = "Back",
+               .color = Color::hex(0x3c4a5c),
+               .textColor = ink,
+               .onClick =
+                   [sref] {
+                       if (sref) sref->loadScene("pmenu");
+                   },
+               .binding = "pzlscore.loadScene"});
+    button(t, {.name = "Quit",
+               .place = at({250, 150}, {420, 120}, {0.5f, 0}),
+               .caption = "Quit",
+               .color = Color::hex(0x8c3b3b),
+               .textColor = ink,
+               .onClick =
+                   [sref] {
+                       if (sref) sref->quitra();
+                   },
+               .binding = "pzlscore.quitra"});
 }
 
 void buildModeSelect() {
     mainCamera(Color::hex(0x16202b));
     Color ink = Color::hex(0xf4f4f4);
-    GameObject* c = canvas("Canvas", 0);
-    Transform* t = &c->transform();
-    GameObject* logo = uiObject("Logo", t, {0.5f, 1}, {0, -345}, {340, 340});
-    auto* img = logo->addComponent<gp::Image>();
-    img->sprite = logoSprite();
-    textObject("Title", t, {0.5f, 1}, {0, -600}, {1000, 140}, "Pipe Puzzle", 104, ink, true);
-    textObject("Subtitle", t, {0.5f, 1}, {0, -700}, {1000, 70},
-               "Turn the pipes until every end meets another", 40, Color(1, 1, 1, 0.7f));
+    Transform* t = canvas();
+    element("Logo", t, at({0, -345}, {340, 340}, {0.5f, 1}))->addComponent<gp::Image>()->sprite =
+        logoSprite();
+    label(t, {.name = "Title",
+              .place = at({0, -600}, {1000, 140}, {0.5f, 1}),
+              .text = "Pipe Puzzle",
+              .fontSize = 104,
+              .color = ink,
+              .bold = true});
+    label(t, {.name = "Subtitle",
+              .place = at({0, -700}, {1000, 70}, {0.5f, 1}),
+              .text = "Turn the pipes until every end meets another",
+              .fontSize = 40,
+              .color = Color(1, 1, 1, 0.7f)});
     struct Entry {
         const char* label;
         const char* scene;
@@ -610,15 +599,22 @@ void buildModeSelect() {
     float y = 130;
     for (const Entry& e : entries) {
         std::string scene = e.scene;
-        button(
-            std::string("mode ") + e.label, t, {0.5f, 0.5f}, {0, y}, {720, 150}, e.label, e.colour,
-            Color::hex(0x1d2433), [scene] { loadSceneNamed(scene); },
-            "loadScene.loadSceneWithName");
+        button(t, {.name = std::string("mode ") + e.label,
+                   .place = at({0, y}, {720, 150}),
+                   .caption = e.label,
+                   .color = e.colour,
+                   .textColor = Color::hex(0x1d2433),
+                   .onClick = [scene] { loadSceneNamed(scene); },
+                   .binding = "loadScene.loadSceneWithName"});
         y -= 190;
     }
-    button(
-        "Back", t, {0.5f, 0}, {0, 150}, {420, 120}, "Back", Color::hex(0x3c4a5c), ink,
-        [] { gp::Engine::current().loadScene(1); }, "loadScene(1)");
+    button(t, {.name = "Back",
+               .place = at({0, 150}, {420, 120}, {0.5f, 0}),
+               .caption = "Back",
+               .color = Color::hex(0x3c4a5c),
+               .textColor = ink,
+               .onClick = [] { gp::Engine::current().loadScene(1); },
+               .binding = "loadScene(1)"});
 }
 
 }  // namespace pipecontent

@@ -526,3 +526,44 @@ TEST(Drawing, LargeRoundedPanelsKeepRoundCornersAtAnyTurn) {
         }
     }
 }
+
+// Plain-colour images are drawn as the renderer's own fills. They must cover exactly the pixels,
+// in exactly the colours, that the same image showed as the stretched white picture it used to
+// be: a full-screen opaque layer, a translucent one over it, and a rectangle off the pixel grid.
+TEST(Drawing, PlainColourLayersDrawTheSamePixelsAsAStretchedWhitePicture) {
+    auto build = [](bool asPicture) {
+        return [asPicture] {
+            camera();
+            sprite("under", Color::red(), {0, -5, 0});  // at (540, 460)
+            auto white = asPicture ? gp::Sprite::rect(1, 1) : nullptr;
+            auto layer = [&](const std::string& name, vec2 centre, vec2 size, Color c) {
+                auto* img = element(name, canvas(name), centre, size)->addComponent<gp::Image>();
+                img->sprite = white;
+                img->color = c;
+            };
+            layer("opaque", {540, 1400}, {1080, 1040}, Color::hex(0xf3efe8));
+            layer("offgrid", {300.4f, 700.7f}, {211.3f, 95.5f}, Color::hex(0x2e9d4f));
+            layer("dim", {540, 960}, {1080, 1920}, Color(0, 0, 0, 0.55f));
+        };
+    };
+    Picture before(build(true)), after(build(false));
+    const auto& a = before.draw();
+    const auto& b = after.draw();
+    ASSERT_TRUE(a.ok() && b.ok());
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            Color ca = a.pixelTopDown(x, y), cb = b.pixelTopDown(x, y);
+            if (!near(ca, cb, 1.5f / 255)) {
+                if (differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + str(ca) +
+                            " then " + str(cb);
+            }
+        }
+    EXPECT_EQ(differing, 0) << "first at " << first;
+    // And the layers are there at all: the dimmed opaque layer, the dimmed red sprite.
+    EXPECT_TRUE(near(b.pixel(540, 1800), Color(0.429f, 0.422f, 0.409f), 0.02f))
+        << str(b.pixel(540, 1800));
+    EXPECT_TRUE(near(b.pixel(540, 460), Color(0.45f, 0, 0), 0.02f)) << str(b.pixel(540, 460));
+}

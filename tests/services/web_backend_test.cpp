@@ -1,0 +1,37 @@
+// The libcurl web backend against a local server: a server that drips bytes is cut off by the
+// low-speed limit instead of holding a worker until the overall timeout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/app.h"
+#include "platform/headless.h"
+#include "tests/services/local_server.h"
+
+using namespace gp;
+
+TEST(CurlWebBackend, DripBelowOneKilobyteASecondFailsOnTheLowSpeedLimit) {
+    HeadlessHost host;
+    gp::testing::LocalServer server;
+    server.drip("/drip", std::chrono::milliseconds(250));
+    ASSERT_TRUE(server.start());
+    auto& app = AppServices::of(host.engine());
+    auto backend = std::make_shared<CurlWebBackend>();
+    ASSERT_LT(backend->lowSpeedSeconds, backend->totalTimeoutSeconds);
+    app.setWebBackend(backend);
+
+    auto r = app.request(server.url("/drip"));
+    // Bounded wait well past the low-speed window; nothing is asserted on the time it took.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    while (!r->done() && std::chrono::steady_clock::now() < until) {
+        host.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(r->done());
+    EXPECT_FALSE(r->response().ok);
+    // curl names the limit that ended it: fewer than 1024 bytes a second for 10 seconds.
+    EXPECT_NE(r->response().error.find("too slow"), std::string::npos) << r->response().error;
+    EXPECT_NE(r->response().error.find("1024 bytes/sec"), std::string::npos);
+    EXPECT_NE(r->response().error.find("10 seconds"), std::string::npos);
+}
