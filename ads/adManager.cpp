@@ -31,7 +31,8 @@ void adManager::awake() {
     }
     first_ = this;
     adinstance = this;
-    engine().dontDestroyOnLoad(gameObject());
+    // The one object that outlives scene loads, and pack switches too.
+    engine().keepAcrossPacks(gameObject());
 }
 
 void adManager::start() {
