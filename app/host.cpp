@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "app/asset_folder.h"
 #include "app/audio.h"
 #include "app/draw.h"
 #include "app/dump.h"
@@ -262,23 +264,50 @@ Key keyFromSdl(int32_t sdlKeycode) {
 }
 
 int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& err) {
+    std::vector<ScenePack> packs;
+    packs.push_back({"default", std::move(scenes)});
+    return runApp(o, std::move(packs), out, err);
+}
+
+int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err) {
+    if (o.version) {
+        out << "gamepack " << GP_VERSION << "\n";
+        return 0;
+    }
     if (o.help) {
         out << usage();
         return 0;
     }
+    size_t packIndex = 0;
+    if (!o.pack.empty()) {
+        while (packIndex < packs.size() && packs[packIndex].name != o.pack) ++packIndex;
+        if (packIndex == packs.size()) {
+            err << "gamepack: unknown pack '" << o.pack << "' (see --list-scenes)\n";
+            return 2;
+        }
+    }
     if (o.listScenes) {
-        for (int i = 0; i < scenes.size(); ++i) out << i << " " << scenes.at(i)->name << "\n";
+        // Every pack's list, or only the one --pack names.
+        for (size_t p = 0; p < packs.size(); ++p) {
+            if (!o.pack.empty() && p != packIndex) continue;
+            out << "pack " << packs[p].name << "\n";
+            const SceneList& list = packs[p].scenes;
+            for (int i = 0; i < list.size(); ++i) out << i << " " << list.at(i)->name << "\n";
+        }
         return 0;
     }
-    if (scenes.size() == 0) {
+    if (packs.empty() || packs[packIndex].scenes.size() == 0) {
         err << "gamepack: the scene list is empty\n";
         return 1;
     }
+    const SceneList& scenes = packs[packIndex].scenes;
+    const std::string packName = packs[packIndex].name;
     int first = 0;
     if (!o.scene.empty()) {
         first = scenes.indexOf(o.scene);
         if (first < 0) {
-            err << "gamepack: unknown scene '" << o.scene << "' (see --list-scenes)\n";
+            err << "gamepack: unknown scene '" << o.scene << "' in pack '" << packName
+                << "' (see --list-scenes)\n";
             return 2;
         }
     }
@@ -308,10 +337,22 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     engine.setStore(store.get());
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
+    std::string assets =
+        findAssetFolder(std::getenv("GAMEPACK_ASSETS"), executableFolder(), developerAssetFolder());
+    if (assets.empty()) {
+        const char* env = std::getenv("GAMEPACK_ASSETS");
+        err << "gamepack: no asset folder found ("
+            << (env && *env
+                    ? std::string("GAMEPACK_ASSETS=") + env + " is not a folder"
+                    : std::string("looked in ../share/gamepack/assets beside the executable"))
+            << "); pictures and the policy page are missing\n";
+    }
+    services.setAssetFolder(assets);
+    Log::info("assets: " + (assets.empty() ? std::string("none") : assets));
     if (o.offline) services.setReachability(Reachability::NotReachable);
     if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});
-    engine.setSceneList(std::move(scenes));
+    engine.setPacks(std::move(packs));
 
     std::unique_ptr<Window> window;
     if (!o.windowless()) {
@@ -329,7 +370,10 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    engine.loadSceneNow(first);
+    if (packIndex == 0)
+        engine.loadSceneNow(first);
+    else
+        engine.switchPackNow(packName, first);
 
     if (!window) {
         // Fixed frame time. Without --frames: one frame, or the whole replay and one more.
@@ -383,6 +427,13 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
 }
 
 int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err) {
+    std::vector<ScenePack> packs;
+    packs.push_back({"default", std::move(scenes)});
+    return runMain(argc, argv, std::move(packs), out, err);
+}
+
+int runMain(int argc, char** argv, std::vector<ScenePack> packs, std::ostream& out,
+            std::ostream& err) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     Options o;
     std::string error;
@@ -390,7 +441,7 @@ int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ost
         err << "gamepack: " << error << "\n";
         return 2;
     }
-    return runApp(o, std::move(scenes), out, err);
+    return runApp(o, std::move(packs), out, err);
 }
 
 }  // namespace gp::app

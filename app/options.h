@@ -9,7 +9,8 @@
 namespace gp::app {
 
 struct Options {
-    std::string scene;  // empty: build index 0
+    std::string pack;   // empty: the default pack (the first)
+    std::string scene;  // empty: build index 0 of the pack
     bool listScenes = false;
     std::string dataDir;           // empty: the default data folder
     std::optional<uint64_t> seed;  // none: seeded from the clock
@@ -19,6 +20,7 @@ struct Options {
     bool offline = false;
     std::string pictureBase;  // empty: the level pictures shipped in assets/pictures
     bool help = false;
+    bool version = false;
     bool headless = false;
     double dt = 1.0 / 60.0;  // fixed frame time without a window
     std::string replay, record, dump;

@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <mutex>
 
 #include "platform/download.h"
@@ -32,22 +31,18 @@ public:
             error = IMG_GetError();
             return nullptr;
         }
-        // ABGR8888 is the texture's own 0xAABBGGRR layout.
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        // One pass from the decoded layout into the texture's own 0xAABBGGRR (ABGR8888).
+        const int w = loaded->w, h = loaded->h;
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        SDL_LockSurface(loaded);
+        int rc = SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                   SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4);
+        SDL_UnlockSurface(loaded);
         SDL_FreeSurface(loaded);
-        if (!rgba) {
+        if (rc != 0) {
             error = SDL_GetError();
             return nullptr;
         }
-        const int w = rgba->w, h = rgba->h;
-        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-        SDL_LockSurface(rgba);
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
-                        src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(w) * 4);
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
         return std::make_shared<Texture>(w, h, std::move(pixels));
     }
 };

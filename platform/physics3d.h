@@ -1,5 +1,18 @@
-// 3D physics: rigid bodies, box/sphere/capsule colliders, contacts and ray casts (Bullet stays
-// behind this header).
+// 3D physics on Bullet (Bullet stays behind this header). What the layer offers:
+// - Rigidbody: mass, drag, gravity, forces in four modes (also at a point), velocities, the
+//   kinematic flag switched at run time (a held body follows its transform; a released one flies),
+//   frozen rotation, and continuous collision (collisionDetectionMode) for fast bodies, which then
+//   stop at thin colliders and meet every trigger on their path.
+// - Box, sphere and capsule colliders with a centre offset, scaled with their object; triggers; a
+//   collider on a child belongs to the nearest body above it; a collider without a body is static.
+//   A disabled collider (or one on an inactive object) takes part in nothing.
+// - Contact calls on the collider's object and its body's object: collision and trigger enter,
+//   stay and exit, after each step in a fixed order (by pair, older collider first).
+// - SpringJoint: a spring between two bodies or a body and the world, with a distance
+//   range, damping and a break force.
+// - Queries: ray casts (nearest or all, triggers optional) and the engine's pointer hit test;
+//   gravity.
+// Template copies get bodies and colliders of their own.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +40,10 @@ struct WorldLink3D {
 /// Impulse: instant, mass-scaled. VelocityChange: instant, ignoring mass.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+/// Discrete: a body is tested where each step leaves it, so a fast one can pass through a thin
+/// collider. Continuous: its path through the step is swept, so it stops at solid colliders and
+/// meets every trigger on the way.
+enum class CollisionDetectionMode { Discrete, Continuous };
 
 /// Base of the 3D colliders. A collider without a Rigidbody on its object is static.
 class Collider : public Component {
@@ -99,6 +116,7 @@ public:
     bool isKinematic = false;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     bool freezeRotation = false;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
     ~Rigidbody() override;
 
@@ -119,7 +137,7 @@ public:
     void onDisable() override;
 
     GP_COMPONENT(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, interpolation,
-                 freezeRotation)
+                 freezeRotation, collisionDetectionMode)
 
 private:
     friend class World3D;
@@ -127,6 +145,43 @@ private:
     // Kept while the body is not in a world, applied when it enters one.
     vec3 pendingVelocity_{0};
     vec3 pendingAngular_{0};
+};
+
+/// A spring between this object's body and the connected body (or a fixed point in the world when
+/// there is none). It pulls the two anchors together with force `spring` × stretch, damped by
+/// `damper`, whenever their distance lies outside [minDistance, maxDistance]; inside that range it
+/// does nothing. The object needs a Rigidbody. Dragging a held (kinematic) body away from the other
+/// stretches the spring; letting it go flings it back.
+class SpringJoint : public Component {
+public:
+    Ref<Rigidbody> connectedBody;  // empty: the spring holds on to the world at connectedAnchor
+    vec3 anchor{0};                // in this object's local space
+    vec3 connectedAnchor{0};       // in the connected body's local space (world space without one)
+    /// Sets connectedAnchor where the anchor is when the joint forms, so it starts at rest.
+    bool autoConfigureConnectedAnchor = true;
+    float spring = 10;
+    float damper = 0.2f;
+    float minDistance = 0;
+    float maxDistance = 0;
+    /// A pull above this force breaks the joint: the component is destroyed.
+    float breakForce = std::numeric_limits<float>::infinity();
+    /// Whether the two bodies still collide with each other.
+    bool enableCollision = false;
+
+    ~SpringJoint() override;
+
+    /// The distance between the two anchors (0 while the joint is not formed).
+    float currentDistance() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    GP_COMPONENT(SpringJoint, connectedBody, anchor, connectedAnchor, autoConfigureConnectedAnchor,
+                 spring, damper, minDistance, maxDistance, breakForce, enableCollision)
+
+private:
+    friend class World3D;
+    Uncopied<WorldLink3D> link_;
 };
 
 struct ContactPoint {

@@ -13,6 +13,10 @@ World3D::World3D(Engine& e)
 }
 
 World3D::~World3D() {
+    for (auto& j : joints_) {
+        dropConstraint(*j);
+        if (j->ref) j->comp->link_->record = nullptr;
+    }
     for (auto& c : colliders_) {
         if (c->own) world_.removeCollisionObject(c->own.get());
         if (c->ref) c->comp->link_->record = nullptr;
@@ -91,6 +95,7 @@ void World3D::removeBody(Rigidbody* b) {
     b->link_->record = nullptr;
     b->pendingVelocity_ = gv(r->body->getLinearVelocity());
     b->pendingAngular_ = gv(r->body->getAngularVelocity());
+    dropJointsOf(r);
     if (r->inWorld) world_.removeRigidBody(r->body.get());
     r->inWorld = false;
     for (auto& c : colliders_)
@@ -243,9 +248,27 @@ void World3D::rebuildBody(BodyRec3& b) {
     if (!b.useGravity) rf |= BT_DISABLE_WORLD_GRAVITY;
     body->setFlags(rf);
     body->updateInertiaTensor();
+    applyContinuous(b);
     world_.addRigidBody(body, kGroup, kMask);
     body->setGravity(b.useGravity ? world_.getGravity() : btVector3(0, 0, 0));
     b.inWorld = true;
+}
+
+void World3D::applyContinuous(BodyRec3& b) {
+    btRigidBody* body = b.body.get();
+    b.continuous = b.comp->collisionDetectionMode == CollisionDetectionMode::Continuous;
+    b.sweepRadius = 0;
+    if (b.continuous && !b.parts.empty()) {
+        // The largest ball that fits the body's bounds: its path is swept when a step moves the
+        // body further than that.
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        b.sweepRadius = std::max(1e-3f, std::min({half.x(), half.y(), half.z()}));
+    }
+    // Bullet sweeps a slightly smaller ball, so a body resting on a surface does not catch on it.
+    body->setCcdMotionThreshold(b.sweepRadius);
+    body->setCcdSweptSphereRadius(b.sweepRadius * 0.8f);
 }
 
 void World3D::applyDamping(BodyRec3& b) {
@@ -331,6 +354,7 @@ void World3D::sync() {
     }
     for (auto& r : bodies_) moved = syncBody(*r) || moved;
     if (moved) world_.updateAabbs();
+    syncJoints();
     syncedAt_ = Transform::latestVersion();
 }
 
@@ -353,6 +377,8 @@ bool World3D::syncBody(BodyRec3& rr) {
             }
         }
         if (rb.drag != r->drag || rb.angularDrag != r->angularDrag) applyDamping(*r);
+        if ((rb.collisionDetectionMode == CollisionDetectionMode::Continuous) != r->continuous)
+            applyContinuous(*r);
         Transform& t = rb.transform();
         uint64_t v = t.version();
         if (v != r->seenVersion) {
@@ -411,8 +437,13 @@ void World3D::writeBack() {
 }
 
 void World3D::step(float dt) {
+    stepTime_ = dt;
     sync();
+    prepareJoints();
+    for (auto& r : bodies_)
+        if (r->continuous) r->before = r->body->getWorldTransform();
     world_.stepSimulation(dt, 0, dt);
+    breakJoints();
     writeBack();
     collectContacts();
 }

@@ -57,7 +57,51 @@ void World3D::collectContacts() {
         }
         contacts_.add(ps);
     }
+    sweptTriggers();
     contacts_.finish();
+}
+
+void World3D::sweptTriggers() {
+    // Collects every trigger along the swept path (the world's usual sweep stops at solid ones
+    // and never reports triggers).
+    struct Sweep : btCollisionWorld::ConvexResultCallback {
+        World3D* w;
+        BodyRec3* self;
+        std::vector<ColRec3*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != self->body.get() && ConvexResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+            int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (ColRec3* c = w->colliderOf(r.m_hitCollisionObject, index))
+                if (c->attached != self) found.push_back(c);
+            return m_closestHitFraction;
+        }
+    };
+    for (auto& r : bodies_) {
+        BodyRec3& b = *r;
+        if (!b.continuous || !b.inWorld || b.kinematic || b.parts.empty()) continue;
+        const btTransform& after = b.body->getWorldTransform();
+        if ((after.getOrigin() - b.before.getOrigin()).length() <= b.sweepRadius) continue;
+        btSphereShape ball(b.sweepRadius);
+        Sweep sweep;
+        sweep.w = this;
+        sweep.self = &b;
+        btTransform from(after.getRotation(), b.before.getOrigin());
+        world_.convexSweepTest(&ball, from, after, sweep);
+        ColRec3* mine = b.parts.front();
+        for (ColRec3* other : sweep.found) {
+            if (!other->trigger && !mine->trigger) continue;  // solid ones stop the body instead
+            PairState3 ps;
+            ps.ra = mine->id < other->id ? mine : other;
+            ps.rb = mine->id < other->id ? other : mine;
+            ps.ka = ps.ra->id;
+            ps.kb = ps.rb->id;
+            ps.trigger = true;
+            contacts_.add(ps);
+        }
+    }
 }
 
 vec3 World3D::velocityOf(ColRec3* r) {
@@ -89,6 +133,11 @@ void World3D::deliver() {
 }
 
 void World3D::objectGone(GameObject* o) {
+    for (size_t i = joints_.size(); i-- > 0;) {
+        if (i >= joints_.size()) continue;
+        JointRec3* r = joints_[i].get();
+        if (r->ref && r->comp->gameObject() == o) removeJoint(r->comp);
+    }
     for (size_t i = colliders_.size(); i-- > 0;) {
         if (i >= colliders_.size()) continue;
         ColRec3* r = colliders_[i].get();

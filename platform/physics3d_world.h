@@ -62,6 +62,21 @@ struct BodyRec3 {
     // Field values last applied.
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, kinematic = false, freeze = false;
+    bool continuous = false;
+    float sweepRadius = 0;  // of the body's path sweep (continuous bodies)
+    btTransform before = btTransform::getIdentity();  // the pose the step began from
+};
+
+/// A spring joint and the constraint that plays it (while both its bodies are in the world).
+struct JointRec3 {
+    Ref<SpringJoint> ref;
+    SpringJoint* comp = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    BodyRec3* a = nullptr;  // the joint's own body
+    BodyRec3* b = nullptr;  // the connected body (nullptr: the world)
+    bool collide = false;
+    bool warned = false;
+    float spring = -1, damper = -1, breakForce = -1;
 };
 
 /// A touching pair, a being the collider made first. Plain data: the contact log clears the
@@ -110,6 +125,8 @@ public:
     btDiscreteDynamicsWorld world_;
     std::vector<std::unique_ptr<ColRec3>> colliders_;
     std::vector<std::unique_ptr<BodyRec3>> bodies_;
+    std::vector<std::unique_ptr<JointRec3>> joints_;
+    float stepTime_ = 0.02f;  // of the step being run
     physics_detail::ContactLog<PairState3> contacts_;
     Collision collision_;  // reused for every call, so delivery does not allocate
     uint64_t nextId_ = 1;
@@ -138,11 +155,28 @@ public:
     void syncIfNeeded();
     void writeBack();
     void step(float dt);
+    void applyContinuous(BodyRec3& b);
     static bool onChild(const ColRec3& c) {
         return c.attached && c.attached->comp->gameObject() != c.comp->gameObject();
     }
 
+    // --- joints (physics3d_joints.cpp) ----------------------------------------------------------
+    void addJoint(SpringJoint* j);
+    void removeJoint(SpringJoint* j);
+    void dropConstraint(JointRec3& j);
+    /// Takes out the constraints that hold on to a body about to leave.
+    void dropJointsOf(BodyRec3* b);
+    void syncJoints();
+    /// Before a step: each spring's rest point for the anchors' distance range.
+    void prepareJoints();
+    /// After a step: joints pulled past their break force are destroyed.
+    void breakJoints();
+    JointRec3* jointOf(const SpringJoint* j) const;
+    static BodyRec3* recordOf(Rigidbody* rb);
+
     // --- contacts (physics3d_contacts.cpp) ------------------------------------------------------
+    /// Triggers that continuous bodies passed through during the step.
+    void sweptTriggers();
     ColRec3* colliderOf(const btCollisionObject* o, int index);
     void collectContacts();
     static vec3 velocityOf(ColRec3* r);

@@ -100,12 +100,27 @@ private:
 };
 
 /// Type-erased part of a handle, so tools can read and rebind handles without knowing T.
+/// Nothing here needs T to be a complete type: a handle to a class that is only declared can be
+/// held, copied, compared and dropped; only pointing it at an object needs the full class.
 class RefBase {
 public:
-    virtual ~RefBase() = default;
-    virtual Object* object() const = 0;
-    /// Points the handle at o when o has the handle's type; else clears it.
-    virtual void rebind(Object* o) = 0;
+    /// The object the handle points at, or null once it is destroyed.
+    Object* object() const { return token_ ? token_->target : nullptr; }
+    /// Points the handle at o when o has the handle's type; else clears it. A handle that has
+    /// never held an object has no type to check against and stays empty.
+    void rebind(Object* o) {
+        if (rebind_) rebind_(*this, o);
+    }
+
+protected:
+    RefBase() = default;
+    ~RefBase() = default;
+    RefBase(const RefBase&) = default;
+    RefBase& operator=(const RefBase&) = default;
+
+    ref_detail::Token* token_ = nullptr;
+    // Set whenever the handle is pointed at an object, where the full type is known.
+    void (*rebind_)(RefBase&, Object*) = nullptr;
 };
 
 template <class T>
@@ -114,21 +129,23 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { set(p); }
-    Ref(const Ref& o) : token_(o.token_), ptr_(o.ptr_) { ref_detail::retain(token_); }
-    Ref(Ref&& o) noexcept : token_(o.token_), ptr_(o.ptr_) {
+    Ref(const Ref& o) : RefBase(o), ptr_(o.ptr_) { ref_detail::retain(token_); }
+    Ref(Ref&& o) noexcept : RefBase(o), ptr_(o.ptr_) {
         o.token_ = nullptr;
         o.ptr_ = nullptr;
     }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    template <class U,
+              class = std::enable_if_t<!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) {
         set(other.get());
     }
-    ~Ref() override { ref_detail::release(token_); }
+    ~Ref() { ref_detail::release(token_); }
 
     Ref& operator=(const Ref& o) {
         ref_detail::retain(o.token_);
         ref_detail::release(token_);
         token_ = o.token_;
+        rebind_ = o.rebind_;
         ptr_ = o.ptr_;
         return *this;
     }
@@ -136,6 +153,7 @@ public:
         if (this != &o) {
             ref_detail::release(token_);
             token_ = o.token_;
+            rebind_ = o.rebind_;
             ptr_ = o.ptr_;
             o.token_ = nullptr;
             o.ptr_ = nullptr;
@@ -159,9 +177,6 @@ public:
         ptr_ = nullptr;
     }
 
-    Object* object() const override { return get(); }
-    void rebind(Object* o) override { set(dynamic_cast<T*>(o)); }
-
 private:
     void set(T* p) {
         ref_detail::Token* t = p ? static_cast<const Object*>(p)->token() : nullptr;
@@ -169,8 +184,10 @@ private:
         ref_detail::release(token_);
         token_ = t;
         ptr_ = p;
+        rebind_ = [](RefBase& self, Object* o) {
+            static_cast<Ref&>(self).set(dynamic_cast<T*>(o));
+        };
     }
-    ref_detail::Token* token_ = nullptr;
     T* ptr_ = nullptr;
 };
 

@@ -49,7 +49,12 @@ std::string helperPath() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "";
-    return (exe.parent_path() / "gamepack-webview").string();
+    // Beside the executable (bin/ or the build folder), else in an installed libexec/.
+    auto beside = exe.parent_path() / "gamepack-webview";
+    if (std::filesystem::exists(beside, ec)) return beside.string();
+    auto libexec = exe.parent_path() / ".." / "libexec" / "gamepack" / "gamepack-webview";
+    if (std::filesystem::exists(libexec, ec)) return libexec.lexically_normal().string();
+    return beside.string();
 }
 
 class HelperView : public WebViewPlugin {

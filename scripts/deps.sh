@@ -8,9 +8,12 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev xdg-utils clang-format fonts-noto-color-emoji
-  libcpp-httplib-dev
+  libcpp-httplib-dev libpng-dev
 )
 if [ "${GP_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).
+packages+=(desktop-file-utils appstream man-db)
+if [ "${GP_PACKAGING:-0}" = 1 ]; then packages+=(dpkg-dev lintian); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -204,16 +204,16 @@ void hudTexts(gp::Transform* hud, const std::string& mode, const std::string& hi
                      .color = kSoftText});
 }
 
-void menuButton(gp::Transform* hud, std::function<void()> before = {}) {
+void toMainMenu() {
+    gp::SceneManager::loadScene(1);
+}
+
+void menuButton(gp::Transform* hud) {
     kit::button(hud, {.name = "MenuButton",
                       .place = kit::top({300, 120}, kit::kBannerStrip + 240, -340),
                       .caption = "Menu",
                       .color = kit::kGrey,
-                      .onClick =
-                          [before] {
-                              if (before) before();
-                              gp::SceneManager::loadScene(1);
-                          },
+                      .onClick = toMainMenu,
                       .binding = "SceneManager.loadScene(1)"});
 }
 
@@ -230,29 +230,35 @@ void reload() {
     gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());
 }
 
-gp::GameObject* winPanel(std::function<void()> before) {
+// `before` runs first (the normal board counts its solve there), then `go` leaves the scene.
+std::function<void()> leave(std::function<void()> before, void (*go)()) {
+    return [before, go] {
+        if (before) before();
+        go();
+    };
+}
+
+gp::GameObject* winPanel(std::function<void()> before, bool showCount) {
     gp::Transform* layer = kit::canvas({.name = "WinCanvas", .sortingOrder = 10});
     kit::Card card = kit::winPanel(layer, {.name = "winPanl",
                                            .title = "Solved!",
-                                           .card = {.size = {860, 700}},
+                                           .card = {.size = {860, 820}},
                                            .buttons = {{.name = "PlayAgainButton",
                                                         .caption = "Play again",
                                                         .color = kit::kGreen,
-                                                        .onClick =
-                                                            [before] {
-                                                                if (before) before();
-                                                                reload();
-                                                            },
+                                                        .onClick = leave(before, reload),
                                                         .binding = "reload"},
-                                                       {.name = "MenuButton",
+                                                       {.name = "WinMenuButton",
                                                         .caption = "Menu",
                                                         .color = kit::kGrey,
-                                                        .onClick =
-                                                            [before] {
-                                                                if (before) before();
-                                                                gp::SceneManager::loadScene(1);
-                                                            },
+                                                        .onClick = leave(before, toMainMenu),
                                                         .binding = "SceneManager.loadScene(1)"}}});
+    gp::Text* line = kit::label(card.card, {.name = "Line",
+                                            .place = kit::top({780, 70}, 245),
+                                            .text = "Every tile is home.",
+                                            .fontSize = 46,
+                                            .color = kit::kInk});
+    if (showCount) line->gameObject()->addComponent<solvedCounter>()->prefix = "Boards solved: ";
     return card.root;
 }
 
@@ -274,7 +280,7 @@ void buildNormal() {
     };
     menuButton(hud);
     switchButton(hud, "Easy 3 x 3", "slidingeasy");
-    manager->winPanl = winPanel(countIfSolved);
+    manager->winPanl = winPanel(countIfSolved, false);
 }
 
 void buildEasy() {
@@ -334,7 +340,7 @@ void buildEasy() {
         "moveCam123.easyMoveCamera");
     backObj->setActive(false);
 
-    b.board->getComponent<TileManagerEasy>()->winPanl = winPanel({});
+    b.board->getComponent<TileManagerEasy>()->winPanl = winPanel({}, true);
 }
 
 }  // namespace

@@ -37,6 +37,3 @@ private:
 };
 
 }  // namespace pipegame
-
-// The board manager is completed here so handles to it can be made wherever a piece is.
-#include "games/pipe/GameManager.h"

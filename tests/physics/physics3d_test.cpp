@@ -223,3 +223,119 @@ TEST(Physics3D, TemplateCopyGetsItsOwnBody) {
     EXPECT_EQ(count("box(Clone):collisionEnter:ground"), 1);
     EXPECT_EQ(count("box:collisionEnter:ground"), 0);
 }
+
+TEST(Physics3D, ColliderTurnedOffTakesPartInNothingAndComesBackOn) {
+    for (bool sphere : {true, false}) {
+        SCOPED_TRACE(sphere ? "sphere" : "box");
+        StepHost host;
+        GameObject *ball = nullptr, *zone = nullptr;
+        host.run([&] {
+            floor3d();
+            zone = make("zone", {0, 3, 0}, "bottle");
+            auto* z = zone->addComponent<BoxCollider>();
+            z->isTrigger = true;
+            z->size = {2, 2, 2};
+            zone->addComponent<Recorder>();
+            ball = make("ball", {0, 3, 0}, "Player");
+            ball->addComponent<Rigidbody>()->isKinematic = true;
+            if (sphere)
+                ball->addComponent<SphereCollider>()->radius = 0.25f;
+            else
+                ball->addComponent<BoxCollider>()->size = vec3(0.5f);
+            ball->addComponent<Recorder>();
+        });
+        Collider* col = ball->getComponent<Collider>();
+        auto* rb = ball->getComponent<Rigidbody>();
+        host.step(3);
+        EXPECT_EQ(count("ball:triggerEnter:bottle"), 1);
+
+        // Off while held in the zone and then dropped onto the floor: no call, no ray hit, and
+        // the floor does not hold it.
+        col->setEnabled(false);
+        calls().clear();
+        host.step(3);
+        for (const RaycastHit& h : Physics::raycastAll({0, 10, 0}, {0, -1, 0}))
+            EXPECT_NE(h.gameObject(), ball);
+        rb->isKinematic = false;
+        host.step(60);
+        EXPECT_TRUE(calls().empty()) << calls().front();
+        EXPECT_LT(ball->transform().position().y, -1.f);
+
+        // Back on, put over the floor: it lands and reports again.
+        rb->isKinematic = true;
+        ball->transform().setPosition({0, 0.5f, 0});
+        rb->isKinematic = false;
+        col->setEnabled(true);
+        host.step(30);
+        EXPECT_EQ(count("ball:collisionEnter:ground"), 1);
+        EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);
+        EXPECT_EQ(col->attachedRigidbody(), rb);
+    }
+}
+
+TEST(Physics3D, BulletCopyFliesAlongTheGunsForwardAndGoesAfterItsLifetime) {
+    StepHost host;
+    GameObject *gun = nullptr, *bullet = nullptr;
+    host.run([&] {
+        gun = make("gun", {0, 0, 0});
+        gun->transform().setRotation(glm::angleAxis(glm::radians(90.f), vec3(0, 1, 0)));
+        bullet = make("bullet", {0, -50, 0});
+        auto* rb = bullet->addComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->isKinematic = true;  // the template stays where it is
+        bullet->addComponent<SphereCollider>()->radius = 0.1f;
+    });
+    EXPECT_NEAR(gun->transform().forward().x, 1.f, 1e-5f);  // +z turned a quarter about y
+    GameObject* copy = instantiate(bullet, {0, 5, 0}, quat(1, 0, 0, 0));
+    copy->transform().rotate(vec3(-90, 0, 0));
+    EXPECT_NEAR(copy->transform().forward().y, 1.f, 1e-5f);
+    auto* rb = copy->getComponent<Rigidbody>();
+    rb->isKinematic = false;
+    rb->addForce(gun->transform().forward() * 50.f);  // one step of 0.02 s: 1 unit per second
+    destroy(copy, 1.2f);
+    host.step(50);  // one second
+    EXPECT_NEAR(copy->transform().position().x, 1.f, 0.03f);
+    EXPECT_NEAR(copy->transform().position().y, 5.f, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({1, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.gameObject(), copy);
+    Ref<GameObject> handle = copy;
+    host.step(11);  // past 1.2 s
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(Physics::raycast({1, 10, 0}, {0, -1, 0}, 20));
+    EXPECT_TRUE(Physics::raycast({0, -40, 0}, {0, -1, 0}, 20));  // the template is still there
+}
+
+TEST(Physics3D, RayFromAColliderCentreSeesOnlyWhatLiesBelowIt) {
+    // A jumper looks for the ground with a short ray from its own collider's centre.
+    for (int shape = 0; shape < 3; ++shape) {
+        SCOPED_TRACE(shape);
+        StepHost host;
+        GameObject* jumper = nullptr;
+        host.run([&] {
+            floor3d();
+            jumper = make("jumper", {0, 3, 0}, "robot");
+            auto* rb = jumper->addComponent<Rigidbody>();
+            rb->isKinematic = true;
+            Collider* c = nullptr;
+            if (shape == 0)
+                c = jumper->addComponent<CapsuleCollider>();
+            else if (shape == 1)
+                c = jumper->addComponent<BoxCollider>();
+            else
+                c = jumper->addComponent<SphereCollider>();
+            c->center = {0, 0.2f, 0};
+        });
+        auto origin = [&] {
+            return jumper->transform().position() + jumper->getComponent<Collider>()->center;
+        };
+        host.step();
+        EXPECT_FALSE(Physics::raycast(origin(), {0, -1, 0}, 1.2f));  // in the air
+        jumper->transform().setPosition({0, 0.8f, 0});
+        host.step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(origin(), {0, -1, 0}, hit, 1.2f));
+        EXPECT_EQ(hit.gameObject()->name, "floor");
+        EXPECT_NEAR(hit.distance, 1.f, 1e-3f);
+    }
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "tools/pictures/png_file.h"
 
 namespace {
 
@@ -110,16 +111,7 @@ struct Canvas {
     }
 
     bool save(const std::string& path) const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h,
-                                                            32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-        if (!s) return false;
-        // Opaque pictures compress better without the alpha channel.
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-        SDL_FreeSurface(s);
-        if (!rgb) return false;
-        int rc = IMG_SavePNG(rgb, path.c_str());
-        SDL_FreeSurface(rgb);
-        return rc == 0;
+        return gp::pictures::writePng(path, rgba.data(), w, h);
     }
 };
 
@@ -484,11 +476,51 @@ bool makeSpotScene(GlyphCache& glyphs, int level, const std::string& dir) {
     return bool(out);
 }
 
+// A contact sheet of pictures (for looking them over): `cols` thumbnails a row.
+int sheet(const std::vector<std::string>& files, int thumbW, int thumbH, int cols,
+          const std::string& out) {
+    int rows = (int(files.size()) + cols - 1) / cols;
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, cols * thumbW, rows * thumbH, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (!all) return 1;
+    SDL_FillRect(all, nullptr, 0xff202020);
+    for (size_t i = 0; i < files.size(); ++i) {
+        SDL_Surface* img = IMG_Load(files[i].c_str());
+        if (!img) {
+            std::cerr << "cannot read " << files[i] << "\n";
+            continue;
+        }
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(img);
+        SDL_Rect dst{int(i % cols) * thumbW + 2, int(i / cols) * thumbH + 2, thumbW - 4,
+                     thumbH - 4};
+        SDL_SoftStretchLinear(conv, nullptr, all, &dst);
+        SDL_FreeSurface(conv);
+    }
+    int rc = IMG_SavePNG(all, out.c_str());
+    SDL_FreeSurface(all);
+    return rc == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--sheet") {
+        // gamepack-pictures --sheet words|spot FOLDER: writes FOLDER/../<kind>-sheet.png
+        std::string kind = argv[2], dir = argv[3];
+        std::vector<std::string> files;
+        int n = kind == "words" ? 51 : 30;
+        for (int i = 1; i <= n; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/%s_%02d.png", kind.c_str(), i);
+            files.push_back(dir + name);
+        }
+        return kind == "words" ? sheet(files, 180, 180, 9, kind + "-sheet.png")
+                               : sheet(files, 270, 180, 6, kind + "-sheet.png");
+    }
     if (argc < 2) {
-        std::cerr << "usage: gamepack-pictures ASSET_PICTURES_FOLDER\n";
+        std::cerr << "usage: gamepack-pictures ASSET_PICTURES_FOLDER\n"
+                     "       gamepack-pictures --sheet words|spot ASSET_PICTURES_FOLDER\n";
         return 2;
     }
     std::string dir = argv[1];

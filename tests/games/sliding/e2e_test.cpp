@@ -13,24 +13,12 @@
 #include "platform/headless.h"
 #include "platform/physics2d.h"
 #include "platform/store.h"
+#include "fixture.h"
 #include "solver.h"
 
 namespace {
 
 using namespace games::sliding;
-
-struct NormalScene {
-    using Board = TileManager;
-    using Tile = TilesScript;
-    static constexpr int side = 4;
-    static constexpr const char* scene = "sliding";
-};
-struct EasyScene {
-    using Board = TileManagerEasy;
-    using Tile = TilesScriptEasy;
-    static constexpr int side = 3;
-    static constexpr const char* scene = "slidingeasy";
-};
 
 int cellOf(gp::vec3 p, int side) {
     for (int k = 0; k < side * side; ++k)
@@ -42,7 +30,7 @@ int cellOf(gp::vec3 p, int side) {
 
 template <class V>
 class SlidingEndToEnd : public ::testing::Test {};
-using Scenes = ::testing::Types<NormalScene, EasyScene>;
+using Scenes = ::testing::Types<slidingtest::Normal, slidingtest::Easy>;
 TYPED_TEST_SUITE(SlidingEndToEnd, Scenes);
 
 TYPED_TEST(SlidingEndToEnd, ASeededDealIsSolvedByPressesAndShowsTheWinPanel) {
@@ -56,18 +44,7 @@ TYPED_TEST(SlidingEndToEnd, ASeededDealIsSolvedByPressesAndShowsTheWinPanel) {
     ASSERT_EQ(board, nullptr) << "the board is hidden behind the intro";
 
     // The intro, then the flight: every tile takes taps once it has landed.
-    auto tilesOf = [&] {
-        return host.engine().template findObjectsOfType<typename TypeParam::Tile>();
-    };
-    ASSERT_TRUE(host.stepUntil(
-        [&] {
-            auto all = tilesOf();
-            if (static_cast<int>(all.size()) != tiles) return false;
-            for (auto* t : all)
-                if (!t->template getComponent<gp::BoxCollider2D>()->enabled()) return false;
-            return true;
-        },
-        600));
+    ASSERT_TRUE(slidingtest::stepUntilInPlay<typename TypeParam::Tile>(host, tiles));
     board = host.engine().template findObjectOfType<typename TypeParam::Board>();
     ASSERT_NE(board, nullptr);
     gp::GameObject* panel = board->winPanl.get();

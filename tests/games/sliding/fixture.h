@@ -28,7 +28,7 @@ struct Normal {
     using Tap = GameScript;
     using Intro = hidetilesra;
     static constexpr int side = 4;
-    static constexpr const char* name = "normal";
+    static constexpr const char* scene = "sliding";
 };
 struct Easy {
     using Board = TileManagerEasy;
@@ -36,8 +36,22 @@ struct Easy {
     using Tap = GameScriptEasy;
     using Intro = hidetilesraEasy;
     static constexpr int side = 3;
-    static constexpr const char* name = "easy";
+    static constexpr const char* scene = "slidingeasy";
 };
+
+/// Steps until every tile of the scene has landed from its flight and takes taps.
+template <class Tile>
+bool stepUntilInPlay(gp::HeadlessHost& host, int tiles) {
+    return host.stepUntil(
+        [&] {
+            auto all = host.engine().findObjectsOfType<Tile>();
+            if (static_cast<int>(all.size()) != tiles) return false;
+            for (auto* t : all)
+                if (!t->template getComponent<gp::BoxCollider2D>()->enabled()) return false;
+            return true;
+        },
+        600);
+}
 
 inline const gp::Color kAway = gp::Color::hex(0x9aa5b1);
 inline const gp::Color kHome = gp::Color::hex(0x3ba55c);

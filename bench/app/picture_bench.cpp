@@ -1,0 +1,140 @@
+// Level pictures: decoding and uploading a 1080 x 1080 PNG (goal: 15 ms), and a cached load from
+// the call to the loaded notice, fade-in excluded (goal: 20 ms), each beside its floor.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/draw.h"
+#include "platform/download.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
+#include "tools/pictures/png_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 1080 x 1080 PNG made of a shipped scene (busy, like a level picture) and written the way
+// the level pictures are, as bytes.
+const std::vector<uint8_t>& picture1080() {
+    static std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> out;
+        std::string src = std::string(GP_SOURCE_DIR) + "/assets/pictures/spot_01.png";
+        SDL_Surface* scene = IMG_Load(src.c_str());
+        if (!scene) return out;
+        SDL_Surface* square =
+            SDL_CreateRGBSurfaceWithFormat(0, 1080, 1080, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Rect top{0, 0, 1080, 720}, low{0, 720, 1080, 360};
+        SDL_BlitSurface(scene, nullptr, square, &top);
+        SDL_Rect part{0, 200, 1080, 360};
+        SDL_BlitSurface(scene, &part, square, &low);
+        fs::path tmp = fs::temp_directory_path() / "gp_bench_1080.png";
+        gp::pictures::writePng(tmp.string(), static_cast<const uint8_t*>(square->pixels), 1080,
+                               1080);
+        SDL_FreeSurface(square);
+        SDL_FreeSurface(scene);
+        std::ifstream in(tmp, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        fs::remove(tmp);
+        return out;
+    }();
+    return bytes;
+}
+
+gp::Image* g_image = nullptr;
+
+void buildPictureScene() {
+    auto* canvas = gp::createObject("Canvas");
+    canvas->addComponent<gp::Canvas>();
+    auto* o = gp::createObject("picture", &canvas->transform());
+    auto* r = o->addComponent<gp::UiRect>();
+    r->sizeDelta = {1080, 1080};
+    g_image = o->addComponent<gp::Image>();
+}
+
+void decodeAndShow(benchmark::State& state, bool decode) {
+    const auto& png = picture1080();
+    if (png.empty()) {
+        state.SkipWithError("could not make the 1080 x 1080 picture");
+        return;
+    }
+    gp::HeadlessHost host;
+    host.run(buildPictureScene);
+    host.step();
+    gp::app::OffscreenPicture pic;
+    auto decoder = gp::makeSdlImageDecoder();
+    std::string error;
+    auto once = decoder->decode(png.data(), png.size(), gp::PictureFormat::Png, error);
+    g_image->sprite = gp::Sprite::fromTexture(once);
+    pic.draw(host.engine());
+    for (auto _ : state) {
+        if (decode) {
+            // A new texture each time, so the drawer uploads it again.
+            auto tex = decoder->decode(png.data(), png.size(), gp::PictureFormat::Png, error);
+            g_image->sprite = gp::Sprite::fromTexture(tex);
+        }
+        pic.draw(host.engine());
+        benchmark::DoNotOptimize(pic.pixel(540, 960));
+    }
+}
+
+// Decode, upload and draw the frame that shows it.
+void BM_DecodeUploadPng1080(benchmark::State& state) {
+    decodeAndShow(state, true);
+}
+BENCHMARK(BM_DecodeUploadPng1080)->Unit(benchmark::kMillisecond);
+
+// Floor: the same frame with the picture already uploaded.
+void BM_FloorDrawUploadedPicture(benchmark::State& state) {
+    decodeAndShow(state, false);
+}
+BENCHMARK(BM_FloorDrawUploadedPicture)->Unit(benchmark::kMillisecond);
+
+// Bare reference: decoding alone.
+void BM_DecodePng1080(benchmark::State& state) {
+    const auto& png = picture1080();
+    auto decoder = gp::makeSdlImageDecoder();
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            decoder->decode(png.data(), png.size(), gp::PictureFormat::Png, error));
+}
+BENCHMARK(BM_DecodePng1080)->Unit(benchmark::kMillisecond);
+
+// From the call to the loaded notice for a picture in the cache, no fade-in. Frames are stepped
+// as fast as they go while the worker reads and decodes.
+void BM_CachedLoadToLoadedNotice(benchmark::State& state) {
+    const auto& png = picture1080();
+    gp::HeadlessHost host;
+    auto& app = gp::AppServices::of(host.engine());
+    fs::path data = fs::temp_directory_path() / "gp_bench_cache";
+    app.setDataFolder(data.string());
+    host.run(buildPictureScene);
+    auto& downloads = gp::ImageDownloads::of(host.engine());
+    const std::string url = "http://pictures.invalid/level_01.png";
+    fs::create_directories(downloads.cacheFolder());
+    {
+        std::ofstream out(downloads.cachePath(url), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
+    }
+    for (auto _ : state) {
+        bool loaded = false;
+        gp::PictureDef def;
+        def.url = url;
+        def.target = g_image;
+        def.cache = true;
+        def.onLoaded = [&] { loaded = true; };
+        downloads.start(def);
+        while (!loaded) host.step();
+    }
+    fs::remove_all(data);
+}
+BENCHMARK(BM_CachedLoadToLoadedNotice)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Pipe board manager: generation, scramble, joint counting, the win routine and the next board.
+#include "games/pipe/game_manager.h"
+
+#include "games/pipe/adlink.h"
+#include "games/pipe/piece.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/random.h"
+#include "platform/store.h"
+
+namespace pipegame {
+
+gp::Ref<GameManager> GameManager::gamemanagerinstance;
+
+void GameManager::Puzzle::resize(int w, int h) {
+    width = w < 0 ? 0 : w;
+    height = h < 0 ? 0 : h;
+    pieces.assign(static_cast<size_t>(width) * static_cast<size_t>(height), gp::Ref<piece>());
+}
+
+piece* GameManager::Puzzle::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+    size_t i = static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(y);
+    return i < pieces.size() ? pieces[i].get() : nullptr;
+}
+
+int shapeOf(const std::vector<int>& v) {
+    int n = 0;
+    for (int s : v) n += s;
+    if (n == 2 && v.size() >= 4) return v[0] == v[2] ? 2 : 5;
+    return n;
+}
+
+std::string toJson(const GameManager::Puzzle& p) {
+    std::string rows = "[";
+    for (int y = p.height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < p.width; ++x) {
+            if (x) row += ' ';
+            piece* pc = p.at(x, y);
+            if (!pc) {
+                row += "----";
+                continue;
+            }
+            for (int i = 0; i < 4; ++i)
+                row += (i < static_cast<int>(pc->values.size()) && pc->values[i]) ? '1' : '0';
+        }
+        rows += (y == p.height - 1 ? "" : ", ") + gp::jsonQuote(row);
+    }
+    rows += "]";
+    return "{\"winValue\": " + std::to_string(p.winValue) +
+           ", \"curValue\": " + std::to_string(p.curValue) +
+           ", \"width\": " + std::to_string(p.width) + ", \"height\": " + std::to_string(p.height) +
+           ", \"pieces\": " + rows + "}";
+}
+
+namespace {
+// Taps reach a piece through its 2D box collider (or a plain pointer area on a board without
+// physics).
+void disableTapCollider(gp::GameObject& o) {
+    for (auto* box : o.getComponents<gp::BoxCollider2D>()) box->setEnabled(false);
+    for (auto* area : o.getComponents<gp::PointerArea2D>()) area->setEnabled(false);
+}
+
+// An entry of a piece's openings, read safely (a template with a short list reads closed).
+int side(const piece* p, int i) {
+    return p && i < static_cast<int>(p->values.size()) ? p->values[static_cast<size_t>(i)] : 0;
+}
+}  // namespace
+
+void GameManager::awake() {
+    gamemanagerinstance = this;
+}
+
+void GameManager::start() {
+    int ii = gp::Prefs::getInt("iicount");
+    if (ii >= 3) {
+        gp::Prefs::setInt("iicount", 0);
+        ads::requestInterstitial();
+    }
+    gp::Log::info(std::to_string(gp::Prefs::getInt("j")));
+
+    isWin = false;
+    if (winPanl) winPanl->setActive(false);
+
+    if (GenerateRandom) {
+        if (puzzle.width == 0 || puzzle.height == 0) {
+            // There is no debugger to break into on a player's device; the log line is the report.
+            gp::Log::error("Please set the dimensions");
+        }
+        GeneratePuzzle();
+    } else {
+        collectLaidOutPieces();
+    }
+    puzzle.winValue = GetWinValue();
+    Shuffle();
+    puzzle.curValue = Sweep();
+    if (progressBar) progressBar->setFillAmount(progress());
+}
+
+void GameManager::update() {
+    if (progressBar) progressBar->setFillAmount(progress());
+}
+
+void GameManager::onDestroy() {
+    gp::Prefs::setInt("iicount", gp::Prefs::getInt("iicount") + 1);
+    if (gamemanagerinstance.get() == this) gamemanagerinstance.reset();
+}
+
+float GameManager::progress() const {
+    // A board with no joints at all is complete as dealt; 0 / 0 would show nothing sensible.
+    if (puzzle.winValue <= 0) return 1.f;
+    return static_cast<float>(puzzle.curValue) / static_cast<float>(puzzle.winValue);
+}
+
+void GameManager::collectLaidOutPieces() {
+    auto [w, h] = CheckDimensions();
+    puzzle.resize(static_cast<int>(w), static_cast<int>(h));
+    for (gp::GameObject* o : engine().findObjectsWithTag("Piece")) {
+        piece* p = o->getComponent<piece>();
+        if (!p) continue;
+        gp::vec3 pos = o->transform().position();
+        int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
+        if (x < 0 || y < 0 || x >= puzzle.width || y >= puzzle.height) continue;
+        puzzle.pieces[static_cast<size_t>(x) * static_cast<size_t>(puzzle.height) +
+                      static_cast<size_t>(y)] = p;
+    }
+}
+
+void GameManager::GeneratePuzzle() {
+    const int w = puzzle.width, h = puzzle.height;
+    puzzle.resize(w, h);
+    std::vector<int> want(4, 0);  // top, right, bottom, left, reused for every cell
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            want[3] = x == 0 ? 0 : side(puzzle.at(x - 1, y), 1);
+            want[1] = x == w - 1 ? 0 : gp::Random::range(0, 2);
+            want[2] = y == 0 ? 0 : side(puzzle.at(x, y - 1), 0);
+            want[0] = y == h - 1 ? 0 : gp::Random::range(0, 2);
+            int shape = shapeOf(want);
+
+            gp::GameObject* tmpl = shape < static_cast<int>(pieceTemplates.size())
+                                       ? pieceTemplates[shape].get()
+                                       : nullptr;
+            if (!tmpl) {
+                gp::Log::error("pipe board: no piece template for shape " + std::to_string(shape));
+                continue;
+            }
+            gp::GameObject* copy =
+                engine().instantiate(tmpl, gp::vec3(x, y, 0), gp::quat(1, 0, 0, 0));
+            copy->setActive(true);
+            piece* p = copy->getComponent<piece>();
+            if (!p) {
+                gp::Log::error("pipe board: template " + tmpl->name + " has no piece");
+                continue;
+            }
+            // Four quarter turns cover every orientation; a template that still does not fit is
+            // wrong content, and turning on would never end.
+            int turns = 0;
+            while (p->values != want && turns < 4) {
+                p->RotatePiece();
+                ++turns;
+            }
+            if (p->values != want)
+                gp::Log::error("pipe board: template " + tmpl->name +
+                               " cannot be turned to fit cell (" + std::to_string(x) + ", " +
+                               std::to_string(y) + ")");
+            puzzle
+                .pieces[static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y)] =
+                p;
+        }
+    }
+}
+
+std::pair<float, float> GameManager::CheckDimensions() {
+    float maxX = 0, maxY = 0;
+    for (gp::GameObject* o : engine().findObjectsWithTag("Piece")) {
+        gp::vec3 p = o->transform().position();
+        if (p.x > maxX) maxX = p.x;
+        if (p.y > maxY) maxY = p.y;
+    }
+    return {maxX + 1, maxY + 1};
+}
+
+int GameManager::GetWinValue() {
+    int sum = 0;
+    for (auto& r : puzzle.pieces)
+        if (piece* p = r.get())
+            for (int v : p->values) sum += v;
+    return sum / 2;
+}
+
+void GameManager::Shuffle() {
+    for (int x = 0; x < puzzle.width; ++x)
+        for (int y = 0; y < puzzle.height; ++y) {
+            piece* p = puzzle.at(x, y);
+            if (!p) continue;  // a hole in a laid-out board takes no draw
+            int k = gp::Random::range(0, 4);
+            for (int i = 0; i < k; ++i) p->RotatePiece();
+        }
+}
+
+int GameManager::Sweep() {
+    int count = 0;
+    for (int y = 0; y < puzzle.height; ++y)
+        for (int x = 0; x < puzzle.width; ++x) {
+            const piece* p = puzzle.at(x, y);
+            if (y != puzzle.height - 1 && side(p, 0) == 1 && side(puzzle.at(x, y + 1), 2) == 1)
+                ++count;
+            if (x != puzzle.width - 1 && side(p, 1) == 1 && side(puzzle.at(x + 1, y), 3) == 1)
+                ++count;
+        }
+    return count;
+}
+
+int GameManager::QuickSweep(int w, int h) {
+    const piece* p = puzzle.at(w, h);
+    if (!p) return 0;
+    int count = 0;
+    if (h != puzzle.height - 1 && side(p, 0) == 1 && side(puzzle.at(w, h + 1), 2) == 1) ++count;
+    if (w != puzzle.width - 1 && side(p, 1) == 1 && side(puzzle.at(w + 1, h), 3) == 1) ++count;
+    if (w != 0 && side(p, 3) == 1 && side(puzzle.at(w - 1, h), 1) == 1) ++count;
+    if (h != 0 && side(p, 2) == 1 && side(puzzle.at(w, h - 1), 0) == 1) ++count;
+    return count;
+}
+
+void GameManager::Win() {
+    startRoutine(winRoutine());
+}
+
+gp::Routine GameManager::winRoutine() {
+    const std::string key = engine().activeSceneName();
+    int n = gp::Prefs::getInt(key) + 1;
+    gp::Prefs::setInt(key, n);
+    if (winPanl) {
+        if (gp::Transform* t0 = winPanl->transform().child(0))
+            if (auto* text = t0->gameObject()->getComponent<gp::Text>())
+                text->text = "You win " + mode + " mode";
+        if (gp::Transform* t1 = winPanl->transform().child(1))
+            if (auto* text = t1->gameObject()->getComponent<gp::Text>())
+                text->text = "Level : " + std::to_string(n) + " completed";
+    }
+    for (gp::GameObject* o : engine().findObjectsWithTag("Piece")) disableTapCollider(*o);
+    isWin = true;
+    co_await gp::wait(3.0);
+    if (winPanl) winPanl->setActive(true);
+}
+
+void GameManager::NextLevel() {
+    if (gp::Prefs::getInt("iicount") == 0) ads::showInterstitial();
+    startRoutine(reloadAfter(2.f));
+}
+
+void GameManager::loadLevel(std::string sceneName) {
+    startRoutine(loadAfter(2.f, std::move(sceneName)));
+}
+
+gp::Routine GameManager::reloadAfter(float seconds) {
+    co_await gp::wait(seconds);
+    engine().loadScene(engine().activeSceneIndex());
+}
+
+gp::Routine GameManager::loadAfter(float seconds, std::string sceneName) {
+    co_await gp::wait(seconds);
+    engine().loadScene(sceneName);
+}
+
+}  // namespace pipegame
