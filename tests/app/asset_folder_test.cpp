@@ -25,7 +25,8 @@ struct Tree {
 
 TEST(AssetFolder, FirstExistingOfEnvironmentBesideTheExecutableAndTheCheckout) {
     Tree t;
-    std::string env = t.at("env"), missing = t.at("missing"), exeDir = t.at("prefix/bin"), dev = t.at("checkout");
+    std::string env = t.at("env"), missing = t.at("missing"), exeDir = t.at("prefix/bin"),
+                dev = t.at("checkout");
     std::string beside = fs::canonical(t.at("prefix/share/gamepack/assets")).string();
     struct Case {
         const char* what;

@@ -22,7 +22,7 @@ TEST(FramePacing, APresentThatDoesNotWaitIsHeldToTheFrameRate) {
     for (int frame = 0; frame < 3; ++frame) {
         double step = c.pacer.beginFrame();
         EXPECT_NEAR(step, 1.0 / 60.0, 1e-9) << "frame " << frame;
-        c.t += 0.002;  // the frame's work
+        c.t += 0.002;   // the frame's work
         c.t += 0.0004;  // the present
         c.pacer.endFrame(0.0004);
         EXPECT_NEAR(c.t - start, (frame + 1) / 60.0, 1e-9) << "frame " << frame;

@@ -66,7 +66,8 @@ TEST(ContinuousCollision, ModeSwitchedOnALiveBodyAndSlowBodiesKeepTheirContacts)
         ball->addComponent<SphereCollider>()->radius = 0.25f;
         // A continuous box settles on the floor like any other.
         piece = make("piece", {5, 0.5f, 0}, "Piece");
-        piece->addComponent<Rigidbody>()->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        piece->addComponent<Rigidbody>()->collisionDetectionMode =
+            CollisionDetectionMode::Continuous;
         piece->addComponent<BoxCollider>();
         piece->addComponent<Recorder>();
     });

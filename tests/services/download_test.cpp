@@ -46,6 +46,7 @@ struct CountingDecoder : ImageDecoder {
         ++calls;
         return real->decode(d, n, f, e);
     }
+    void threadEnding() override { real->threadEnding(); }
 };
 
 // What one download told its caller, in order.
