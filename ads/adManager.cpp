@@ -8,7 +8,9 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 
-namespace gp {
+namespace ads {
+
+using namespace gp;
 
 Ref<adManager> adManager::adinstance;
 Ref<adManager> adManager::first_;
@@ -31,7 +33,8 @@ void adManager::awake() {
     }
     first_ = this;
     adinstance = this;
-    engine().dontDestroyOnLoad(gameObject());
+    // The one object that outlives scene loads, and pack switches too.
+    engine().keepAcrossPacks(gameObject());
 }
 
 void adManager::start() {
@@ -168,4 +171,4 @@ void hideResPanl::hide() {
     if (auto* p = transform().parent()) p->gameObject()->setActive(false);
 }
 
-}  // namespace gp
+}  // namespace ads

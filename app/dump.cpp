@@ -45,7 +45,8 @@ void object(std::ostringstream& out, GameObject* o, bool& first) {
 std::string dumpJson(Engine& engine) {
     std::ostringstream out;
     out << "{\n  \"scene\": {\"name\": " << jsonQuote(engine.activeSceneName())
-        << ", \"buildIndex\": " << engine.activeSceneIndex() << "},\n";
+        << ", \"buildIndex\": " << engine.activeSceneIndex()
+        << ", \"pack\": " << jsonQuote(engine.packName()) << "},\n";
     out << "  \"frame\": " << engine.frameCount() << ", \"time\": " << fields::toJson(engine.time())
         << ",\n  \"objects\": [\n";
     bool first = true;

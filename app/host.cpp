@@ -264,6 +264,12 @@ Key keyFromSdl(int32_t sdlKeycode) {
 }
 
 int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& err) {
+    std::vector<ScenePack> packs;
+    packs.push_back({"default", std::move(scenes)});
+    return runApp(o, std::move(packs), out, err);
+}
+
+int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err) {
     if (o.version) {
         out << "gamepack " << GP_VERSION << "\n";
         return 0;
@@ -272,19 +278,36 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
         out << usage();
         return 0;
     }
+    size_t packIndex = 0;
+    if (!o.pack.empty()) {
+        while (packIndex < packs.size() && packs[packIndex].name != o.pack) ++packIndex;
+        if (packIndex == packs.size()) {
+            err << "gamepack: unknown pack '" << o.pack << "' (see --list-scenes)\n";
+            return 2;
+        }
+    }
     if (o.listScenes) {
-        for (int i = 0; i < scenes.size(); ++i) out << i << " " << scenes.at(i)->name << "\n";
+        // Every pack's list, or only the one --pack names.
+        for (size_t p = 0; p < packs.size(); ++p) {
+            if (!o.pack.empty() && p != packIndex) continue;
+            out << "pack " << packs[p].name << "\n";
+            const SceneList& list = packs[p].scenes;
+            for (int i = 0; i < list.size(); ++i) out << i << " " << list.at(i)->name << "\n";
+        }
         return 0;
     }
-    if (scenes.size() == 0) {
+    if (packs.empty() || packs[packIndex].scenes.size() == 0) {
         err << "gamepack: the scene list is empty\n";
         return 1;
     }
+    const SceneList& scenes = packs[packIndex].scenes;
+    const std::string packName = packs[packIndex].name;
     int first = 0;
     if (!o.scene.empty()) {
         first = scenes.indexOf(o.scene);
         if (first < 0) {
-            err << "gamepack: unknown scene '" << o.scene << "' (see --list-scenes)\n";
+            err << "gamepack: unknown scene '" << o.scene << "' in pack '" << packName
+                << "' (see --list-scenes)\n";
             return 2;
         }
     }
@@ -329,7 +352,7 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     if (o.offline) services.setReachability(Reachability::NotReachable);
     if (!o.pictureBase.empty()) setPictureBase(o.pictureBase);
     engine.setScreenSize({1080, 1920});
-    engine.setSceneList(std::move(scenes));
+    engine.setPacks(std::move(packs));
 
     std::unique_ptr<Window> window;
     if (!o.windowless()) {
@@ -347,7 +370,10 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    engine.loadSceneNow(first);
+    if (packIndex == 0)
+        engine.loadSceneNow(first);
+    else
+        engine.switchPackNow(packName, first);
 
     if (!window) {
         // Fixed frame time. Without --frames: one frame, or the whole replay and one more.
@@ -401,6 +427,13 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
 }
 
 int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err) {
+    std::vector<ScenePack> packs;
+    packs.push_back({"default", std::move(scenes)});
+    return runMain(argc, argv, std::move(packs), out, err);
+}
+
+int runMain(int argc, char** argv, std::vector<ScenePack> packs, std::ostream& out,
+            std::ostream& err) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     Options o;
     std::string error;
@@ -408,7 +441,7 @@ int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ost
         err << "gamepack: " << error << "\n";
         return 2;
     }
-    return runApp(o, std::move(scenes), out, err);
+    return runApp(o, std::move(packs), out, err);
 }
 
 }  // namespace gp::app

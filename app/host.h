@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/input.h"
@@ -10,15 +11,20 @@
 
 namespace gp::app {
 
-/// Runs the app with parsed options over a scene list. Returns the process exit code:
-/// 0 done, 1 a failure at run time (no window, screenshot not written), 2 bad input
-/// (unknown scene, malformed replay).
+/// Runs the app with parsed options over its packs of scenes (the first is the default pack).
+/// Returns the process exit code: 0 done, 1 a failure at run time (no window, screenshot not
+/// written), 2 bad input (unknown pack or scene, malformed replay).
+int runApp(const Options& options, std::vector<ScenePack> packs, std::ostream& out,
+           std::ostream& err);
+/// The same over one scene list (a single pack, "default").
 int runApp(const Options& options, SceneList scenes, std::ostream& out, std::ostream& err);
 
 /// The game's key for an SDL key code (SDL_Keycode); the phone's back key is Escape.
 Key keyFromSdl(int32_t sdlKeycode);
 
 /// Parses argv and runs; a bad option is one line on err and exit code 2.
+int runMain(int argc, char** argv, std::vector<ScenePack> packs, std::ostream& out,
+            std::ostream& err);
 int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err);
 
 }  // namespace gp::app

@@ -1,4 +1,4 @@
-// The gamepack executable: the pack's scene list in an SDL window (or headless, see --help).
+// The gamepack executable: the packs of scenes in an SDL window (or headless, see --help).
 #include <iostream>
 
 #include "app/host.h"
@@ -7,5 +7,6 @@
 
 int main(int argc, char** argv) {
     gp::Log::setEcho(true);
-    return gp::app::runMain(argc, argv, content::gamepackScenes(), std::cout, std::cerr);
+    return gp::app::runMain(argc, argv, content::packScenes(content::games()), std::cout,
+                            std::cerr);
 }

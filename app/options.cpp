@@ -43,8 +43,9 @@ bool parseSeconds(const std::string& s, double& out) {
 
 std::string usage() {
     return "usage: gamepack [options]\n"
+           "  --pack NAME         start in pack NAME (its build index 0) instead of the first\n"
            "  --scene NAME        start in scene NAME instead of build index 0\n"
-           "  --list-scenes       print the scene list (index and name) and exit\n"
+           "  --list-scenes       print every pack's scene list (index and name) and exit\n"
            "  --data-dir DIR      folder of the saved settings (default: ~/.local/share/gamepack)\n"
            "  --seed N            seed the random generator\n"
            "  --mute              no sound\n"
@@ -117,6 +118,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.headless)) return false;
         } else if (name == "--scene") {
             if (!text(o.scene)) return false;
+        } else if (name == "--pack") {
+            if (!text(o.pack)) return false;
         } else if (name == "--picture-base") {
             if (!text(o.pictureBase)) return false;
             if (o.pictureBase.rfind("http://", 0) != 0 && o.pictureBase.rfind("https://", 0) != 0)

@@ -9,7 +9,8 @@
 namespace gp::app {
 
 struct Options {
-    std::string scene;  // empty: build index 0
+    std::string pack;   // empty: the default pack (the first)
+    std::string scene;  // empty: build index 0 of the pack
     bool listScenes = false;
     std::string dataDir;           // empty: the default data folder
     std::optional<uint64_t> seed;  // none: seeded from the clock

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "content/ants/scenes.h"
 #include "content/barrel/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
@@ -15,6 +16,7 @@
 #include "platform/ui.h"
 #include "shell/dialogs.h"
 #include "shell/navigation.h"
+#include "shell/pack_switch.h"
 
 namespace content {
 
@@ -46,9 +48,14 @@ const GameTable& games() {
          .color = kRed,
          .addScenes = addBarrelScenes,
          .opens = "barrelmenu"},
+        {.name = "ants",
+         .caption = "Ant smasher",
+         .color = gp::Color::hex(0x8a5527),
+         .addScenes = ants::addScenes,
+         .opens = ants::kScene},
         {.name = "sliding",
          .caption = "Sliding tiles",
-         .color = kGreen,
+         .color = gp::Color::hex(0x2A9D8F),
          .addScenes = sliding::addScenes,
          .opens = "sliding"},
         {.name = "levels",
@@ -114,19 +121,19 @@ gp::SceneList withBackKeyDialogs(const gp::SceneList& list) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, gp::SceneList>> packScenes(const GameTable& table) {
-    std::vector<std::pair<std::string, gp::SceneList>> packs;
+std::vector<gp::ScenePack> packScenes(const GameTable& table) {
+    std::vector<gp::ScenePack> packs;
     auto listOf = [&packs](const std::string& name) -> gp::SceneList& {
         for (auto& p : packs)
-            if (p.first == name) return p.second;
-        packs.emplace_back(name, gp::SceneList{});
-        return packs.back().second;
+            if (p.name == name) return p.scenes;
+        packs.push_back({name, gp::SceneList{}});
+        return packs.back().scenes;
     };
     // Build index = position: the start scene first, then the main menu (the confirm dialog and
     // the win panel go to index 1), then the games in table order.
     gp::SceneList& main = listOf(kDefaultPack);
     main.add("start", buildStartScene);
-    main.add("mainmenu", [&table = table] { buildMainMenu(table); });
+    main.add("mainmenu", [table] { buildMainMenu(table); });
     for (const GameEntry& g : table) {
         if (!g.addScenes) {
             gp::Log::error("game table: " + g.name + " adds no scenes");
@@ -134,12 +141,12 @@ std::vector<std::pair<std::string, gp::SceneList>> packScenes(const GameTable& t
         }
         g.addScenes(listOf(g.pack.empty() ? kDefaultPack : g.pack));
     }
-    for (auto& p : packs) p.second = withBackKeyDialogs(p.second);
+    for (auto& p : packs) p.scenes = withBackKeyDialogs(p.scenes);
     return packs;
 }
 
 gp::SceneList gamepackScenes() {
-    return packScenes(games()).front().second;
+    return packScenes(games()).front().scenes;
 }
 
 void buildMainMenu(const GameTable& table) {
@@ -176,20 +183,29 @@ void buildMainMenu(const GameTable& table) {
     for (const GameEntry* g : shown) {
         std::function<void()> open = g->open;
         std::string binding = "open " + g->name;
-        if (!open) {
+        const bool ownPack = !g->pack.empty() && g->pack != kDefaultPack;
+        if (!open && !ownPack) {
             std::string scene = g->opens;
             binding = "ChngSin.ChangeScene(" + scene + ")";
             open = [ref, scene] {
                 if (ref) ref->ChangeScene(scene);
             };
         }
-        button(&games->transform(), {.name = "Go " + g->name,
-                                     .place = {.anchor = {0, 1}, .size = {480, cellH}},
-                                     .caption = g->caption,
-                                     .color = g->color,
-                                     .fontSize = static_cast<int>(std::min(cellH * 0.42f, 60.f)),
-                                     .onClick = open,
-                                     .binding = binding});
+        gp::Button* b = button(&games->transform(),
+                               {.name = "Go " + g->name,
+                                .place = {.anchor = {0, 1}, .size = {480, cellH}},
+                                .caption = g->caption,
+                                .color = g->color,
+                                .fontSize = static_cast<int>(std::min(cellH * 0.42f, 60.f)),
+                                .onClick = open,
+                                .binding = binding});
+        if (ownPack && !open) {
+            // A game in a pack of its own opens like another app: the pack's `opens` scene, or
+            // its build index 0.
+            auto* sw = b->gameObject()->addComponent<shell::PackSwitch>();
+            sw->packName = g->pack;
+            sw->sceneName = g->opens;
+        }
     }
 
     button(c, {.name = "StartScreen",

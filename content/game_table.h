@@ -55,7 +55,7 @@ const GameTable& games();
 /// The packs of a table: each pack's scene list, the default pack first. The default pack
 /// starts with the shell's scenes ("start" at 0, "mainmenu" at 1); every scene of every pack
 /// gets the back-key confirm dialog unless it brings its own.
-std::vector<std::pair<std::string, gp::SceneList>> packScenes(const GameTable& table);
+std::vector<gp::ScenePack> packScenes(const GameTable& table);
 
 /// The default pack's scene list of the shipped games.
 gp::SceneList gamepackScenes();

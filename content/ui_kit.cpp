@@ -9,6 +9,7 @@
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
+#include "shell/pack_switch.h"
 
 namespace content::kit {
 
@@ -247,8 +248,14 @@ gp::GameObject* confirmDialog(gp::Transform* canvas) {
               .fontSize = 72,
               .color = kInk,
               .bold = true});
-    cardButton(c, "MainMenu", 150, "Main menu", kAccent,
-               shell::bindClick(ctl, &shell::rusure::mainmenu), "rusure.mainmenu");
+    // In a pack of its own the main menu is the default pack's: the button switches back there.
+    gp::Engine& engine = gp::Engine::current();
+    if (engine.packName() == engine.defaultPackName())
+        cardButton(c, "MainMenu", 150, "Main menu", kAccent,
+                   shell::bindClick(ctl, &shell::rusure::mainmenu), "rusure.mainmenu");
+    else
+        cardButton(c, "MainMenu", 150, "Main menu", kAccent, shell::PackSwitch::toMainMenu,
+                   "PackSwitch.toMainMenu");
     cardButton(c, "QuitGame", -30, "Quit game", kRed)->gameObject()->addComponent<shell::exit30>();
     cardButton(c, "Stay", -210, "Stay", kGrey, shell::bindClick(ctl, &shell::rusure::hideRuSure),
                "rusure.hideRuSure");

@@ -80,6 +80,7 @@ const SceneEntry* SceneList::at(int index) const {
 // Scene loads
 
 void Engine::setSceneList(SceneList list) {
+    packs_[static_cast<size_t>(activePack_)].scenes = list;
     scenes_ = std::move(list);
 }
 
@@ -90,6 +91,7 @@ void Engine::loadScene(const std::string& name) {
         return;
     }
     pendingLoad_ = idx;
+    pendingPack_ = -1;
 }
 
 void Engine::loadScene(int index) {
@@ -99,6 +101,76 @@ void Engine::loadScene(int index) {
         return;
     }
     pendingLoad_ = index;
+    pendingPack_ = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packs
+
+void Engine::setPacks(std::vector<ScenePack> packs) {
+    if (packs.empty()) {
+        Log::error("setPacks: no packs given; the packs stay as they are");
+        return;
+    }
+    packs_ = std::move(packs);
+    activePack_ = 0;
+    pendingPack_ = -1;
+    pendingLoad_ = -1;
+    scenes_ = packs_.front().scenes;
+}
+
+void Engine::addPack(const std::string& name, SceneList list) {
+    int p = packIndex(name);
+    if (p < 0) {
+        packs_.push_back({name, std::move(list)});
+        return;
+    }
+    packs_[static_cast<size_t>(p)].scenes = list;
+    if (p == activePack_) scenes_ = std::move(list);
+}
+
+int Engine::packIndex(const std::string& name) const {
+    for (size_t i = 0; i < packs_.size(); ++i)
+        if (packs_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const ScenePack* Engine::pack(const std::string& name) const {
+    int p = packIndex(name);
+    return p < 0 ? nullptr : &packs_[static_cast<size_t>(p)];
+}
+
+bool Engine::switchPack(const std::string& name, const std::string& scene) {
+    int p = packIndex(name);
+    if (p < 0) {
+        Log::error("Pack '" + name + "' couldn't be opened because there is no such pack");
+        return false;
+    }
+    const SceneList& list = packs_[static_cast<size_t>(p)].scenes;
+    int idx = scene.empty() ? 0 : list.indexOf(scene);
+    if (!list.at(idx)) {
+        Log::error("Pack '" + name + "' couldn't be opened because it has no scene " +
+                   (scene.empty() ? std::string("at build index 0") : "'" + scene + "'"));
+        return false;
+    }
+    pendingPack_ = p;
+    pendingLoad_ = idx;
+    return true;
+}
+
+bool Engine::switchPackNow(const std::string& name, int index) {
+    int p = packIndex(name);
+    if (p < 0 || !packs_[static_cast<size_t>(p)].scenes.at(index)) {
+        Log::error("Pack '" + name + "' couldn't be opened at build index " +
+                   std::to_string(index));
+        return false;
+    }
+    activePack_ = p;
+    scenes_ = packs_[static_cast<size_t>(p)].scenes;
+    pendingPack_ = -1;
+    pendingLoad_ = -1;
+    doLoad(index, true);
+    return true;
 }
 
 bool Engine::loadSceneNow(int index) {
@@ -111,15 +183,16 @@ bool Engine::loadSceneNow(int index) {
     return true;
 }
 
-void Engine::doLoad(int index) {
+void Engine::doLoad(int index, bool packSwitch) {
     const SceneEntry* entry = scenes_.at(index);
     if (!entry) return;
     loadedThisFrame_ = true;
     for (auto* s : frameServices_) s->sceneUnloading(*this);
     {
+        // A pack switch is a fresh app: only what is kept across packs survives it.
         std::vector<GameObject*> gone;
         for (auto* r : roots())
-            if (!r->persistent_) gone.push_back(r);
+            if (!r->persistent_ || (packSwitch && !r->keepAcrossPacks_)) gone.push_back(r);
         destroyTrees(gone);
     }
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
@@ -273,8 +346,14 @@ void Engine::endOfFrame() {
     compact();
     if (pendingLoad_ >= 0) {
         int idx = pendingLoad_;
+        int pack = pendingPack_;
         pendingLoad_ = -1;
-        doLoad(idx);
+        pendingPack_ = -1;
+        if (pack >= 0) {
+            activePack_ = pack;
+            scenes_ = packs_[static_cast<size_t>(pack)].scenes;
+        }
+        doLoad(idx, pack >= 0);
     }
 }
 

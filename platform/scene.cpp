@@ -336,6 +336,13 @@ void Engine::dontDestroyOnLoad(GameObject* o) {
     o->transform_.root()->owner_->persistent_ = true;
 }
 
+void Engine::keepAcrossPacks(GameObject* o) {
+    if (!o) return;
+    GameObject* root = o->transform_.root()->owner_;
+    root->persistent_ = true;
+    root->keepAcrossPacks_ = true;
+}
+
 void Engine::destroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     disableComponent(c);

@@ -223,6 +223,7 @@ private:
     Engine* engine_;
     bool active_ = true;
     bool persistent_ = false;
+    bool keepAcrossPacks_ = false;  // persistent through pack switches too
     bool destroying_ = false;
     bool awakened_ = false;  // "created" has run for this object
     bool dead_ = false;      // being freed (set only inside the engine's destroy pass)
@@ -367,6 +368,13 @@ private:
     std::vector<SceneEntry> entries_;
 };
 
+/// A named scene list. The engine holds several: each pack is like an app of its own, with its
+/// own build index 0.
+struct ScenePack {
+    std::string name;
+    SceneList scenes;
+};
+
 /// Fills in which object is under a screen point (physics colliders; a simple 2D test until then).
 class PointerHitTest {
 public:
@@ -481,8 +489,30 @@ public:
     GameObject* findByPath(const std::string& path) const;
 
     // Scenes.
+    /// Replaces the active pack's scene list.
     void setSceneList(SceneList list);
+    /// The active pack's scene list.
     const SceneList& sceneList() const { return scenes_; }
+
+    // Packs. The engine starts with one pack, "default"; the first pack is the default pack.
+    /// Replaces every pack; the first becomes the default and the active pack (nothing loads).
+    void setPacks(std::vector<ScenePack> packs);
+    /// Adds a pack, or replaces the scene list of the pack of that name.
+    void addPack(const std::string& name, SceneList list);
+    const std::vector<ScenePack>& packs() const { return packs_; }
+    const ScenePack* pack(const std::string& name) const;
+    const std::string& packName() const { return packs_[static_cast<size_t>(activePack_)].name; }
+    const std::string& defaultPackName() const { return packs_.front().name; }
+    /// Switches pack at the end of the frame, like launching another app: the scene is
+    /// unloaded, persistent objects are dropped except those kept across packs, and the pack's
+    /// scene `scene` loads (empty: its build index 0). A scene load requested later in the same
+    /// frame wins over it, and it over an earlier one. False (and a log line) for an unknown
+    /// pack or scene.
+    bool switchPack(const std::string& name, const std::string& scene = "");
+    /// Carries out a pack switch at once (hosts use it to start in a pack).
+    bool switchPackNow(const std::string& name, int buildIndex = 0);
+    /// Marks an object persistent through scene loads and pack switches (the ad manager).
+    void keepAcrossPacks(GameObject* object);
     /// Requested now, carried out at the end of the frame; of two requests the last wins.
     void loadScene(const std::string& name);
     void loadScene(int buildIndex);
@@ -554,7 +584,8 @@ private:
     void runStarts();
     void deliverPointer();
     void endOfFrame();
-    void doLoad(int index);
+    void doLoad(int index, bool packSwitch = false);
+    int packIndex(const std::string& name) const;
     void compact();
     void forEachLive(void (Component::*fn)());
 
@@ -572,7 +603,10 @@ private:
     int walking_ = 0;
     bool dirty_ = false;
 
-    SceneList scenes_;
+    SceneList scenes_;  // a copy of the active pack's list
+    std::vector<ScenePack> packs_{ScenePack{"default", {}}};
+    int activePack_ = 0;
+    int pendingPack_ = -1;  // the pack the pending load switches to, or -1
     std::string sceneName_;
     int sceneIndex_ = -1;
     int pendingLoad_ = -1;

@@ -17,7 +17,7 @@ bool attachToOwnButton(gp::GameObject* o, std::function<void()> fn, const std::s
 }
 
 void loadScene::start() {
-    gp::adManager::requestInterstitialIfAny();
+    ads::adManager::requestInterstitialIfAny();
 }
 
 void loadScene::loadSceneWithName(const std::string& name) {
@@ -25,7 +25,7 @@ void loadScene::loadSceneWithName(const std::string& name) {
 }
 
 void loadScene::showInterstesialAd() {
-    gp::adManager::showIfAny();
+    ads::adManager::showIfAny();
 }
 
 void loadSinName::LoadWithSceneName(const std::string& s) {

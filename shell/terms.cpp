@@ -69,7 +69,7 @@ gp::Routine redirect::loadmainmenu() {
 
 void redirect::update() {
     // With no ad manager in the run no banner ever loads, so the page stays hidden.
-    if (!gp::adManager::bannerLoaded()) return;
+    if (!ads::adManager::bannerLoaded()) return;
     if (auto* c = transform().child(0)) c->gameObject()->setActive(true);
 }
 

@@ -27,16 +27,19 @@ namespace {
 
 using gp::Color;
 using gp::GameObject;
-using gp::vec2;
 using gp::vec3;
 namespace sg = games::shooter;
 
 const Color kSky = Color::hex(0x8fd3f4);
-const Color kInkDark = Color::hex(0x1d2b3a);
 
 constexpr float kCell = 1.5f;
 constexpr float kBulletMass = 0.05f;
-constexpr float kBarrelHeight = 0.75f;  // bullets fly at this height over the ground
+constexpr float kBarrelHeight = 0.75f;  // bullets leave the guns at this height
+// One 0.02 s step of force on a 0.05 bullet: 30 and 25 units a second. Barrels point a little
+// up, so the shots arc over the arena at about the targets' middle.
+constexpr float kBulletForce = 75;
+constexpr float kSparkForce = 62.5f;
+constexpr float kBarrelPitch = -3;
 
 // ---- art made in code ------------------------------------------------------------------------
 
@@ -213,7 +216,6 @@ GameObject* bulletTemplate(gp::Transform* holder, bool shortRange) {
     b->addComponent<gp::SphereCollider>()->radius = 0.18f;
     auto* rb = b->addComponent<gp::Rigidbody>();
     rb->mass = kBulletMass;
-    rb->useGravity = false;
     rb->angularDrag = 0;
     b->addComponent<sg::bulletDie>();
     auto* src = b->addComponent<gp::AudioSource>();
@@ -245,6 +247,7 @@ void gunObject(gp::Transform* parent, vec3 localPos, bool shortRange, GameObject
     const Art& a = Art::get();
     auto* g = gp::createObject(shortRange ? "Gun3" : "Gun", parent);
     g->transform().setLocalPosition(localPos);
+    g->transform().setLocalEulerAngles({kBarrelPitch, 0, 0});
     auto* c = g->addComponent<gp::BoxCollider>();
     c->size = {1.3f, 1.5f, 2.0f};
     c->center = {0, 0.75f, 0.3f};
@@ -263,12 +266,12 @@ void gunObject(gp::Transform* parent, vec3 localPos, bool shortRange, GameObject
         auto* f = g->addComponent<sg::firing3>();
         f->Bullet_Emitter = muzzle;
         f->Bullet = bullet;
-        f->Bullet_Forward_Force = 40;
+        f->Bullet_Forward_Force = kSparkForce;
     } else {
         auto* f = g->addComponent<sg::firing>();
         f->Bullet_Emitter = muzzle;
         f->Bullet = bullet;
-        f->Bullet_Forward_Force = 50;
+        f->Bullet_Forward_Force = kBulletForce;
     }
 }
 
@@ -440,8 +443,9 @@ GameObject* levelInterface(const LevelData& level, int number) {
     Card win = winPanel(c, {.name = "WinPanel",
                             .title = "Level clear!",
                             .titleColor = Color::hex(0xe8402f),
-                            .card = {.size = {880, 900}}});
+                            .card = {.size = {880, 900}, .pos = {0, 240}}});
     auto* nav = win.root->addComponent<shell::winPanlh1>();
+    win.root->addComponent<sg::tapGuard>();
     label(win.card, {.name = "Score",
                      .place = top({800, 80}, 240),
                      .text = "16 targets burst",

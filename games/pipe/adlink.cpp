@@ -6,11 +6,11 @@
 namespace pipegame::ads {
 
 void requestInterstitial() {
-    gp::adManager::requestInterstitialIfAny();
+    ::ads::adManager::requestInterstitialIfAny();
 }
 
 void showInterstitial() {
-    gp::adManager::showIfAny();
+    ::ads::adManager::showIfAny();
 }
 
 }  // namespace pipegame::ads

@@ -54,4 +54,19 @@ void burstText::update() {
         "Bursts: " + std::to_string(count) + " / " + std::to_string(tomatoManager::winCount);
 }
 
+void tapGuard::onEnable() {
+    left = delay;
+    setButtons(false);
+}
+
+void tapGuard::update() {
+    if (left <= 0) return;
+    left -= gp::Time::unscaledDeltaTime();
+    if (left <= 0) setButtons(true);
+}
+
+void tapGuard::setButtons(bool on) {
+    for (auto* b : gameObject()->getComponentsInChildren<gp::Button>(true)) b->interactable = on;
+}
+
 }  // namespace games::shooter

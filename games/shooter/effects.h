@@ -47,4 +47,19 @@ private:
     int shown = -1;
 };
 
+/// Keeps the buttons under its object from taking taps for a moment after it shows, so the
+/// taps that were meant for a gun do not press a button of a panel that just opened.
+class tapGuard : public gp::Component {
+public:
+    float delay = 0.7f;
+
+    void onEnable() override;
+    void update() override;
+    GP_COMPONENT(tapGuard, delay, left)
+
+private:
+    float left = 0;
+    void setButtons(bool on);
+};
+
 }  // namespace games::shooter

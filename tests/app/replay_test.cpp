@@ -123,6 +123,19 @@ RunResult run(std::vector<std::string> args, gp::SceneList scenes = testScenes()
     return {code, out.str(), err.str()};
 }
 
+RunResult runPacks(std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>("gamepack")};
+    for (auto& a : args) argv.push_back(a.data());
+    gp::SceneList levels;
+    levels.add("lmenu", [] { gp::createObject("pack menu"); });
+    levels.add("level1", [] { gp::createObject("level one"); });
+    std::vector<gp::ScenePack> packs{{"main", testScenes()}, {"levels", levels}};
+    std::ostringstream out, err;
+    int code =
+        gp::app::runMain(static_cast<int>(argv.size()), argv.data(), std::move(packs), out, err);
+    return {code, out.str(), err.str()};
+}
+
 std::string slurp(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream ss;
@@ -358,7 +371,34 @@ TEST(Options, GoodAndBadCommandLines) {
     EXPECT_NE(noScene.err.find("unknown scene 'nowhere'"), std::string::npos);
     auto list = run({"--list-scenes"});
     EXPECT_EQ(list.code, 0);
-    EXPECT_EQ(list.out, "0 first\n1 second\n");
+    EXPECT_EQ(list.out, "pack default\n0 first\n1 second\n");
+}
+
+TEST(AppPacks, PackOptionListsStartsAndDumpsTheNamedPack) {
+    auto all = runPacks({"--list-scenes"});
+    EXPECT_EQ(all.code, 0);
+    EXPECT_EQ(all.out, "pack main\n0 first\n1 second\npack levels\n0 lmenu\n1 level1\n");
+    auto one = runPacks({"--pack", "levels", "--list-scenes"});
+    EXPECT_EQ(one.out, "pack levels\n0 lmenu\n1 level1\n");
+    auto unknown = runPacks({"--headless", "--pack", "nowhere"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("unknown pack 'nowhere'"), std::string::npos);
+    auto noScene = runPacks({"--headless", "--pack", "levels", "--scene", "first"});
+    EXPECT_EQ(noScene.code, 2);
+
+    TempDir dir;
+    for (const char* scene : {"", "level1"}) {
+        std::string dumpPath = dir.file("dump.json");
+        std::vector<std::string> args{"--headless", "--offline", "--data-dir", dir.path.string(),
+                                      "--pack",     "levels",    "--dump",     dumpPath};
+        if (*scene) args.insert(args.end(), {"--scene", scene});
+        auto res = runPacks(args);
+        ASSERT_EQ(res.code, 0) << res.err;
+        auto dump = testjson::parse(slurp(dumpPath));
+        EXPECT_EQ(dump["scene"]["pack"].s, "levels");
+        EXPECT_EQ(dump["scene"]["name"].s, *scene ? "level1" : "lmenu");
+        EXPECT_EQ(dump["scene"]["buildIndex"].n, *scene ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 gp::SceneList defaultPack(const content::GameTable& table) {
     auto packs = content::packScenes(table);
     EXPECT_FALSE(packs.empty());
-    EXPECT_EQ(packs.front().first, content::kDefaultPack);
-    return packs.front().second;
+    EXPECT_EQ(packs.front().name, content::kDefaultPack);
+    return packs.front().scenes;
 }
 
 content::GameTable withKites() {
@@ -96,4 +96,34 @@ TEST(GameTable, SecondSceneOfTheSameNameIsRefusedWithAnError) {
         logged |= line.level == gp::LogLevel::Error &&
                   line.text.find("\"words\" is already scene") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST(GameTable, GameInAPackOfItsOwnGetsItsOwnIndicesAndItsButtonSwitchesPack) {
+    content::GameTable table = content::games();
+    table.push_back({.name = "spots",
+                     .caption = "Spots",
+                     .addScenes =
+                         [](gp::SceneList& l) {
+                             l.add("tmenu", [] { gp::createObject("spots menu marker"); });
+                             for (int n = 1; n <= 30; ++n) l.add("spot" + std::to_string(n), [] {});
+                         },
+                     .opens = "",
+                     .pack = "spots"});
+    auto packs = content::packScenes(table);
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[1].name, "spots");
+    EXPECT_EQ(packs[1].scenes.indexOf("tmenu"), 0);
+    EXPECT_EQ(packs[1].scenes.indexOf("spot30"), 30);
+    EXPECT_EQ(packs[0].scenes.indexOf("spot1"), -1);
+
+    gp::HeadlessHost host;
+    host.engine().setPacks(packs);
+    ASSERT_TRUE(host.load("mainmenu"));
+    host.step(2);
+    gp::GameObject* go = host.engine().find("Go spots");
+    ASSERT_NE(go, nullptr);
+    host.tap(gp::screenRect(go).center());
+    ASSERT_TRUE(host.stepUntil([&] { return host.engine().packName() == "spots"; }, 10));
+    EXPECT_EQ(host.engine().activeSceneIndex(), 0);
+    EXPECT_NE(host.engine().find("spots menu marker"), nullptr);
 }

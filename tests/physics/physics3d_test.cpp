@@ -305,3 +305,37 @@ TEST(Physics3D, BulletCopyFliesAlongTheGunsForwardAndGoesAfterItsLifetime) {
     EXPECT_FALSE(Physics::raycast({1, 10, 0}, {0, -1, 0}, 20));
     EXPECT_TRUE(Physics::raycast({0, -40, 0}, {0, -1, 0}, 20));  // the template is still there
 }
+
+TEST(Physics3D, RayFromAColliderCentreSeesOnlyWhatLiesBelowIt) {
+    // A jumper looks for the ground with a short ray from its own collider's centre.
+    for (int shape = 0; shape < 3; ++shape) {
+        SCOPED_TRACE(shape);
+        StepHost host;
+        GameObject* jumper = nullptr;
+        host.run([&] {
+            floor3d();
+            jumper = make("jumper", {0, 3, 0}, "robot");
+            auto* rb = jumper->addComponent<Rigidbody>();
+            rb->isKinematic = true;
+            Collider* c = nullptr;
+            if (shape == 0)
+                c = jumper->addComponent<CapsuleCollider>();
+            else if (shape == 1)
+                c = jumper->addComponent<BoxCollider>();
+            else
+                c = jumper->addComponent<SphereCollider>();
+            c->center = {0, 0.2f, 0};
+        });
+        auto origin = [&] {
+            return jumper->transform().position() + jumper->getComponent<Collider>()->center;
+        };
+        host.step();
+        EXPECT_FALSE(Physics::raycast(origin(), {0, -1, 0}, 1.2f));  // in the air
+        jumper->transform().setPosition({0, 0.8f, 0});
+        host.step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(origin(), {0, -1, 0}, hit, 1.2f));
+        EXPECT_EQ(hit.gameObject()->name, "floor");
+        EXPECT_NEAR(hit.distance, 1.f, 1e-3f);
+    }
+}

@@ -27,7 +27,7 @@ gp::vec2 centreOf(gp::GameObject* o) {
 TEST(PipeFlow, NextLevelShowsAnInterstitialEveryThirdBoardThroughIicount) {
     gp::HeadlessHost host;
     host.setScenes(content::gamepackScenes());
-    host.addScene("boot", [] { gp::createObject("ads")->addComponent<gp::adManager>(); });
+    host.addScene("boot", [] { gp::createObject("ads")->addComponent<ads::adManager>(); });
     ASSERT_TRUE(host.load("boot"));
     host.step();
     auto* net = dynamic_cast<gp::ScriptedAdNetwork*>(host.engine().service<gp::AdNetwork>());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_table.h"
 #include "content/shooter/levels.h"
 #include "content/shooter/scenes.h"
 #include "games/shooter/effects.h"
@@ -90,6 +91,69 @@ TEST(ShooterLevels, TappingAGunFiresAndBurstsATargetOnScreen) {
     EXPECT_LT(level.jumpers(), before);
     EXPECT_EQ(text->text, "Bursts: " + std::to_string(level.manager()->count) + " / 16");
     EXPECT_FALSE(level.won());
+}
+
+// Same seed, same taps: every body ends where it ended before, and the count agrees.
+TEST(ShooterLevels, ALevelPlaysTheSameWayTwice) {
+    auto play = [] {
+        Level level(3);
+        std::vector<gp::vec2> guns = level.guns();
+        for (int k = 0; k < 12; ++k) {
+            level.host.tap(guns[static_cast<size_t>(k) % guns.size()]);
+            level.host.step(20);
+        }
+        std::vector<float> poses;
+        for (gp::GameObject* o : level.host.engine().objects())
+            if (o->getComponent<gp::Rigidbody>()) {
+                gp::vec3 p = o->transform().position();
+                poses.insert(poses.end(), {p.x, p.y, p.z});
+            }
+        poses.push_back(static_cast<float>(level.manager()->count));
+        return poses;
+    };
+    std::vector<float> first = play();
+    EXPECT_GT(first.size(), 30u);
+    EXPECT_EQ(first, play());
+}
+
+// The panel opens on the 16th burst with its buttons held for a moment, so a tap meant for a
+// gun cannot press them; then replay, next and menu lead where they say.
+TEST(ShooterLevels, WinPanelReplaysGoesOnAndGoesToTheMenu) {
+    struct Case {
+        const char* button;
+        int level;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"Replay", 2, "shooter2"},
+        {"Next", 1, "shooter2"},
+        {"Next", 3, "shootermenu"},
+        {"Menu", 2, "mainmenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from level " + std::to_string(c.level));
+        gp::HeadlessHost host;
+        host.setScenes(content::gamepackScenes());
+        ASSERT_TRUE(host.load("shooter" + std::to_string(c.level)));
+        host.step(2);
+        auto* manager = tomatoManager::tomatoinstance.get();
+        ASSERT_TRUE(manager);
+        manager->count = tomatoManager::winCount - 1;
+        manager->burst();
+        host.step();
+        gp::GameObject* panel = host.engine().find("WinPanel");
+        ASSERT_TRUE(panel);
+        gp::Button* button = nullptr;
+        for (auto* b : panel->getComponentsInChildren<gp::Button>())
+            if (b->gameObject()->name == c.button) button = b;
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->interactable);
+        host.stepSeconds(1);
+        EXPECT_TRUE(button->interactable);
+        button->click();
+        EXPECT_TRUE(host.stepUntil([&] { return host.engine().loadedThisFrame(); }, 600));
+        EXPECT_EQ(host.engine().activeSceneName(), c.scene);
+    }
 }
 
 }  // namespace
