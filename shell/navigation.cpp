@@ -1,7 +1,7 @@
 // Scene navigation: load by name, reload, next, the start scene and the main menu.
 #include "shell/navigation.h"
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/random.h"
 #include "platform/store.h"
 #include "platform/ui.h"

@@ -8,7 +8,7 @@
 #include "content/pipe/pipe_content.h"
 #include "games/pipe/theme.h"
 #include "content/ui_kit.h"
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/effects.h"
 #include "games/pipe/piece.h"
 #include "games/pipe/pzlscore.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/ui_kit.h"
 #include "platform/animation.h"
 #include "platform/drawing.h"
@@ -13,7 +13,7 @@
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/terms.h"
-#include "shell/webview/SampleWebView.h"
+#include "shell/webview/sample_web_view.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 // The pipe boards reach the ad manager only through its shared instance, which may be absent.
 #include "games/pipe/adlink.h"
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 
 namespace pipegame::ads {
 

@@ -1,7 +1,7 @@
 // The ad manager: banner back-off, pacing counters, one manager per run, no manager at all.
 #include <gtest/gtest.h>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/ads_scripted.h"
 #include "platform/headless.h"
 #include "platform/store.h"

@@ -1,7 +1,7 @@
 // The desktop's house ad network: latency, no network, and ads drawn as interface objects.
 #include <gtest/gtest.h>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/ads_house.h"
 #include "platform/app.h"
 #include "platform/headless.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "fixture.h"
 #include "platform/store.h"
 #include "shell/dialogs.h"

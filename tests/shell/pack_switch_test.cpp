@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/ui_kit.h"
 #include "fixture.h"
 #include "platform/log.h"

@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/game_table.h"
 #include "fixture.h"
 #include "platform/store.h"
 #include "platform/store_sqlite.h"
 #include "shell/settings.h"
-#include "shell/webview/WebViewObject.h"
+#include "shell/webview/web_view_object.h"
 
 using namespace shelltest;
 

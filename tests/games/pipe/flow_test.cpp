@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/pipe/pipe_content.h"
 #include "content/game_table.h"
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/pzlscore.h"
 #include "platform/ads_scripted.h"
 #include "platform/camera.h"

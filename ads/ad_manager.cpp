@@ -1,5 +1,5 @@
 // The ad manager: one per run, persistent, owning the banner and the current interstitial.
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 
 #include <algorithm>
 
