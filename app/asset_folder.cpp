@@ -26,7 +26,8 @@ std::string findAssetFolder(const char* envValue, const std::string& exeDir,
         return existingFolder(envValue);
     }
     if (!exeDir.empty()) {
-        std::string beside = existingFolder(fs::path(exeDir) / ".." / "share" / "gamepack" / "assets");
+        std::string beside =
+            existingFolder(fs::path(exeDir) / ".." / "share" / "gamepack" / "assets");
         if (!beside.empty()) return beside;
     }
     return existingFolder(devFolder);

@@ -25,7 +25,8 @@ double FramePacer::beginFrame() {
     double now = now_();
     double step = now - last_;
     if (!started_ || step > 0.1 || step < 0) step = target_;
-    if (!started_ || now > slotEnd_ + target_) slotEnd_ = now;  // late by a whole frame: no catching up
+    if (!started_ || now > slotEnd_ + target_)
+        slotEnd_ = now;  // late by a whole frame: no catching up
     started_ = true;
     last_ = now;
     slotEnd_ += target_;

@@ -13,7 +13,7 @@ namespace gp::app {
 /// holds even when one sleep overshoots.
 class FramePacer {
 public:
-    using Clock = std::function<double()>;       // seconds on a steady clock
+    using Clock = std::function<double()>;      // seconds on a steady clock
     using Sleep = std::function<void(double)>;  // sleeps about that many seconds
 
     /// A present that took at least this long waited for the display.
@@ -36,8 +36,8 @@ private:
     double target_;
     Clock now_;
     Sleep sleep_;
-    double last_ = 0;      // when the current frame began
-    double slotEnd_ = 0;   // when the current frame's slot ends
+    double last_ = 0;     // when the current frame began
+    double slotEnd_ = 0;  // when the current frame's slot ends
     bool started_ = false;
 };
 

@@ -89,7 +89,8 @@ void World3D::syncJoints() {
                 }
                 frameB = anchorFrame(bt0, sj.connectedAnchor);
             } else {
-                if (sj.autoConfigureConnectedAnchor) sj.connectedAnchor = gv(anchorWorld.getOrigin());
+                if (sj.autoConfigureConnectedAnchor)
+                    sj.connectedAnchor = gv(anchorWorld.getOrigin());
                 frameB = btTransform(btQuaternion::getIdentity(), bt(sj.connectedAnchor));
             }
             btRigidBody& other3 = b ? *b->body : btTypedConstraint::getFixedBody();
@@ -123,8 +124,7 @@ void World3D::syncJoints() {
         if (sj.breakForce != j.breakForce) {
             j.breakForce = sj.breakForce;
             float limit = sj.breakForce > 0 ? sj.breakForce : 0;
-            c.setBreakingImpulseThreshold(std::isfinite(limit) ? limit * stepTime_
-                                                               : SIMD_INFINITY);
+            c.setBreakingImpulseThreshold(std::isfinite(limit) ? limit * stepTime_ : SIMD_INFINITY);
         }
     }
 }
@@ -185,7 +185,8 @@ float SpringJoint::currentDistance() const {
     JointRec3* j = w->jointOf(this);
     if (!j || !j->constraint) return 0;
     j->constraint->calculateTransforms();
-    btVector3 d(j->constraint->getRelativePivotPosition(0), j->constraint->getRelativePivotPosition(1),
+    btVector3 d(j->constraint->getRelativePivotPosition(0),
+                j->constraint->getRelativePivotPosition(1),
                 j->constraint->getRelativePivotPosition(2));
     return d.length();
 }

@@ -1,4 +1,5 @@
-// gamepack-icon: draws the application icon (a rounded tile with a game pad) into PNGs of given sizes.
+// gamepack-icon: draws the application icon (a rounded tile with a game pad) into PNGs of given
+// sizes.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         if (!drawGlyph(s, font)) drawTiles(s);
         std::string out = std::string(argv[1]) + std::to_string(n) + ".png";
         if (IMG_SavePNG(s, out.c_str()) != 0) {
-            std::fprintf(stderr, "gamepack-icon: cannot write %s: %s\n", out.c_str(), IMG_GetError());
+            std::fprintf(stderr, "gamepack-icon: cannot write %s: %s\n", out.c_str(),
+                         IMG_GetError());
             return 1;
         }
         SDL_FreeSurface(s);
