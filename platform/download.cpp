@@ -108,17 +108,20 @@ struct ImageDownloads::Worker {
     }
 
     void run() {
+        std::shared_ptr<ImageDecoder> used;
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (stopping) return;
+                if (stopping) break;
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
+            if (job.decoder) used = job.decoder;
             work(job);
         }
+        if (used) used->threadEnding();
     }
 
     void work(Job& job) {

@@ -91,6 +91,8 @@ public:
     /// The texture, or nullptr with `error` set (a damaged body).
     virtual std::shared_ptr<Texture> decode(const uint8_t* data, size_t size, PictureFormat format,
                                             std::string& error) = 0;
+    /// Called on the worker thread as it ends, to free what the decoder kept for that thread.
+    virtual void threadEnding() {}
 };
 
 /// SDL_image's typed PNG and JPEG loaders; needs no window or video driver.
