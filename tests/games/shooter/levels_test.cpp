@@ -148,7 +148,9 @@ TEST(ShooterLevels, WinPanelReplaysGoesOnAndGoesToTheMenu) {
             if (b->gameObject()->name == c.button) button = b;
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->interactable);
-        host.stepSeconds(1);
+        host.stepSeconds(0.8);
+        EXPECT_FALSE(button->interactable);
+        host.stepSeconds(0.3);
         EXPECT_TRUE(button->interactable);
         button->click();
         EXPECT_TRUE(host.stepUntil([&] { return host.engine().loadedThisFrame(); }, 600));
