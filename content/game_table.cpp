@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "content/ants/scenes.h"
 #include "content/barrel/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
@@ -47,6 +48,11 @@ const GameTable& games() {
          .color = kRed,
          .addScenes = addBarrelScenes,
          .opens = "barrelmenu"},
+        {.name = "ants",
+         .caption = "Ant smasher",
+         .color = gp::Color::hex(0x8a5527),
+         .addScenes = ants::addScenes,
+         .opens = ants::kScene},
         {.name = "sliding",
          .caption = "Sliding tiles",
          .color = gp::Color::hex(0x2A9D8F),

@@ -61,18 +61,42 @@ mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
+namespace {
+// World points go through each ancestor's pose in turn (scale, rotation, position), which is the
+// product of their matrices without building or inverting any: positions are read and written
+// all the time, by every follower and every body.
+vec3 toParentSpace(const Transform& t, vec3 p) {
+    return t.localPosition() + t.localRotation() * (t.localScale() * p);
+}
+vec3 toWorld(const Transform* t, vec3 p) {
+    for (; t; t = t->parent()) p = toParentSpace(*t, p);
+    return p;
+}
+/// A world point in t's own space. A zero scale has no inverse; that axis reads 0.
+vec3 toLocal(const Transform* t, vec3 w) {
+    if (Transform* p = t->parent()) w = toLocal(p, w);
+    vec3 d = glm::conjugate(t->localRotation()) * (w - t->localPosition());
+    vec3 s = t->localScale();
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+}  // namespace
+
 vec3 Transform::position() const {
-    return parent_ ? vec3(parent_->localToWorldMatrix() * vec4(localPosition_, 1)) : localPosition_;
+    return toWorld(parent_, localPosition_);
 }
 void Transform::setPosition(vec3 p) {
-    localPosition_ = parent_ ? vec3(parent_->worldToLocalMatrix() * vec4(p, 1)) : p;
+    localPosition_ = parent_ ? toLocal(parent_, p) : p;
     touch();
 }
 quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    quat q = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    return unitQuat(q);
 }
 void Transform::setRotation(quat q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : unitQuat(q);
+    // Local rotations are kept unit length, so the parent's inverse is its conjugate.
+    localRotation_ = parent_ ? unitQuat(glm::conjugate(parent_->rotation()) * q) : unitQuat(q);
     touch();
 }
 vec3 Transform::eulerAngles() const {
@@ -115,10 +139,10 @@ void Transform::lookAt(vec3 p, vec3 up) {
 }
 
 vec3 Transform::transformPoint(vec3 l) const {
-    return vec3(localToWorldMatrix() * vec4(l, 1));
+    return toWorld(this, l);
 }
 vec3 Transform::inverseTransformPoint(vec3 w) const {
-    return vec3(worldToLocalMatrix() * vec4(w, 1));
+    return toLocal(this, w);
 }
 vec3 Transform::transformDirection(vec3 l) const {
     return rotation() * l;

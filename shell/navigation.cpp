@@ -1,7 +1,7 @@
 // Scene navigation: load by name, reload, next, the start scene and the main menu.
 #include "shell/navigation.h"
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/random.h"
 #include "platform/store.h"
 #include "platform/ui.h"
@@ -17,7 +17,7 @@ bool attachToOwnButton(gp::GameObject* o, std::function<void()> fn, const std::s
 }
 
 void loadScene::start() {
-    gp::adManager::requestInterstitialIfAny();
+    ads::adManager::requestInterstitialIfAny();
 }
 
 void loadScene::loadSceneWithName(const std::string& name) {
@@ -25,7 +25,7 @@ void loadScene::loadSceneWithName(const std::string& name) {
 }
 
 void loadScene::showInterstesialAd() {
-    gp::adManager::showIfAny();
+    ads::adManager::showIfAny();
 }
 
 void loadSinName::LoadWithSceneName(const std::string& s) {

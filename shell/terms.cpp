@@ -1,12 +1,12 @@
 // Terms consent, the terms page button and the intro gate in front of the policy page.
 #include "shell/terms.h"
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "shell/navigation.h"
 #include "shell/settings.h"
-#include "shell/webview/SampleWebView.h"
+#include "shell/webview/sample_web_view.h"
 
 namespace shell {
 
@@ -69,7 +69,7 @@ gp::Routine redirect::loadmainmenu() {
 
 void redirect::update() {
     // With no ad manager in the run no banner ever loads, so the page stays hidden.
-    if (!gp::adManager::bannerLoaded()) return;
+    if (!ads::adManager::bannerLoaded()) return;
     if (auto* c = transform().child(0)) c->gameObject()->setActive(true);
 }
 

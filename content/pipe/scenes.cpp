@@ -6,9 +6,9 @@
 #include <string>
 
 #include "content/pipe/pipe_content.h"
-#include "content/pipe/theme.h"
+#include "games/pipe/theme.h"
 #include "content/ui_kit.h"
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/effects.h"
 #include "games/pipe/piece.h"
 #include "games/pipe/pzlscore.h"
@@ -113,7 +113,7 @@ void frameBox(GameObject* camObj, float minX, float maxX, float minY, float maxY
 
 void tint(GameObject* o, const std::shared_ptr<gp::Material>& m, Color base, float amount) {
     if (!m) return;
-    auto* t = o->addComponent<materialTint>();
+    auto* t = o->addComponent<pipegame::materialTint>();
     t->material = m;
     t->base = base;
     t->amount = amount;
@@ -365,7 +365,7 @@ void waterDecor(int cols, int rows) {
     const int waveUnits = cols + 8;
     GameObject* waves = spriteObject("waves", &surface->transform(), waveStripSprite(waveUnits),
                                      Color::hex(0x7fcdf0).withAlpha(0.8f), 0, {0.5f, 0.2f, -0.1f});
-    auto* follow = waves->addComponent<offsetScroll>();
+    auto* follow = waves->addComponent<pipegame::offsetScroll>();
     follow->material = mr->sharedMaterial;
     follow->period = 1;
     follow->baseX = 0.5f;

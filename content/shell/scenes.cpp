@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/ui_kit.h"
 #include "platform/animation.h"
 #include "platform/drawing.h"
 #include "platform/store.h"
 #include "shell/dialogs.h"
+#include "shell/gate_after_terms.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/terms.h"
-#include "shell/webview/SampleWebView.h"
+#include "shell/webview/sample_web_view.h"
 
 namespace content {
 
@@ -153,30 +154,18 @@ gp::GameObject* introGate(gp::Transform* canvas) {
     return gate;
 }
 
-// The policy page is a native view over the whole game, so the gate (which shows it) waits
-// until the terms panel is gone; otherwise the page would cover the checkbox.
-class gateAfterTerms : public gp::Component {
-public:
-    gp::Ref<gp::GameObject> gate;
-    gp::Ref<gp::GameObject> termsPanel;
-    void update() override {
-        if (gate && !gate->activeSelf() && !(termsPanel && termsPanel->activeInHierarchy()))
-            gate->setActive(true);
-    }
-    GP_COMPONENT(gateAfterTerms, gate, termsPanel)
-};
-
 }  // namespace
 
 void buildStartScene() {
     gp::Transform* canvas = screen();
     gp::GameObject* ads = gp::createObject("adManager");
-    ads->addComponent<gp::adManager>();
+    ads->addComponent<ads::adManager>();
     gp::GameObject* gate = introGate(canvas);
     gp::GameObject* panel = termsPanel(canvas);
     // On later runs the terms are already accepted: the gate runs from the first frame.
     gate->setActive(gp::Prefs::getInt("terms") == 1);
-    auto* opener = gp::createObject("GateAfterTerms", canvas)->addComponent<gateAfterTerms>();
+    auto* opener =
+        gp::createObject("GateAfterTerms", canvas)->addComponent<shell::gateAfterTerms>();
     opener->gate = gate;
     opener->termsPanel = panel;
 }
@@ -187,7 +176,7 @@ void buildPlaceholder(const char* sceneName) {
     gp::GameObject* nav = gp::createObject("Navigation", canvas);
     auto* load = nav->addComponent<shell::loadScene>();
     gp::Ref<shell::loadScene> ref = load;
-    nav->addComponent<gp::adHandler>();
+    nav->addComponent<ads::adHandler>();
 
     label(canvas, {.name = "Title",
                    .place = top({1000, 180}, 200),

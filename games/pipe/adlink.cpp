@@ -1,16 +1,16 @@
 // The pipe boards reach the ad manager only through its shared instance, which may be absent.
 #include "games/pipe/adlink.h"
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 
 namespace pipegame::ads {
 
 void requestInterstitial() {
-    gp::adManager::requestInterstitialIfAny();
+    ::ads::adManager::requestInterstitialIfAny();
 }
 
 void showInterstitial() {
-    gp::adManager::showIfAny();
+    ::ads::adManager::showIfAny();
 }
 
 }  // namespace pipegame::ads

@@ -1,7 +1,7 @@
 // Pipe scene effects: random themes, flicker, contact switches, bobbing water and texture scroll.
 #include "games/pipe/effects.h"
 
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "platform/random.h"
 
 #if __has_include("platform/physics2d.h")

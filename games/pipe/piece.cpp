@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "platform/maths.h"
 
 namespace pipegame {

@@ -1,7 +1,7 @@
 // The ad manager: banner back-off, pacing counters, one manager per run, no manager at all.
 #include <gtest/gtest.h>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/ads_scripted.h"
 #include "platform/headless.h"
 #include "platform/store.h"
@@ -15,7 +15,7 @@ gp::ScriptedAdNetwork& net(gp::HeadlessHost& h) {
 }
 
 void withAdManager() {
-    gp::createObject("adManager")->addComponent<gp::adManager>();
+    gp::createObject("adManager")->addComponent<ads::adManager>();
 }
 
 // Plays the pipe board's side of the "iicount" protocol: request at 3 or more on start, add one
@@ -25,11 +25,11 @@ public:
     void start() override {
         if (gp::Prefs::getInt("iicount") >= 3) {
             gp::Prefs::setInt("iicount", 0);
-            gp::adManager::requestInterstitialIfAny();
+            ads::adManager::requestInterstitialIfAny();
         }
     }
     void next() {
-        if (gp::Prefs::getInt("iicount") == 0) gp::adManager::showIfAny();
+        if (gp::Prefs::getInt("iicount") == 0) ads::adManager::showIfAny();
         engine().loadScene(engine().activeSceneIndex());
     }
     void onDestroy() override { gp::Prefs::setInt("iicount", gp::Prefs::getInt("iicount") + 1); }
@@ -44,7 +44,7 @@ TEST(Banner, FailedLoadsRetryAfterADoublingDelayThatResetsOnALoadedBanner) {
     host.run(withAdManager);
     host.step();
     auto& n = net(host);
-    auto* m = gp::adManager::adinstance.get();
+    auto* m = ads::adManager::adinstance.get();
     ASSERT_NE(m, nullptr);
     // Seconds between a failure and the next banner request.
     std::vector<double> gaps;
@@ -77,7 +77,7 @@ TEST(Banner, NoRequestEveryFrameWithoutNetwork) {
     }
     // 1 + 2 + 4 + 8 + 16 + 32 = 63 s: six retries fit in the first minute.
     EXPECT_EQ(n.count("createBanner"), 6);
-    EXPECT_FALSE(gp::adManager::bannerLoaded());
+    EXPECT_FALSE(ads::adManager::bannerLoaded());
 }
 
 TEST(Pacing, IicountRequestsOnTheThirdBoardAndShowsOnItsNextButton) {
@@ -114,7 +114,7 @@ TEST(Pacing, IicountRequestsOnTheThirdBoardAndShowsOnItsNextButton) {
 TEST(Pacing, AdcountRequestsEveryFourthEntryAndShowsWhenLeft) {
     gp::HeadlessHost host;
     host.addScene("start", withAdManager);
-    host.addScene("paced", [] { gp::createObject("h")->addComponent<gp::adHandler>(); });
+    host.addScene("paced", [] { gp::createObject("h")->addComponent<ads::adHandler>(); });
     host.addScene("other", [] { gp::createObject("x"); });
     gp::Prefs::setInt("adcount", 2);  // kept from an earlier run
     host.load("start");
@@ -143,7 +143,7 @@ TEST(Pacing, AlwaysModeRequestsOnEveryStartAndShowsOnEveryExit) {
     gp::HeadlessHost host;
     host.addScene("start", withAdManager);
     host.addScene("paced",
-                  [] { gp::createObject("h")->addComponent<gp::adHandler>()->loadchkr = true; });
+                  [] { gp::createObject("h")->addComponent<ads::adHandler>()->loadchkr = true; });
     host.addScene("other", [] { gp::createObject("x"); });
     host.load("start");
     host.step();
@@ -164,10 +164,10 @@ TEST(Interstitial, ShowBeforeItLoadedShowsNothingAndTheRequestStaysPending) {
     host.run(withAdManager);
     host.step();
     auto& n = net(host);
-    gp::adManager::showIfAny();
+    ads::adManager::showIfAny();
     EXPECT_EQ(n.interstitialsShown(), 0);
     ASSERT_TRUE(n.finishInterstitial(true));
-    gp::adManager::adinstance->showii();
+    ads::adManager::adinstance->showii();
     EXPECT_EQ(n.interstitialsShown(), 1);
 }
 
@@ -175,7 +175,7 @@ TEST(AdManager, TestSwitchUsesThePublishedTestUnitsWhateverTheFieldsHold) {
     for (bool test : {false, true}) {
         gp::HeadlessHost host;
         host.run([test] {
-            auto* m = gp::createObject("adManager")->addComponent<gp::adManager>();
+            auto* m = gp::createObject("adManager")->addComponent<ads::adManager>();
             m->b = "live-banner";
             m->i = "live-interstitial";
             m->testAd = test;
@@ -196,12 +196,12 @@ TEST(AdManager, SecondManagerFromReloadingTheFirstSceneIsRemovedAndTheFirstStays
     host.addScene("start", withAdManager);
     host.load("start");
     host.step();
-    gp::adManager* first = gp::adManager::adinstance.get();
+    ads::adManager* first = ads::adManager::adinstance.get();
     gp::Prefs::setInt("iicount", 2);
     host.engine().loadScene("start");
     host.step(3);
-    EXPECT_EQ(gp::adManager::adinstance.get(), first);
-    EXPECT_EQ(host.engine().findObjectsOfType<gp::adManager>().size(), 1u);
+    EXPECT_EQ(ads::adManager::adinstance.get(), first);
+    EXPECT_EQ(host.engine().findObjectsOfType<ads::adManager>().size(), 1u);
     EXPECT_EQ(gp::Prefs::getInt("iicount"), 2) << "the counter is not reset halfway through a run";
     EXPECT_EQ(net(host).count("createBanner"), 1);
     EXPECT_EQ(net(host).initialized, 1);
@@ -220,7 +220,7 @@ TEST(AdManager, CallersWithoutAnAdManagerShowNothingAndDoNotCrash) {
     gp::HeadlessHost host;
     gp::GameObject* gate = nullptr;
     host.addScene("bare", [&] {
-        gp::createObject("h")->addComponent<gp::adHandler>()->loadchkr = true;
+        gp::createObject("h")->addComponent<ads::adHandler>()->loadchkr = true;
         gp::createObject("l")->addComponent<shell::loadScene>();
         gate = gp::createObject("Gate");
         gate->addComponent<shell::redirect>();
@@ -230,7 +230,7 @@ TEST(AdManager, CallersWithoutAnAdManagerShowNothingAndDoNotCrash) {
     host.load("bare");
     host.step(10);
     host.engine().findObjectOfType<shell::loadScene>()->showInterstesialAd();
-    EXPECT_FALSE(gp::adManager::adinstance);
+    EXPECT_FALSE(ads::adManager::adinstance);
     EXPECT_FALSE(gate->transform().child(0)->gameObject()->activeSelf());
     host.engine().loadScene("other");
     host.step(2);
@@ -244,9 +244,9 @@ TEST(BackKeyPanel, ShowsWhileTheKeyIsHeldAndItsButtonHidesIt) {
         panel = gp::createObject("ResPanel");
         auto* close = gp::createObject("Close", &panel->transform());
         close->addComponent<gp::Button>();
-        close->addComponent<gp::hideResPanl>();
+        close->addComponent<ads::hideResPanl>();
         panel->setActive(false);
-        gp::createObject("watch")->addComponent<gp::showResPanl>()->resPanl = panel;
+        gp::createObject("watch")->addComponent<ads::showResPanl>()->resPanl = panel;
     });
     EXPECT_EQ(gp::Prefs::getInt("showad"), 1);
     host.keyDown(gp::Key::Escape);

@@ -1,7 +1,7 @@
 // The desktop's house ad network: latency, no network, and ads drawn as interface objects.
 #include <gtest/gtest.h>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "platform/ads_house.h"
 #include "platform/app.h"
 #include "platform/headless.h"
@@ -18,7 +18,7 @@ struct House {
         net->latencySeconds = 0.5f;
         gp::AppServices::of(host.engine()).setNetworkReachable(online);
         host.addScene("start",
-                      [] { gp::createObject("adManager")->addComponent<gp::adManager>(); });
+                      [] { gp::createObject("adManager")->addComponent<ads::adManager>(); });
         host.addScene("next", [] { gp::createObject("x"); });
         host.load("start");
     }
@@ -30,10 +30,10 @@ struct House {
 TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoads) {
     House h(true);
     h.host.stepSeconds(0.3);
-    EXPECT_FALSE(gp::adManager::bannerLoaded());
+    EXPECT_FALSE(ads::adManager::bannerLoaded());
     EXPECT_FALSE(h.find("HouseBanner"));
     h.host.stepSeconds(0.3);
-    EXPECT_TRUE(gp::adManager::bannerLoaded());
+    EXPECT_TRUE(ads::adManager::bannerLoaded());
     gp::GameObject* banner = h.find("HouseBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_GE(banner->getComponent<gp::Canvas>()->sortingOrder, gp::HouseAdNetwork::sortingOrder);
@@ -46,7 +46,7 @@ TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoads) {
     h.host.step(2);
     EXPECT_TRUE(h.find("HouseBanner")) << "the banner stays over every scene";
 
-    gp::adManager::showIfAny();
+    ads::adManager::showIfAny();
     h.host.step();
     ASSERT_TRUE(h.find("HouseInterstitial"));
     // It takes the taps: the close button removes it, and it does not show twice per load.
@@ -55,7 +55,7 @@ TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoads) {
     h.host.tap(gp::screenRect(close).center());
     h.host.step();
     EXPECT_FALSE(h.find("HouseInterstitial"));
-    gp::adManager::showIfAny();
+    ads::adManager::showIfAny();
     h.host.step();
     EXPECT_FALSE(h.find("HouseInterstitial"));
 }
@@ -63,15 +63,15 @@ TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoads) {
 TEST(HouseAds, WithoutNetworkEveryLoadFailsAndNothingIsDrawn) {
     House h(false);
     h.host.stepSeconds(5);
-    EXPECT_FALSE(gp::adManager::bannerLoaded());
+    EXPECT_FALSE(ads::adManager::bannerLoaded());
     EXPECT_FALSE(h.find("HouseBanner"));
-    EXPECT_TRUE(gp::adManager::adinstance->bannerRetryPending());
-    gp::adManager::showIfAny();
+    EXPECT_TRUE(ads::adManager::adinstance->bannerRetryPending());
+    ads::adManager::showIfAny();
     h.host.step();
     EXPECT_FALSE(h.find("HouseInterstitial"));
     // The network comes back: the next retry loads.
     gp::AppServices::of(h.host.engine()).setNetworkReachable(true);
     h.host.stepSeconds(10);
-    EXPECT_TRUE(gp::adManager::bannerLoaded());
-    EXPECT_FLOAT_EQ(gp::adManager::adinstance->bannerRetryDelay(), 1);
+    EXPECT_TRUE(ads::adManager::bannerLoaded());
+    EXPECT_FLOAT_EQ(ads::adManager::adinstance->bannerRetryDelay(), 1);
 }

@@ -12,7 +12,7 @@
 
 namespace shelltest {
 
-inline gp::ScriptedAdNetwork& ads(gp::HeadlessHost& h) {
+inline gp::ScriptedAdNetwork& adNetwork(gp::HeadlessHost& h) {
     return *h.engine().service<gp::ScriptedAdNetwork>();
 }
 inline gp::RecordingWebViewPlatform& webviews(gp::HeadlessHost& h) {

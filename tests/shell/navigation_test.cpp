@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "fixture.h"
 #include "platform/store.h"
 #include "shell/dialogs.h"
@@ -292,7 +292,7 @@ TEST(Links, OpenTheirAddressOncePerAttachmentAndTheExitButtonEndsTheRunWithTheAd
     gp::HeadlessHost host;
     auto& opened = browser(host);
     host.run([] {
-        gp::createObject("adManager")->addComponent<gp::adManager>();
+        gp::createObject("adManager")->addComponent<ads::adManager>();
         withButton("Link")->addComponent<shell::openUrl>()->url = "https://example.com/a";
         withButton("More")->addComponent<shell::mgames>()->url = "https://example.com/more";
         withButton("Quit")->addComponent<shell::exit30>();
@@ -310,8 +310,9 @@ TEST(Links, OpenTheirAddressOncePerAttachmentAndTheExitButtonEndsTheRunWithTheAd
     clickOwn(host, "Quit");
     EXPECT_TRUE(host.engine().quitRequested());
     host.engine().runQuit();  // what the app's loop does once the frame ends
-    EXPECT_EQ(ads(host).count("destroyBanner"), 1) << "the ad manager removes its ads on quit";
-    EXPECT_EQ(ads(host).count("destroyInterstitial"), 1);
+    EXPECT_EQ(adNetwork(host).count("destroyBanner"), 1)
+        << "the ad manager removes its ads on quit";
+    EXPECT_EQ(adNetwork(host).count("destroyInterstitial"), 1);
 }
 
 TEST(Terms, PlainPlayButtonHasNoStartCheckAndHidesTheRowItSitsIn) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/ui_kit.h"
 #include "fixture.h"
 #include "platform/log.h"
@@ -20,7 +20,7 @@ struct TwoPacks {
     TwoPacks() {
         gp::SceneList home;
         home.add("start", [] {
-            gp::createObject("adManager")->addComponent<gp::adManager>();
+            gp::createObject("adManager")->addComponent<ads::adManager>();
             // Persistent, but not across packs.
             gp::GameObject* keeper = gp::createObject("keeper");
             gp::Engine::current().dontDestroyOnLoad(keeper);
@@ -49,7 +49,7 @@ TEST(Packs, SwitchingToASecondPackAndBackKeepsOnlyTheAdManager) {
     TwoPacks t;
     ASSERT_TRUE(t.host.load("start"));
     t.host.step(1);
-    gp::Ref<gp::adManager> ads = gp::adManager::adinstance;
+    gp::Ref<ads::adManager> ads = ads::adManager::adinstance;
     ASSERT_TRUE(ads);
     ASSERT_NE(find(t.host, "keeper"), nullptr);
     t.engine().loadScene("mainmenu");
@@ -64,7 +64,7 @@ TEST(Packs, SwitchingToASecondPackAndBackKeepsOnlyTheAdManager) {
     EXPECT_EQ(t.engine().activeSceneIndex(), 0);
     EXPECT_EQ(find(t.host, "keeper"), nullptr);
     EXPECT_TRUE(ads);
-    EXPECT_EQ(gp::adManager::adinstance.get(), ads.get());
+    EXPECT_EQ(ads::adManager::adinstance.get(), ads.get());
 
     // Indices are the pack's own: 1 is its first level, not the main menu.
     EXPECT_EQ(t.engine().sceneList().indexOf("spot1"), 1);
@@ -84,8 +84,8 @@ TEST(Packs, SwitchingToASecondPackAndBackKeepsOnlyTheAdManager) {
     EXPECT_EQ(t.engine().packName(), "gamepack");
     EXPECT_EQ(t.engine().activeSceneName(), "mainmenu");
     EXPECT_EQ(t.engine().activeSceneIndex(), 1);
-    EXPECT_EQ(gp::adManager::adinstance.get(), ads.get());
-    EXPECT_EQ(t.engine().findObjectsOfType<gp::adManager>(true).size(), 1u);
+    EXPECT_EQ(ads::adManager::adinstance.get(), ads.get());
+    EXPECT_EQ(t.engine().findObjectsOfType<ads::adManager>(true).size(), 1u);
 }
 
 TEST(Packs, UnknownPackOrSceneIsRefusedAndTheLastRequestOfAFrameWins) {

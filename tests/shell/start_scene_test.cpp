@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/game_table.h"
 #include "fixture.h"
 #include "platform/store.h"
 #include "platform/store_sqlite.h"
 #include "shell/settings.h"
-#include "shell/webview/WebViewObject.h"
+#include "shell/webview/web_view_object.h"
 
 using namespace shelltest;
 
@@ -94,7 +94,7 @@ TEST(StartScene, TermsButtonOpensTheTermsPageInTheBrowser) {
 TEST(IntroGate, WaitsBehindTheTermsPanelSoThePolicyPageNeverCoversIt) {
     StartScene s;
     s.host.step(2);
-    ads(s.host).finishBanner(true);
+    adNetwork(s.host).finishBanner(true);
     s.host.step(3);
     EXPECT_FALSE(s.shown("Gate"));
     EXPECT_EQ(webviews(s.host).views.size(), 0u);
@@ -124,7 +124,7 @@ TEST(IntroGate, LogoGrowsForAboutOneSecondThenButtonsAfterFourMore) {
 TEST(IntroGate, PolicyPageOnlyAfterTheFirstBanner) {
     StartScene s(nullptr, true);
     s.host.step(2);
-    auto& net = ads(s.host);
+    auto& net = adNetwork(s.host);
     ASSERT_EQ(net.count("createBanner"), 1);
     net.finishBanner(false);
     s.host.stepSeconds(2);
@@ -147,7 +147,7 @@ TEST(IntroGate, PolicyPageOnlyAfterTheFirstBanner) {
 TEST(IntroGate, MenuButtonLoadsItsMenuAndDestroysTheWebView) {
     StartScene s;
     s.host.step(2);
-    ads(s.host).finishBanner(true);
+    adNetwork(s.host).finishBanner(true);
     s.host.step(2);
     tapOn(s.host, "TermsToggle");
     tapOn(s.host, "PlayButton");
@@ -167,7 +167,7 @@ struct PolicyView : StartScene {
     PolicyView() : StartScene(nullptr, true) {
         opened = &browser(host);
         host.step(2);
-        ads(host).finishBanner(true);
+        adNetwork(host).finishBanner(true);
         host.step(2);
     }
     bool send(const std::string& method, const std::string& arg) {
@@ -238,7 +238,7 @@ TEST(PolicyView, WithoutAWebViewThePageOpensInTheBrowser) {
     webviews(s.host).available = false;
     auto& b = browser(s.host);
     s.host.step(2);
-    ads(s.host).finishBanner(true);
+    adNetwork(s.host).finishBanner(true);
     s.host.step(3);
     EXPECT_TRUE(
         gp::Log::contains("Web view unavailable: the policy page opens in the system browser"));

@@ -9,7 +9,7 @@
 #include "platform/headless.h"
 #include "platform/log.h"
 #include "platform/webview.h"
-#include "shell/webview/WebViewObject.h"
+#include "shell/webview/web_view_object.h"
 
 namespace {
 

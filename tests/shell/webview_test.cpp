@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "fixture.h"
-#include "shell/webview/SampleWebView.h"
-#include "shell/webview/WebViewObject.h"
+#include "shell/webview/sample_web_view.h"
+#include "shell/webview/web_view_object.h"
 
 using namespace shelltest;
 

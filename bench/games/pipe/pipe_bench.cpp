@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/game_table.h"
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
 #include "platform/headless.h"
 #include "platform/physics2d.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "games/barrel/barrelNumber.h"
+#include "games/barrel/barrel_number.h"
 #include "games/barrel/buttons.h"
 #include "platform/headless.h"
 #include "platform/store.h"

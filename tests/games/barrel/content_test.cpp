@@ -7,7 +7,7 @@
 
 #include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
-#include "games/barrel/GameManagerBarrelHit.h"
+#include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/buttons.h"
 #include "games/barrel/jelly.h"
 #include "platform/camera.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "games/barrel/GameManagerBarrelHit.h"
+#include "games/barrel/game_manager_barrel_hit.h"
 #include "platform/camera.h"
 #include "platform/headless.h"
 #include "platform/physics3d.h"

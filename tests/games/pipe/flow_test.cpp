@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "content/pipe/pipe_content.h"
 #include "content/game_table.h"
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/pzlscore.h"
 #include "platform/ads_scripted.h"
 #include "platform/camera.h"
@@ -27,7 +27,7 @@ gp::vec2 centreOf(gp::GameObject* o) {
 TEST(PipeFlow, NextLevelShowsAnInterstitialEveryThirdBoardThroughIicount) {
     gp::HeadlessHost host;
     host.setScenes(content::gamepackScenes());
-    host.addScene("boot", [] { gp::createObject("ads")->addComponent<gp::adManager>(); });
+    host.addScene("boot", [] { gp::createObject("ads")->addComponent<ads::adManager>(); });
     ASSERT_TRUE(host.load("boot"));
     host.step();
     auto* net = dynamic_cast<gp::ScriptedAdNetwork*>(host.engine().service<gp::AdNetwork>());

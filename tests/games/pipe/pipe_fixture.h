@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
 #include "platform/camera.h"
 #include "platform/headless.h"

@@ -1,5 +1,5 @@
 // The web view wrapper: margins, visibility, keyboard and the policy rule on every page start.
-#include "shell/webview/WebViewObject.h"
+#include "shell/webview/web_view_object.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
-// The one persistent ad manager: banner at the top, the paced interstitial, the shared instance.
+// The one persistent ad manager (kept across scene loads and pack switches): banner at the top, the
+// paced interstitial, the shared instance.
 #pragma once
 
 #include <memory>
@@ -8,19 +9,19 @@
 #include "platform/ads_config.h"
 #include "platform/scene.h"
 
-namespace gp {
+namespace ads {
 
-class adManager : public Component {
+class adManager : public gp::Component {
 public:
-    std::string b = adconfig::bannerUnit;
-    std::string i = adconfig::interstitialUnit;
-    bool testAd = adconfig::testAds;
+    std::string b = gp::adconfig::bannerUnit;
+    std::string i = gp::adconfig::interstitialUnit;
+    bool testAd = gp::adconfig::testAds;
     /// The interstitial most recently requested (replaced by every request).
-    std::shared_ptr<InterstitialAd> ii;
-    std::shared_ptr<BannerView> bannerView;
+    std::shared_ptr<gp::InterstitialAd> ii;
+    std::shared_ptr<gp::BannerView> bannerView;
     /// The shared instance; reads empty when there is no ad manager. Use the static helpers
     /// below from other scenes: they do nothing when it is empty.
-    static Ref<adManager> adinstance;
+    static gp::Ref<adManager> adinstance;
     bool canShowBanner = false;
 
     /// Creates a new interstitial for the unit and starts loading it; the old handle is dropped.
@@ -55,11 +56,11 @@ private:
     float retryDelay_ = firstRetryDelay;
     double retryAt_ = -1;  // real time of the pending retry, or -1
     bool duplicate_ = false;
-    static Ref<adManager> first_;  // the ad manager that owns the run (not rebound by copies)
+    static gp::Ref<adManager> first_;  // the ad manager that owns the run (not rebound by copies)
 };
 
 /// Per-scene pacing: every fourth entry requests an interstitial and leaving shows it.
-class adHandler : public Component {
+class adHandler : public gp::Component {
 public:
     bool loadchkr = false;
     void start() override;
@@ -68,20 +69,20 @@ public:
 };
 
 /// Back-key panel: shows `resPanl` while the back key is held.
-class showResPanl : public Component {
+class showResPanl : public gp::Component {
 public:
-    Ref<GameObject> resPanl;
+    gp::Ref<gp::GameObject> resPanl;
     void awake() override;
     void update() override;
     GP_COMPONENT(showResPanl, resPanl)
 };
 
 /// Hides the panel its button sits in.
-class hideResPanl : public Component {
+class hideResPanl : public gp::Component {
 public:
     void start() override;
     void hide();
     GP_COMPONENT(hideResPanl)
 };
 
-}  // namespace gp
+}  // namespace ads

@@ -1,5 +1,5 @@
 // Level select numbering and the drag control.
-#include "games/barrel/barrelNumber.h"
+#include "games/barrel/barrel_number.h"
 
 #include <algorithm>
 #include <cstdio>

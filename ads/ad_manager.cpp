@@ -1,5 +1,5 @@
 // The ad manager: one per run, persistent, owning the banner and the current interstitial.
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 
 #include <algorithm>
 
@@ -8,7 +8,9 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 
-namespace gp {
+namespace ads {
+
+using namespace gp;
 
 Ref<adManager> adManager::adinstance;
 Ref<adManager> adManager::first_;
@@ -169,4 +171,4 @@ void hideResPanl::hide() {
     if (auto* p = transform().parent()) p->gameObject()->setActive(false);
 }
 
-}  // namespace gp
+}  // namespace ads

@@ -1,5 +1,5 @@
 // Pipe board manager: generation, scramble, joint counting, the win routine and the next board.
-#include "games/pipe/GameManager.h"
+#include "games/pipe/game_manager.h"
 
 #include "games/pipe/adlink.h"
 #include "games/pipe/piece.h"

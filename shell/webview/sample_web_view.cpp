@@ -1,5 +1,5 @@
 // The policy page: makes the web view, copies the bundled page out of the assets and loads it.
-#include "shell/webview/SampleWebView.h"
+#include "shell/webview/sample_web_view.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 // Barrel hit level play: taps spend the budget and push boxes; frame counters decide win and loss.
-#include "games/barrel/GameManagerBarrelHit.h"
+#include "games/barrel/game_manager_barrel_hit.h"
 
 #include <string>
 

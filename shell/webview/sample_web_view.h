@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "shell/settings.h"
-#include "shell/webview/WebViewObject.h"
+#include "shell/webview/web_view_object.h"
 
 namespace shell {
 
