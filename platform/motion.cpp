@@ -27,6 +27,8 @@ vec3 smoothDamp(vec3 current, vec3 target, vec3& velocity, float smoothTime, flo
 
 vec3 slerpVector(vec3 a, vec3 b, float t) {
     t = clamp01(t);
+    if (t == 0) return a;
+    if (t == 1) return b;
     const float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
     const vec3 ua = a / la, ub = b / lb;

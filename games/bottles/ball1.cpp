@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ads/adManager.h"
+#include "ads/ad_manager.h"
 #include "games/bottles/ball2.h"
 #include "platform/app.h"
 #include "platform/camera.h"
@@ -148,9 +148,9 @@ void ball1::miss() {
             gp::Prefs::setInt(kHighestScoreKey, levelCounter);
         if (!omc) return;
         if (!gp::AppServices::current().networkReachable()) return;
-        gp::adManager* ads = gp::adManager::adinstance.get();
-        if (!ads || !ads->ii || !ads->ii->isLoaded()) return;
-        ads->ii->show();
+        ads::adManager* manager = ads::adManager::adinstance.get();
+        if (!manager || !manager->ii || !manager->ii->isLoaded()) return;
+        manager->ii->show();
         play(replay);
         mousepress = true;
         if (scorepanel) scorepanel->setActive(false);
@@ -159,7 +159,7 @@ void ball1::miss() {
         amimove = false;
         scaler = true;
         omc = false;
-        ads->RequestInterstitial();
+        manager->RequestInterstitial();
         return;
     }
     // A miss is a possible end of the run whatever the stars: keep a new best now.

@@ -27,7 +27,8 @@ void enrotate::update() {
     if (!sp1) return;
     auto* ball = sp1->getComponent<ball1>();
     bool inPlay = ball && ball->camerafollow;
-    gp::vec3 looked = inPlay && target ? target->transform().position() : sp1->transform().position();
+    gp::vec3 looked =
+        inPlay && target ? target->transform().position() : sp1->transform().position();
     targetPoint = looked - transform().position();
     if (glm::length(targetPoint) > 1e-6f) targetRotation = gp::maths::lookRotation(targetPoint);
     gp::quat to = inPlay ? targetRotation : initialrot;
