@@ -89,6 +89,33 @@ bool Painter::fillRect(const vec2 q[4], SDL_Color c) {
     return true;
 }
 
+void Painter::copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, const SDL_Rect* src,
+                   const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color c) {
+    int turns = ((static_cast<int>(std::lround(angle / 90.0)) % 4) + 4) % 4;
+    if (softwareCopies && source && source->width() > 0 && source->height() > 0) {
+        SDL_Rect whole{0, 0, source->width(), source->height()};
+        // SDL's software renderer cuts the destination to whole pixels this way.
+        int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+        int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        // Turned copies may land a pixel away from where SDL's own turning put them.
+        SDL_Rect out{x, y, w, h};
+        if (turns % 2) out = {x + (w - h) / 2, y + (h - w) / 2, h, w};
+        if (w > 0 && h > 0) {
+            if (SDL_Texture* ready =
+                    cache.prepared(source, src ? *src : whole, w, h, turns,
+                                   flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c)) {
+                SDL_RenderCopy(r, ready, nullptr, &out);
+                return;
+            }
+        }
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(r, tex, src, &dst, angle, nullptr, flip);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
+
 void Painter::copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const {
     vec2 a = lb.toOutput(q[0]), b = lb.toOutput(q[1]), d = lb.toOutput(q[3]);
     vec2 centre = (a + lb.toOutput(q[2])) * 0.5f;
@@ -120,6 +147,13 @@ void Painter::flushBatch(SDL_Texture* tex) {
         // that way (at 45 degrees they do), which drew them as wrong squares.
         for (size_t i = 0; i + 2 < batch.size(); i += 3)
             SDL_RenderGeometry(r, tex, batch.data() + i, 3, nullptr, 0);
+    } else if (tex == whiteTexture()) {
+        // Plain colours go without a texture: SDL fills such triangles instead of sampling a
+        // picture for every pixel, and opaque ones need no blending.
+        bool opaque = std::all_of(batch.begin(), batch.end(),
+                                  [](const SDL_Vertex& v) { return v.color.a == 255; });
+        SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, nullptr, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
     } else {
         SDL_RenderGeometry(r, tex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
     }

@@ -13,6 +13,8 @@ const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }  // namespace
 
 DrawCache::~DrawCache() {
+    for (auto& [k, e] : prepared_)
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : textures_)
         if (e.sdl) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : texts_)
@@ -88,8 +90,122 @@ TTF_Font* DrawCache::font(int px, bool bold) {
 
 // Texts that change every frame (timers, scores) leave a rendered block behind each frame,
 // so unused blocks go soon; textures_ of live sprites stay while their sprite lives.
+size_t DrawCache::PreparedHash::operator()(const PreparedKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.turns, k.flips})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    h = h * 1000003u ^ k.tint;
+    return h;
+}
+
+SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src, int w, int h,
+                                 int quarterTurns, bool flipX, bool flipY, SDL_Color tint) {
+    if (!t || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > t->width() || src.y + src.h > t->height())
+        return nullptr;
+    // Pictures far larger than the screen are not kept twice.
+    if (static_cast<long long>(w) * h > 4096LL * 4096LL) return nullptr;
+    PreparedKey key{t.get(),
+                    src.x,
+                    src.y,
+                    src.w,
+                    src.h,
+                    w,
+                    h,
+                    quarterTurns & 3,
+                    (flipX ? 1 : 0) | (flipY ? 2 : 0),
+                    static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
+                        static_cast<uint32_t>(tint.b) << 8 | tint.a};
+    auto [it, fresh] = prepared_.try_emplace(key);
+    PreparedEntry& e = it->second;
+    uint64_t last = e.used;
+    e.used = frame_;
+    if (!fresh && e.source.lock() != t) {  // the address was reused by another texture
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        e = PreparedEntry{};
+        e.used = frame_;
+        fresh = true;
+    }
+    if (e.sdl && e.version == t->version()) return e.sdl;
+    if (fresh || last + 1 < frame_) {
+        e.source = t;
+        return nullptr;  // not asked for in the previous frame
+    }
+    const int turns = key.turns;
+    const int ow = turns % 2 ? h : w, oh = turns % 2 ? w : h;
+    if (!e.sdl) {
+        e.sdl = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+        if (!e.sdl) return nullptr;
+        SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+    }
+    // Nearest sampling at pixel centres, as SDL scales; SDL mirrors before it turns.
+    const auto& px = t->pixels();
+    const int tw = t->width();
+    std::vector<int> colOf(static_cast<size_t>(w)), rowOf(static_cast<size_t>(h));
+    // SDL's scaling steps through the source in 16.16 fixed point from half a step in.
+    const int64_t incX = (static_cast<int64_t>(src.w) << 16) / w;
+    const int64_t incY = (static_cast<int64_t>(src.h) << 16) / h;
+    for (int x = 0; x < w; ++x) {
+        int ux = flipX ? w - 1 - x : x;
+        colOf[static_cast<size_t>(x)] =
+            src.x + static_cast<int>(std::min<int64_t>(src.w - 1, (incX / 2 + ux * incX) >> 16));
+    }
+    for (int y = 0; y < h; ++y) {
+        int uy = flipY ? h - 1 - y : y;
+        rowOf[static_cast<size_t>(y)] =
+            src.y + static_cast<int>(std::min<int64_t>(src.h - 1, (incY / 2 + uy * incY) >> 16));
+    }
+    scratch_.resize(static_cast<size_t>(ow) * oh);
+    for (int oy = 0; oy < oh; ++oy) {
+        uint32_t* out = scratch_.data() + static_cast<size_t>(oy) * ow;
+        for (int ox = 0; ox < ow; ++ox) {
+            int ux, uy;  // the point of the upright picture that lands here
+            switch (turns) {
+                case 1:
+                    ux = oy, uy = h - 1 - ox;
+                    break;
+                case 2:
+                    ux = w - 1 - ox, uy = h - 1 - oy;
+                    break;
+                case 3:
+                    ux = w - 1 - oy, uy = ox;
+                    break;
+                default:
+                    ux = ox, uy = oy;
+                    break;
+            }
+            uint32_t v = px[static_cast<size_t>(rowOf[static_cast<size_t>(uy)]) * tw +
+                            colOf[static_cast<size_t>(ux)]];
+            out[ox] = v;
+        }
+    }
+    // Textures hold 0xAABBGGRR; SDL's blitters are fastest from 0xAARRGGBB. The tint is SDL's
+    // own modulation: each channel times the mod, over 255.
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    for (uint32_t& v : scratch_) {
+        uint32_t r = v & 0xffu, g = (v >> 8) & 0xffu, b = (v >> 16) & 0xffu, a = v >> 24;
+        if (!plain) {
+            r = r * tint.r / 255, g = g * tint.g / 255, b = b * tint.b / 255;
+            a = a * tint.a / 255;
+        }
+        v = a << 24 | r << 16 | g << 8 | b;
+    }
+    SDL_UpdateTexture(e.sdl, nullptr, scratch_.data(), ow * 4);
+    e.source = t;
+    e.version = t->version();
+    return e.sdl;
+}
+
 void DrawCache::endFrame() {
     if (frame_ % 30 != 0) return;
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (it->second.source.expired() || frame_ - it->second.used > 60) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = prepared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired() || frame_ - it->second.used > 600) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
@@ -145,10 +261,13 @@ std::vector<std::string> DrawCache::wrapLines(TTF_Font* f, const std::string& te
 }
 
 DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold, int maxWidth,
-                                      int halign) {
+                                      int halign, SDL_Color color) {
+    color.a = 255;
+    const uint32_t rgb =
+        static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
     std::string key = text;
     key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(maxWidth) + ":" +
-           std::to_string(halign);
+           std::to_string(halign) + "#" + std::to_string(rgb);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.used = frame_;
@@ -161,9 +280,7 @@ DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold
     std::vector<SDL_Surface*> surfaces;
     int w = 1;
     for (auto& l : lines) {
-        SDL_Surface* s = l.empty()
-                             ? nullptr
-                             : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), color);
         if (s) w = std::max(w, s->w);
         surfaces.push_back(s);
     }
@@ -171,7 +288,7 @@ DrawCache::TextBlock* DrawCache::text(const std::string& text, int px, bool bold
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     TextBlock entry;
     if (block) {
-        SDL_FillRect(block, nullptr, 0x00ffffffu);
+        SDL_FillRect(block, nullptr, rgb);  // clear, in the text's colour
         for (size_t i = 0; i < surfaces.size(); ++i) {
             if (!surfaces[i]) continue;
             SDL_SetSurfaceBlendMode(surfaces[i], SDL_BLENDMODE_NONE);

@@ -160,11 +160,8 @@ bool InterfacePass::copyImage(const vec2 q[4], const std::vector<vec2>& uvs, SDL
     SDL_FRect dst;
     double angle;
     p_.copyPlacement(sq, dst, angle);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyExF(p_.r, tex, srcp, &dst, angle, nullptr, SDL_FLIP_NONE);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    p_.copy(tex != p_.whiteTexture() ? img->sprite->texture : nullptr, tex, srcp, dst, angle,
+            SDL_FLIP_NONE, c);
     return true;
 }
 
@@ -206,11 +203,10 @@ void InterfacePass::textElement(GameObject* o, Canvas* canvas, Text* t) {
     int a = static_cast<int>(t->alignment);
     int halign = a % 3, valign = a / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
     DrawCache::TextBlock* e = p_.cache.text(
-        t->text, px, t->bold, t->wrap ? std::max(1, static_cast<int>(boxW)) : 0, halign);
+        t->text, px, t->bold, t->wrap ? std::max(1, static_cast<int>(boxW)) : 0, halign, c);
     if (!e || !e->tex) return;
     float x = halign == 0 ? oLo.x : halign == 1 ? oLo.x + (boxW - e->w) / 2 : oHi.x - e->w;
     float y = valign == 0 ? oLo.y : valign == 1 ? oLo.y + (boxH - e->h) / 2 : oHi.y - e->h;
-    SDL_SetTextureColorMod(e->tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e->tex, c.a);
     SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
     SDL_RenderCopyF(p_.r, e->tex, nullptr, &dst);

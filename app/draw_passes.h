@@ -39,9 +39,22 @@ public:
         int w = 0, h = 0;
         uint64_t used = 0;
     };
-    /// White text laid out in lines (wrapped at maxWidth pixels unless 0), aligned left, centre
-    /// or right (halign 0, 1, 2); null when no font could be opened.
-    TextBlock* text(const std::string& text, int px, bool bold, int maxWidth, int halign);
+    /// Text in the colour's red, green and blue, laid out in lines (wrapped at maxWidth pixels
+    /// unless 0), aligned left, centre or right (halign 0, 1, 2); null when no font could be
+    /// opened. The colour is in the picture rather than a colour mod, which would send every
+    /// draw through SDL's slow generic blitter.
+    TextBlock* text(const std::string& text, int px, bool bold, int maxWidth, int halign,
+                    SDL_Color color);
+
+    /// The texture's picture (or the `src` part of it) already scaled to w x h, mirrored,
+    /// turned by quarterTurns clockwise and tinted, the way SDL_RenderCopyEx with a colour and
+    /// alpha mod would show it; or null when
+    /// the same picture was not asked for in the previous frame too (a picture that changes
+    /// size every frame, as in a tween, is not worth preparing). SDL's software renderer turns
+    /// pictures through a scratch surface, and scales and tints them with its generic per-pixel
+    /// blitter; a prepared picture goes through its fast blend.
+    SDL_Texture* prepared(const std::shared_ptr<Texture>& t, SDL_Rect src, int w, int h,
+                          int quarterTurns, bool flipX, bool flipY, SDL_Color tint);
 
     void beginFrame() { ++frame_; }
     /// Drops what has not been used for a while.
@@ -58,6 +71,24 @@ private:
         uint64_t version = 0;
         uint64_t used = 0;
     };
+    struct PreparedKey {
+        const Texture* texture;
+        int sx, sy, sw, sh, w, h, turns, flips;
+        uint32_t tint;
+        bool operator==(const PreparedKey&) const = default;
+    };
+    struct PreparedHash {
+        size_t operator()(const PreparedKey& k) const;
+    };
+    struct PreparedEntry {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        SDL_Texture* sdl = nullptr;
+        uint64_t used = 0;
+    };
+    std::unordered_map<PreparedKey, PreparedEntry, PreparedHash> prepared_;
+    std::vector<uint32_t> scratch_;
+
     SDL_Renderer* r_;
     uint64_t frame_ = 0;
     std::unordered_map<const Texture*, TexEntry> textures_;
@@ -93,6 +124,10 @@ public:
     /// a blended one when not. Stretching the white texture over a whole screen as a blended
     /// copy cost SDL's software renderer about ten times as much. False when the quad is turned.
     bool fillRect(const vec2 q[4], SDL_Color c);
+    /// Copies a picture (the white one when `source` is null) to dst turned by `angle` degrees
+    /// (a multiple of 90), through a prepared picture when the renderer is a software one.
+    void copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, const SDL_Rect* src,
+              const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color c);
     /// The output rectangle and SDL angle of a copyable quad in logical pixels.
     void copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const;
 
@@ -118,6 +153,7 @@ private:
         SDL_Texture* texture;
         // A sprite drawn as a plain copy instead of triangles (see sprite()).
         bool copy = false;
+        const std::shared_ptr<Texture>* source = nullptr;  // the sprite's, alive while drawing
         SDL_FRect dst{};
         double angle = 0;
         SDL_RendererFlip flip = SDL_FLIP_NONE;

@@ -59,6 +59,7 @@ void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
         // sprite is the same picture as a copy.
         Item it{sr->sortingOrder, -std::llround(static_cast<double>(depth) * 1e4), 0, 0, tex};
         it.copy = true;
+        if (sr->sprite) it.source = &sr->sprite->texture;
         p_.copyPlacement(s, it.dst, it.angle);
         it.flip = static_cast<SDL_RendererFlip>((sr->flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                 (sr->flipY ? SDL_FLIP_VERTICAL : 0));
@@ -230,11 +231,8 @@ void WorldPass::draw(Engine& engine, const Camera* cam) {
     for (const Item& it : items_) {
         if (it.copy) {
             p_.flushBatch(current);
-            SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
-            SDL_SetTextureAlphaMod(it.texture, it.color.a);
-            SDL_RenderCopyExF(p_.r, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
-            SDL_SetTextureColorMod(it.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(it.texture, 255);
+            p_.copy(it.source ? *it.source : nullptr, it.texture, nullptr, it.dst, it.angle,
+                    it.flip, it.color);
             continue;
         }
         if (it.texture != current) {

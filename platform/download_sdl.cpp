@@ -45,6 +45,8 @@ public:
         }
         return std::make_shared<Texture>(w, h, std::move(pixels));
     }
+    // SDL keeps its error text per thread; a thread SDL did not make must hand it back.
+    void threadEnding() override { SDL_TLSCleanup(); }
 };
 
 }  // namespace

@@ -1,14 +1,19 @@
-// Drawing cost of a board of 100 textured sprites and 20 texts: window renderer and software
-// picture.
+// Drawing cost: a board of 100 textured sprites and 20 texts under two full-screen layers, and
+// the pack's real scenes, in a window (under Xvfb: SDL's software renderer) and offscreen.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/draw.h"
+#include "bench/app/own_display.h"
+#include "content/game_table.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/headless.h"
@@ -38,8 +43,19 @@ void buildBoard() {
         o->transform().setEulerAngles({0, 0, 90.f * (i % 4)});
         o->addComponent<gp::SpriteRenderer>()->sprite = pieces[i % 4];
     }
+    // Real scenes lay a full-screen backdrop under their interface and dim the screen under a
+    // dialog: one opaque layer and one translucent one.
+    auto layer = [](const std::string& name, int order, Color c) {
+        auto* o = gp::createObject(name);
+        o->addComponent<gp::Canvas>()->sortingOrder = order;
+        auto* l = gp::createObject("layer", &o->transform());
+        l->addComponent<gp::UiRect>()->stretch();
+        l->addComponent<gp::Image>()->color = c;
+    };
+    layer("Backdrop", -1, Color::hex(0xf3efe8).withAlpha(1));
+    layer("Dim", 1, Color(0, 0, 0, 0.5f));
     auto* canvas = gp::createObject("Canvas");
-    canvas->addComponent<gp::Canvas>();
+    canvas->addComponent<gp::Canvas>()->sortingOrder = 2;
     for (int i = 0; i < 20; ++i) {
         auto* o = gp::createObject("label", &canvas->transform());
         auto* r = o->addComponent<gp::UiRect>();
@@ -53,47 +69,156 @@ void buildBoard() {
     }
 }
 
-void BM_WindowFrame540x960(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!display || !*display || (driver && std::string(driver) == "dummy")) {
-        state.SkipWithError(
-            "no display: run under Xvfb (DISPLAY=:99) to measure the window renderer");
-        return;
+// A window of the given size with the app's own renderer choice, without vsync so that the
+// drawing itself is timed. Skips the benchmark with the reason when there is no display.
+struct WindowRig {
+    SDL_Window* win = nullptr;
+    SDL_Renderer* ren = nullptr;
+    WindowRig(benchmark::State& state, int w, int h) {
+        std::string why = benchapp::ensureDisplay();
+        if (!why.empty()) {
+            state.SkipWithError(("no display: " + why).c_str());
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError((std::string("no display: ") + SDL_GetError()).c_str());
+            return;
+        }
+        win = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
+        ren = win ? gp::app::createWindowRenderer(win, false) : nullptr;
+        if (!ren) {
+            state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+            return;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(ren, &info);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(ren, &ow, &oh);
+        state.SetLabel(std::string(info.name) + " " + std::to_string(ow) + "x" +
+                       std::to_string(oh));
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError((std::string("no display: ") + SDL_GetError()).c_str());
-        return;
-    }
-    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_ALLOW_HIGHDPI);
-    // The app's own renderer choice, without vsync so the drawing itself is timed.
-    SDL_Renderer* ren = win ? gp::app::createWindowRenderer(win, false) : nullptr;
-    if (!ren) {
-        state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    ~WindowRig() {
+        if (ren) SDL_DestroyRenderer(ren);
         if (win) SDL_DestroyWindow(win);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(ren, &info);
-    state.SetLabel(info.name);
-    {
-        gp::HeadlessHost host;
-        host.run(buildBoard);
-        host.step();
-        gp::app::SdlDrawer drawer(ren);
-        drawer.present = true;
-        drawer.draw(host.engine());  // first frame uploads textures and renders the texts
-        for (auto _ : state) {
-            SDL_PumpEvents();
-            drawer.draw(host.engine());
-        }
+    bool ok() const { return ren != nullptr; }
+};
+
+// Draws and presents the host's current frame over and over.
+void drawFrames(benchmark::State& state, WindowRig& rig, gp::HeadlessHost& host) {
+    gp::app::SdlDrawer drawer(rig.ren);
+    drawer.present = true;
+    // The first frames upload textures, render the texts and prepare the pictures.
+    for (int f = 0; f < 3; ++f) drawer.draw(host.engine());
+    for (auto _ : state) {
+        SDL_PumpEvents();
+        drawer.draw(host.engine());
     }
-    SDL_DestroyRenderer(ren);
-    SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BM_WindowFrame540x960(benchmark::State& state) {
+    WindowRig rig(state, 540, 960);
+    if (!rig.ok()) return;
+    gp::HeadlessHost host;
+    host.run(buildBoard);
+    host.step();
+    drawFrames(state, rig, host);
 }
 BENCHMARK(BM_WindowFrame540x960)->Unit(benchmark::kMillisecond);
+
+// The floor of a window frame: the camera's background and the present, nothing else.
+void BM_WindowEmptyFrame(benchmark::State& state) {
+    WindowRig rig(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!rig.ok()) return;
+    gp::HeadlessHost host;
+    host.run([] {
+        auto* cam = gp::createObject("cam");
+        cam->tag = "MainCamera";
+        cam->addComponent<gp::Camera>();
+    });
+    host.step();
+    drawFrames(state, rig, host);
+}
+BENCHMARK(BM_WindowEmptyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A real scene of the pack, a second into play, drawn in a window (goals: 6 ms a frame at
+// 540 x 960, 16 ms at 1080 x 1920).
+void BM_WindowScene(benchmark::State& state, const std::string& scene, int w, int h) {
+    WindowRig rig(state, w, h);
+    if (!rig.ok()) return;
+    gp::HeadlessHost host;
+    host.setScenes(content::gamepackScenes());
+    if (!host.load(scene)) {
+        state.SkipWithError(("no scene " + scene).c_str());
+        return;
+    }
+    host.step(60);
+    drawFrames(state, rig, host);
+}
+BENCHMARK_CAPTURE(BM_WindowScene, start_540x960, "start", 540, 960)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, mainmenu_540x960, "mainmenu", 540, 960)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, water8x15_540x960, "8x153", 540, 960)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, barrel12_540x960, "barrel12", 540, 960)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, start_1080x1920, "start", 1080, 1920)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, mainmenu_1080x1920, "mainmenu", 1080, 1920)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, water8x15_1080x1920, "8x153", 1080, 1920)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, barrel12_1080x1920, "barrel12", 1080, 1920)
+    ->Unit(benchmark::kMillisecond);
+
+// Every scene of the pack in a window of the given size: the mean frame of the slowest scene
+// (worst_ms, named in the label) and of all scenes (mean_ms). One pass; loading is not timed.
+void BM_WindowEveryScene(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    WindowRig rig(state, w, h);
+    if (!rig.ok()) return;
+    gp::SceneList list = content::gamepackScenes();
+    double worst = 0, sum = 0;
+    std::string worstName;
+    for (auto _ : state) {
+        for (int i = 0; i < list.size(); ++i) {
+            const std::string name = list.at(i)->name;
+            gp::HeadlessHost host;
+            host.setScenes(content::gamepackScenes());
+            host.load(i);
+            host.step(60);
+            gp::app::SdlDrawer drawer(rig.ren);
+            drawer.present = true;
+            // Pictures are prepared on their second frame; time the frames after that.
+            for (int f = 0; f < 3; ++f) drawer.draw(host.engine());
+            const int frames = 10;
+            auto t0 = std::chrono::steady_clock::now();
+            for (int f = 0; f < frames; ++f) {
+                SDL_PumpEvents();
+                drawer.draw(host.engine());
+            }
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count() /
+                frames;
+            sum += ms;
+            if (std::getenv("GP_BENCH_EACH")) std::fprintf(stderr, "%s %.2f\n", name.c_str(), ms);
+            if (ms > worst) {
+                worst = ms;
+                worstName = name;
+            }
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = sum / std::max(1, list.size());
+    state.SetLabel("slowest: " + worstName);
+}
+BENCHMARK(BM_WindowEveryScene)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SoftwareFrame1080x1920(benchmark::State& state) {
     gp::HeadlessHost host;

@@ -44,6 +44,7 @@ void stepOurs(Engine& e) {
 struct OurWall {
     std::unique_ptr<HeadlessHost> host;
     std::vector<Rigidbody*> bodies;
+    bool continuous = false;  // every box sweeps its path
     void build() {
         bodies.clear();
         host.reset();  // one engine at a time
@@ -56,6 +57,8 @@ struct OurWall {
                 GameObject* b = createObject("box");
                 b->transform().setPosition(wallBox(i));
                 bodies.push_back(b->addComponent<Rigidbody>());
+                if (continuous)
+                    bodies.back()->collisionDetectionMode = CollisionDetectionMode::Continuous;
                 b->addComponent<BoxCollider>();
                 b->addComponent<ContactCounter>();
             }
@@ -143,15 +146,18 @@ void runScene(benchmark::State& state, Scene& scene, bool knocked, Step&& step) 
 
 void BM_Wall3D_Ours(benchmark::State& state) {
     OurWall scene;
-    runScene(state, scene, state.range(0) == 1, [&] { stepOurs(scene.host->engine()); });
-    state.SetLabel(state.range(0) ? "knocked" : "resting");
+    scene.continuous = state.range(0) == 2;
+    runScene(state, scene, state.range(0) >= 1, [&] { stepOurs(scene.host->engine()); });
+    state.SetLabel(state.range(0) == 2 ? "knocked, continuous"
+                   : state.range(0)    ? "knocked"
+                                       : "resting");
 }
 void BM_Wall3D_BareBullet(benchmark::State& state) {
     BareWall scene;
     runScene(state, scene, state.range(0) == 1, [&] { scene.step(); });
     state.SetLabel(state.range(0) ? "knocked" : "resting");
 }
-BENCHMARK(BM_Wall3D_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wall3D_Ours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wall3D_BareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // --- 2D: 100 bodies falling through five trigger zones into a box ------------------------------

@@ -18,6 +18,7 @@
 #include "platform/drawing.h"
 #include "platform/physics3d.h"
 #include "platform/sound.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "shell/navigation.h"
 
@@ -157,6 +158,27 @@ void burstPieces(GameObject* root, sg::plrDie* die, std::shared_ptr<gp::Material
     die->p3 = pieces[2];
 }
 
+/// A tomato's skin, leaves and eyes around its centre (2 tall, facing -z).
+void tomatoLook(gp::Transform* body) {
+    const Art& a = Art::get();
+    part("Skin", body, a.tomatoBody, a.tomato, {0, 0, 0});
+    part("Leaves", body, starMesh(0.42f, 0.16f, 5), a.leaf, {0, 1.0f, 0}, {90, 0, 0});
+    auto* stem = part("Stem", body, a.rod, a.leaf, {0, 1.05f, 0});
+    stem->transform().setLocalScale({0.08f, 0.25f, 0.08f});
+    eyes(body, 0.45f, -0.38f, 0.17f);
+}
+
+/// A melon crate's rind, stripes and eyes around its centre (a unit cube, facing -z).
+void melonLook(gp::Transform* body) {
+    const Art& a = Art::get();
+    part("Rind", body, a.unitBox, a.melon, {0, 0, 0});
+    for (float x : {-0.3f, 0.f, 0.3f}) {
+        auto* s = part("Stripe", body, a.unitBox, a.stripe, {x, 0, 0});
+        s->transform().setLocalScale({0.1f, 1.02f, 1.02f});
+    }
+    eyes(body, 0.15f, -0.5f, 0.2f);
+}
+
 // ---- templates -----------------------------------------------------------------------------
 
 /// A tall tomato that finds the ground with a ray from its capsule's centre.
@@ -175,11 +197,7 @@ GameObject* tomatoTemplate(gp::Transform* holder) {
     rb->freezeRotation = true;
     body->addComponent<sg::p11>();
     auto* die = body->addComponent<sg::plrDie>();
-    part("Skin", &body->transform(), a.tomatoBody, a.tomato, {0, 0, 0});
-    part("Leaves", &body->transform(), starMesh(0.42f, 0.16f, 5), a.leaf, {0, 1.0f, 0}, {90, 0, 0});
-    auto* stem = part("Stem", &body->transform(), a.rod, a.leaf, {0, 1.05f, 0});
-    stem->transform().setLocalScale({0.08f, 0.25f, 0.08f});
-    eyes(&body->transform(), 0.45f, -0.38f, 0.17f);
+    tomatoLook(&body->transform());
     burstPieces(root, die, a.tomato, a.leaf, a.ball, a.splat);
     return root;
 }
@@ -198,12 +216,7 @@ GameObject* melonTemplate(gp::Transform* holder) {
     rb->drag = 3;
     body->addComponent<sg::p13>();
     auto* die = body->addComponent<sg::plrDie>();
-    part("Rind", &body->transform(), a.unitBox, a.melon, {0, 0, 0});
-    for (float x : {-0.3f, 0.f, 0.3f}) {
-        auto* s = part("Stripe", &body->transform(), a.unitBox, a.stripe, {x, 0, 0});
-        s->transform().setLocalScale({0.1f, 1.02f, 1.02f});
-    }
-    eyes(&body->transform(), 0.15f, -0.5f, 0.2f);
+    melonLook(&body->transform());
     burstPieces(root, die, a.melon, a.flesh, a.unitBox, a.squish);
     return root;
 }
@@ -543,7 +556,8 @@ void buildLevel(int number) {
 
 void buildMenu() {
     using namespace content::kit;
-    gp::Transform* c = screen({.background = Color::hex(0x2b4a6f)});
+    // No full-screen image: the hopping tomato and melon are drawn by the camera behind it.
+    gp::Transform* c = screen({.background = Color::hex(0x2b4a6f), .backgroundImage = false});
     label(c, {.name = "Title",
               .place = top({1000, 160}, kBannerStrip + 90),
               .text = "Tomato Shooter",
@@ -566,6 +580,28 @@ void buildMenu() {
                    .fontSize = 60,
                    .onClick = [scene] { gp::SceneManager::loadScene(scene); },
                    .binding = "loadScene(" + scene + ")"});
+    }
+    // A tomato and a melon hop under the buttons, in front of the screen's camera.
+    const struct {
+        vec3 at;
+        bool melon;
+        float delay;
+    } hoppers[] = {{{-1.9f, -2.5f, 0}, false, 0},
+                   {{0, -2.9f, 0}, true, 0.25f},
+                   {{1.9f, -2.5f, 0}, false, 0.5f}};
+    for (const auto& h : hoppers) {
+        auto* o = gp::createObject(h.melon ? "Melon" : "Tomato");
+        o->transform().setPosition(h.at);
+        o->transform().setLocalScale(vec3(h.melon ? 0.75f : 0.55f));
+        o->transform().setEulerAngles({-12, 0, 0});
+        if (h.melon)
+            melonLook(&o->transform());
+        else
+            tomatoLook(&o->transform());
+        gp::Tween::moveLocal(o->transform(), h.at + vec3(0, 0.45f, 0), 0.4f)
+            .setEase(gp::Ease::OutQuad)
+            .setDelay(h.delay)
+            .setLoops(-1, true);
     }
     button(c, {.name = "BackButton",
                .place = bottom({420, 140}, 140),

@@ -567,3 +567,71 @@ TEST(Drawing, PlainColourLayersDrawTheSamePixelsAsAStretchedWhitePicture) {
         << str(b.pixel(540, 1800));
     EXPECT_TRUE(near(b.pixel(540, 460), Color(0.45f, 0, 0), 0.02f)) << str(b.pixel(540, 460));
 }
+
+// From its second frame a picture that is drawn again the same way comes from a copy already
+// scaled, turned, mirrored and tinted. That copy must show what SDL drew the first time: the same
+// colours, the same way round, at the same size; a turned one may land one pixel over.
+TEST(Drawing, PreparedPicturesShowWhatTheFirstFrameShowed) {
+    auto picture = std::make_shared<gp::Texture>(60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            picture->setPixel(x, y, Color(x / 59.f, y / 39.f, (x + y) % 7 / 6.f, 0.4f + x / 100.f));
+    auto sprite = gp::Sprite::fromTexture(picture, 20);  // 3 x 2 units, 300 x 200 pixels
+    Picture p([&] {
+        camera();
+        int i = 0;
+        for (float angle : {0.f, 90.f, 180.f, 270.f})
+            for (int flips = 0; flips < 4; ++flips, ++i) {
+                auto* o = gp::createObject("s");
+                o->transform().setPosition({-3.6f + 2.4f * (i % 4), -6.f + 3.2f * (i / 4), 0});
+                o->transform().setEulerAngles({0, 0, angle});
+                o->transform().setLocalScale(vec3(0.35f + 0.1f * flips, 0.5f, 1));
+                auto* sr = o->addComponent<gp::SpriteRenderer>();
+                sr->sprite = sprite;
+                sr->flipX = flips & 1;
+                sr->flipY = flips & 2;
+                sr->color = i % 3 ? Color(1, 0.6f, 0.3f, 0.8f) : Color::white();
+            }
+        auto* img = element("panel", canvas(), {540, 1700}, {333, 111})->addComponent<gp::Image>();
+        img->sprite = sprite;
+        img->color = Color(0.5f, 1, 1, 1);
+    });
+    const int w = 1080, h = 1920;
+    auto grab = [&](const gp::app::OffscreenPicture& pic) {
+        std::vector<Color> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px.push_back(pic.pixelTopDown(x, y));
+        return px;
+    };
+    std::vector<Color> first = grab(p.draw());
+    p.draw();
+    std::vector<Color> third = grab(p.draw());
+    // Every pixel of each frame is found in the other frame at the same place or one pixel over.
+    auto covered = [&](const std::vector<Color>& a, const std::vector<Color>& b, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int xx = std::clamp(x + dx, 0, w - 1), yy = std::clamp(y + dy, 0, h - 1);
+                if (near(a[static_cast<size_t>(y) * w + x], b[static_cast<size_t>(yy) * w + xx],
+                         1.5f / 255))
+                    return true;
+            }
+        return false;
+    };
+    int differing = 0;
+    std::string where;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t i = static_cast<size_t>(y) * w + x;
+            if (near(first[i], third[i], 1.5f / 255)) continue;
+            if ((!covered(first, third, x, y) || !covered(third, first, x, y)) && differing++ == 0)
+                where = std::to_string(x) + "," + std::to_string(y) + ": " + str(first[i]) +
+                        " then " + str(third[i]);
+        }
+    EXPECT_EQ(differing, 0) << "first at " << where;
+    // Upright pictures (the panel, the unturned sprites) land exactly.
+    for (int y : {150, 220, 270, 1480, 1560, 1640})
+        for (int x = 0; x < w; ++x) {
+            size_t i = static_cast<size_t>(y) * w + x;
+            ASSERT_TRUE(near(first[i], third[i], 1.5f / 255)) << x << "," << y;
+        }
+}

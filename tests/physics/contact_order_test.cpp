@@ -103,3 +103,29 @@ TEST(ContactOrder, CallsOfAStepFollowPairThenSideThenObjectThenComponent) {
         EXPECT_EQ(calls(), pairs("Stay", nullptr));
     }
 }
+
+TEST(ContactOrder, TwoDimensionalCallsOfAStepComeBeforeThreeDimensionalOnes) {
+    StepHost host;
+    host.run([&] {
+        // The 3D pair is made first, so only the world decides the order.
+        for (bool threeD : {true, false}) {
+            std::string d = threeD ? "3d" : "2d";
+            GameObject* floor = make("floor" + d, {0, -0.5f, threeD ? 50.f : 0.f}, "ground");
+            GameObject* crate = make("crate" + d, {0, 0.4f, threeD ? 50.f : 0.f}, "crate");
+            if (threeD) {
+                floor->addComponent<BoxCollider>()->size = {4, 1, 4};
+                crate->addComponent<Rigidbody>()->isKinematic = true;
+                crate->addComponent<BoxCollider>();
+            } else {
+                floor->addComponent<BoxCollider2D>()->size = {4, 1};
+                crate->addComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+                crate->addComponent<BoxCollider2D>();
+            }
+            floor->addComponent<Recorder>();
+        }
+    });
+    host.step(2);
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "floor2d:collisionEnter2D:crate", "floor3d:collisionEnter:crate",
+                           "floor2d:collisionStay2D:crate", "floor3d:collisionStay:crate"}));
+}

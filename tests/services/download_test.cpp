@@ -46,6 +46,7 @@ struct CountingDecoder : ImageDecoder {
         ++calls;
         return real->decode(d, n, f, e);
     }
+    void threadEnding() override { real->threadEnding(); }
 };
 
 // What one download told its caller, in order.
@@ -161,6 +162,23 @@ TEST_F(DownloadFixture, FetchFillsTheImageWithNoticesInOrderOnTheGameThread) {
     ASSERT_TRUE(direct) << err;
     EXPECT_EQ(shown.pixels(), direct->pixels());
     EXPECT_EQ(downloads->active(), 0u);
+
+    // A JPEG, told by its signature though its address says .png.
+    auto jpeg = readBytes(fs::path(app->assetFolder()) / ".." / "tests" / "services" / "fixtures" /
+                          "red_16x8.jpg");
+    server.server.Get("/photo.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(asString(jpeg), "image/png");
+    });
+    Seen photo;
+    downloads->start(def(server.url("/photo.png"), photo));
+    ASSERT_TRUE(runUntilEnd(photo));
+    ASSERT_EQ(photo.notices[photo.notices.size() - 2], "loaded") << photo.error;
+    const Texture& red = *image->sprite->texture;
+    EXPECT_EQ(red.width(), 16);
+    EXPECT_EQ(red.height(), 8);
+    Color c = red.pixel(8, 4);
+    EXPECT_NEAR(c.r, 200 / 255.f, 0.05f);
+    EXPECT_NEAR(c.g, 40 / 255.f, 0.05f);
 }
 
 TEST_F(DownloadFixture, FailuresEndWithAReadableErrorAndLeaveThePlaceholder) {
@@ -178,6 +196,9 @@ TEST_F(DownloadFixture, FailuresEndWithAReadableErrorAndLeaveThePlaceholder) {
     });
     s.Get("/loop",
           [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file://" + app->assetFolder() + "/pictures/words_01.png");
+    });
     std::string big((10u << 20) + 1, 'x');
     s.Get("/declared", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(big, "image/png");
@@ -206,6 +227,7 @@ TEST_F(DownloadFixture, FailuresEndWithAReadableErrorAndLeaveThePlaceholder) {
         {server.url("/damaged.png"), "damaged picture", true},
         {server.url("/huge.png"), "100000 x 100000", false},
         {server.url("/loop"), "redirect", false},
+        {server.url("/to-file"), "file", false},
         {server.url("/declared"), "larger than", false},
         {server.url("/chunked"), "larger than", false},
         {server.url("/slow"), "too slow", false},

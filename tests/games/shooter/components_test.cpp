@@ -233,7 +233,14 @@ TEST(ShooterJumper, RayJumperPushesOnlyWhileItsRayFindsGround) {
         });
         host.step(2);
         EXPECT_EQ(j->OnGround1, c.pushed);
-        EXPECT_EQ(j->rb1->velocity().y > 0.5f, c.pushed);
+        // One 0.02 s step of i + 555 to 1110 newtons on mass 10 (i is at least 100).
+        float v = j->rb1->velocity().y;
+        if (c.pushed) {
+            EXPECT_GE(v, 655 * 0.002f - 0.01f);
+            EXPECT_LE(v, 1110 * 0.002f + 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(v, 0);
+        }
         EXPECT_GE(j->i, 100);
         EXPECT_LE(j->i, 329);
     }
