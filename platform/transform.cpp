@@ -89,10 +89,10 @@ void Transform::setPosition(vec3 p) {
     touch();
 }
 quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
+    // Every local rotation is kept unit length, so their product is too (to rounding).
     quat q = localRotation_;
     for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    return unitQuat(q);
+    return q;
 }
 void Transform::setRotation(quat q) {
     // Local rotations are kept unit length, so the parent's inverse is its conjugate.

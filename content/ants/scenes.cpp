@@ -356,8 +356,15 @@ void build() {
                                   .color = kWhite,
                                   .bold = true,
                                   .alignment = gp::TextAnchor::MiddleLeft});
+    panel(hud, {.name = "HealthFrame",
+                .place = {.anchor = {0, 1},
+                          .pivot = {0, 1},
+                          .size = {370, 110},
+                          .pos = {545, -(kBannerStrip + 20)}},
+                .color = Color(0.1f, 0.07f, 0.04f, 0.55f),
+                .radius = 30});
     const Place barPlace{
-        .anchor = {0, 1}, .pivot = {0, 1}, .size = {340, 56}, .pos = {560, -(kBannerStrip + 47)}};
+        .anchor = {0, 1}, .pivot = {0, 1}, .size = {340, 56}, .pos = {560, -(kBannerStrip + 68)}};
     panel(hud,
           {.name = "HealthBack", .place = barPlace, .color = Color::hex(0x5a1410), .radius = 0});
     gp::Image* health = panel(hud, {.name = "healthbar", .place = barPlace, .color = kGreen});
@@ -366,10 +373,10 @@ void build() {
                 .place = {.anchor = {0, 1},
                           .pivot = {0, 1},
                           .size = {340, 40},
-                          .pos = {560, -(kBannerStrip + 8)}},
+                          .pos = {560, -(kBannerStrip + 24)}},
                 .text = "Picnic",
                 .fontSize = 32,
-                .color = kInk,
+                .color = kWhite,
                 .bold = true});
     GameObject* gems = element("Gems", hud,
                                {.anchor = {1, 1},

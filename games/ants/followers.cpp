@@ -26,10 +26,9 @@ gp::GameObject* childOf(const gp::Ref<gp::GameObject>& o, int k) {
     return c ? c->gameObject() : nullptr;
 }
 
-void drawLine(const gp::Ref<gp::LineRenderer>& l, gp::GameObject* a, gp::GameObject* b) {
-    if (!l || !a || !b) return;
-    l->setPosition(0, a->transform().position());
-    l->setPosition(1, b->transform().position());
+void setLine(gp::LineRenderer& l, gp::vec3 a, gp::vec3 b) {
+    l.setPosition(0, a);
+    l.setPosition(1, b);
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ gp::vec3 slerpVector(gp::vec3 a, gp::vec3 b, float t) {
     gp::vec3 da = a / la, db = b / lb;
     float cosAngle = std::clamp(glm::dot(da, db), -1.f, 1.f);
     float length = la + (lb - la) * t;
-    // Below a hundredth of a radian the normalised straight blend is the arc to within 1e-7.
-    if (cosAngle > 0.99995f) return glm::normalize(glm::mix(da, db, t)) * length;
+    // Below a twentieth of a radian the normalised straight blend stays within 1e-5 of the arc.
+    if (cosAngle > 0.99875f) return glm::normalize(glm::mix(da, db, t)) * length;
     float angle = std::acos(cosAngle);
     gp::vec3 dir;
     if (angle > gp::maths::pi - 1e-4f) {
@@ -83,11 +82,17 @@ void falo1::start() {
 }
 
 void falo1::update() {
-    if (rf || lb || rb || lf) {
-        drawLine(rf, rflegStart.get(), rleg_f.get());
-        drawLine(lb, childOf(rleg_f, 0), lblegStart.get());
-        drawLine(rb, rleg_b.get(), lblegStart.get());
-        drawLine(lf, childOf(rleg_b, 0), rflegStart.get());
+    // Each point is read once: the legs share their body points and feet with the steps below.
+    gp::vec3 front = rleg_f ? pos(rleg_f) : gp::vec3(0);
+    gp::vec3 back = rleg_b ? pos(rleg_b) : gp::vec3(0);
+    if (rflegStart && lblegStart) {
+        gp::vec3 frontStart = pos(rflegStart), backStart = pos(lblegStart);
+        gp::GameObject* leftBack = childOf(rleg_f, 0);
+        gp::GameObject* leftFront = childOf(rleg_b, 0);
+        if (rf && rleg_f) setLine(*rf, frontStart, front);
+        if (lb && leftBack) setLine(*lb, leftBack->transform().position(), backStart);
+        if (rb && rleg_b) setLine(*rb, back, backStart);
+        if (lf && leftFront) setLine(*lf, leftFront->transform().position(), frontStart);
     }
     if (!plyr) return;
     gp::Transform& lead = plyr->transform();
@@ -97,11 +102,11 @@ void falo1::update() {
     float t = followFactor(dis, mindistance, speed);
     if (rlegstamp_b && rleg_b) {
         gp::vec3 stamp = pos(rlegstamp_b);
-        if (glm::distance(stamp, pos(rleg_b)) > 0.4f) rleg_b->transform().setPosition(stamp);
+        if (glm::distance(stamp, back) > 0.4f) rleg_b->transform().setPosition(stamp);
     }
     if (rlegstamp_f && rleg_f) {
         gp::vec3 stamp = pos(rlegstamp_f);
-        if (glm::distance(stamp, pos(rleg_f)) > 0.3f) rleg_f->transform().setPosition(stamp);
+        if (glm::distance(stamp, front) > 0.3f) rleg_f->transform().setPosition(stamp);
     }
     if (t <= 0) return;  // on the leader already (or paused): nothing moves
     transform().setPosition(slerpVector(here, target, 10 * t));
