@@ -12,6 +12,7 @@
 #include "content/shooter/scenes.h"
 #include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
+#include "content/walker/scenes.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
@@ -58,11 +59,14 @@ const GameTable& games() {
          .color = gp::Color::hex(0x2A9D8F),
          .addScenes = sliding::addScenes,
          .opens = "sliding"},
-        {.name = "levels",
-         .caption = "Level menus",
+        {.name = "walker",
+         .caption = "Walk & collect",
          .color = kGreen,
-         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "lmenu"); },
-         .opens = "lmenu"},
+         .addScenes = walker::addScenes,
+         .opens = walker::kMenu,
+         .pack = walker::kPack},
+        // The intro gate's level menus ("lmenu") hand over to the walker pack.
+        {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
         {.name = "pictures",
          .caption = "Pictures",
          .color = kGrey,

@@ -124,6 +124,7 @@ Card card(gp::Transform* parent, const CardDef& def) {
     c.root = element(def.name, parent, fill());
     c.root->addComponent<gp::Image>()->color = def.dim;
     if (def.blockTaps) c.root->addComponent<gp::Button>();
+    if (def.sortingOrder > 0) c.root->addComponent<gp::Canvas>()->sortingOrder = def.sortingOrder;
     gp::GameObject* inner = element("Card", &c.root->transform(), at(def.pos, def.size));
     addPanel(inner, def.spriteSize.x > 0 ? def.spriteSize : def.size, def.radius, def.color);
     c.card = &inner->transform();

@@ -143,6 +143,9 @@ struct CardDef {
     gp::Color dim = kDim;       // the full-screen backdrop (clear for none)
     bool blockTaps = true;      // the backdrop swallows taps meant for the scene below
     bool hidden = true;
+    /// Above 0: the backdrop gets a canvas of its own at this order, so it covers every element
+    /// of the scene's canvas, also those made after it.
+    int sortingOrder = 0;
 };
 /// A full-screen dimmed backdrop with a card in the middle.
 struct Card {
@@ -201,7 +204,7 @@ struct WinPanelDef {
     std::string name = "WinPanel";
     std::string title = "Well done!";
     gp::Color titleColor = kGreen;
-    CardDef card{};
+    CardDef card{.sortingOrder = 30};
     /// Stacked under the title, top down.
     std::vector<WinButton> buttons{};
 };

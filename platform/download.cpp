@@ -328,12 +328,15 @@ const std::string& pictureBase() {
     return pictureBaseSetting();
 }
 
+std::string picturePath(const std::string& fileName) {
+    std::string file = AppServices::current().assetFolder() + "/pictures/" + fileName;
+    return fs::absolute(fs::path(file)).lexically_normal().string();
+}
+
 std::string pictureUrl(const std::string& fileName) {
     const std::string& base = pictureBase();
     if (!base.empty()) return base + "/" + fileName;
-    std::string folder = AppServices::current().assetFolder() + "/pictures/" + fileName;
-    fs::path abs = fs::absolute(fs::path(folder)).lexically_normal();
-    return "file://" + abs.string();
+    return "file://" + picturePath(fileName);
 }
 
 ImageDownloads::ImageDownloads(Engine& engine)
@@ -614,6 +617,23 @@ void ImageDownloads::frameUpdate(Engine& engine) {
         downloads_.erase(it);
         return true;
     });
+}
+
+std::shared_ptr<Texture> ImageDownloads::loadNow(const std::string& path) {
+    auto bytes = AppServices::of(engine_).readFile(path);  // confined, and logs its refusals
+    if (!bytes) return nullptr;
+    if (bytes->size() > maxBytes) {
+        Log::error("Picture " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
+        return nullptr;
+    }
+    Job job;
+    job.bytes = std::move(*bytes);
+    job.decoder = decoder_;
+    job.maxSide = maxSide;
+    std::string error;
+    auto tex = Worker::decode(job, error);
+    if (!tex) Log::error("Picture " + path + ": " + error);
+    return tex;
 }
 
 uint64_t downloadPicture(const PictureDef& def) {

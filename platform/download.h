@@ -33,6 +33,9 @@
 // a picture over 4096 pixels on a side is refused undecoded. The decoder is a seam
 // (ImageDecoder): installServices gives every host, headless ones too, the SDL_image decoder.
 //
+// Scene art that ships as PNG (the glyphs in assets/pictures/glyphs, each spot scene's layout in
+// spot_NN.tsv beside it) loads at once with ImageDownloads::current().loadNow(picturePath(...)).
+//
 // Cache (cache = true, http(s) only): one file per address in <data folder>/picture-cache,
 // named by a hash of the address, written to a temporary file and renamed into place. A cached
 // copy loads with no request. Past 50 MB the least recently used copies go.
@@ -111,6 +114,10 @@ public:
     uint64_t start(const PictureDef& def);
     /// Drops a download: no further notices.
     void cancel(uint64_t id);
+    /// Reads and decodes a PNG or JPEG file of the asset or data folder right now, on the
+    /// calling thread, with the same checks (for scene art such as the glyphs in
+    /// assets/pictures/glyphs). nullptr, with an error line in the log, when it cannot.
+    std::shared_ptr<Texture> loadNow(const std::string& path);
     /// Downloads that have not sent their end notice yet.
     size_t active() const { return downloads_.size(); }
 
@@ -206,6 +213,9 @@ void setPictureBase(std::string base);
 const std::string& pictureBase();
 /// The address of a shipped picture, e.g. pictureUrl("spot_03.png").
 std::string pictureUrl(const std::string& fileName);
+/// The file of a shipped picture (always the asset folder), e.g.
+/// picturePath("glyphs/glyph_1f431.png").
+std::string picturePath(const std::string& fileName);
 
 /// Installs the picture downloads on an engine (installServices does it).
 void installDownloadServices(Engine& engine);

@@ -51,7 +51,7 @@ private:
 /// taps that were meant for a gun do not press a button of a panel that just opened.
 class tapGuard : public gp::Component {
 public:
-    float delay = 0.7f;
+    float delay = 1.0f;
 
     void onEnable() override;
     void update() override;

@@ -110,10 +110,11 @@ TEST(GameTable, GameInAPackOfItsOwnGetsItsOwnIndicesAndItsButtonSwitchesPack) {
                      .opens = "",
                      .pack = "spots"});
     auto packs = content::packScenes(table);
-    ASSERT_EQ(packs.size(), 2u);
-    EXPECT_EQ(packs[1].name, "spots");
-    EXPECT_EQ(packs[1].scenes.indexOf("tmenu"), 0);
-    EXPECT_EQ(packs[1].scenes.indexOf("spot30"), 30);
+    // Packs come in table order: the new entry's is the last.
+    ASSERT_GE(packs.size(), 2u);
+    EXPECT_EQ(packs.back().name, "spots");
+    EXPECT_EQ(packs.back().scenes.indexOf("tmenu"), 0);
+    EXPECT_EQ(packs.back().scenes.indexOf("spot30"), 30);
     EXPECT_EQ(packs[0].scenes.indexOf("spot1"), -1);
 
     gp::HeadlessHost host;

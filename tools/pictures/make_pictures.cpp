@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -172,7 +173,27 @@ private:
     }
     TTF_Font* font_ = nullptr;
     std::map<std::string, Glyph> glyphs_;
+
+public:
+    const std::map<std::string, Glyph>& all() const { return glyphs_; }
 };
+
+// glyph_1f431.png: the code points of the emoji in hex, joined by '-'.
+std::string glyphFile(const std::string& utf8) {
+    std::string name = "glyph";
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : c & (0xff >> (n + 1));
+        for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3f);
+        i += static_cast<size_t>(n);
+        if (cp == 0xfe0f) continue;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s%x", name == "glyph" ? "_" : "-", cp);
+        name += buf;
+    }
+    return name + ".png";
+}
 
 Color hsv(float h, float s, float v) {
     h = std::fmod(h, 1.f) * 6.f;
@@ -462,12 +483,14 @@ bool makeSpotScene(GlyphCache& glyphs, int level, const std::string& dir) {
     out << "# Per glyph: index, emoji, centre x and y (pixels, origin top left, y down), size "
            "(its\n"
            "# longer side in pixels), rotation (degrees, counter-clockwise as seen), background\n"
-           "# colour under its centre.\n";
-    out << "index\temoji\tx\ty\tsize\trotation\tbackground\n";
+           "# colour under its centre, and the glyph alone (glyphs/, RGBA, trimmed to its drawing, "
+           "its\n"
+           "# longer side is `size` in the picture).\n";
+    out << "index\temoji\tx\ty\tsize\trotation\tbackground\tglyph\n";
     for (size_t i = 0; i < placed.size(); ++i) {
         auto& p = placed[i];
         out << i << "\t" << p.emoji << "\t" << p.x << "\t" << p.y << "\t" << p.size << "\t"
-            << p.rotation << "\t" << hex(p.background) << "\n";
+            << p.rotation << "\t" << hex(p.background) << "\tglyphs/" << glyphFile(p.emoji) << "\n";
     }
     if (placed.size() < 12) {
         std::cerr << name << ": only " << placed.size() << " glyphs fit\n";
@@ -546,6 +569,14 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= 30; ++level)
             if (!makeSpotScene(glyphs, level, dir)) {
                 std::cerr << "failed: spot scene " << level << "\n";
+                ++failures;
+            }
+        // Every glyph the scenes use, alone, so a level can draw its differences over them.
+        std::filesystem::create_directories(dir + "/glyphs");
+        for (auto& [utf8, g] : glyphs.all())
+            if (!gp::pictures::writePng(dir + "/glyphs/" + glyphFile(utf8), g.rgba.data(), g.w, g.h,
+                                        true)) {
+                std::cerr << "failed: glyph " << utf8 << "\n";
                 ++failures;
             }
     }

@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/headless.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 #include "platform/ui.h"
 
 namespace {
@@ -82,12 +83,19 @@ TEST(ShooterLevels, TappingAGunFiresAndBurstsATargetOnScreen) {
     auto* text = level.host.engine().find("BurstText")->getComponent<gp::Text>();
     EXPECT_EQ(text->text, "Bursts: 0 / 16");
     int before = level.jumpers();
+    level.host.tap(guns[1]);
+    EXPECT_FALSE(level.host.engine().findObjectsOfType<games::shooter::muzzleFlash>().empty());
     for (int k = 0; k < 30 && level.manager()->count == 0; ++k) {
         level.host.tap(guns[1]);
         level.host.step(20);
     }
     EXPECT_GE(gp::Log::count("just pressed"), 1);
     ASSERT_GE(level.manager()->count, 1);
+    // Each shot sounds and flashes; a burst sounds too.
+    auto* audio = gp::RecordingAudioOutput::of(level.host.engine());
+    ASSERT_TRUE(audio);
+    EXPECT_GE(audio->playCount("shot"), 1);
+    EXPECT_GE(audio->playCount("splat") + audio->playCount("squish"), 1);
     EXPECT_LT(level.jumpers(), before);
     EXPECT_EQ(text->text, "Bursts: " + std::to_string(level.manager()->count) + " / 16");
     EXPECT_FALSE(level.won());
@@ -148,7 +156,9 @@ TEST(ShooterLevels, WinPanelReplaysGoesOnAndGoesToTheMenu) {
             if (b->gameObject()->name == c.button) button = b;
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->interactable);
-        host.stepSeconds(1);
+        host.stepSeconds(0.8);
+        EXPECT_FALSE(button->interactable);
+        host.stepSeconds(0.3);
         EXPECT_TRUE(button->interactable);
         button->click();
         EXPECT_TRUE(host.stepUntil([&] { return host.engine().loadedThisFrame(); }, 600));

@@ -1,0 +1,26 @@
+// Pickups count once each: a pickup that is already going takes no second touch.
+#include "games/walker/nxt_lvl.h"
+
+#include "platform/store.h"
+
+namespace games::walker {
+
+void nxtLvl::start() {
+    bt = 0;
+}
+
+void nxtLvl::onTriggerEnter(gp::Collider&) {
+    // Its destroy waits for the end of the frame; touches in the later steps of the same frame
+    // must not count it again.
+    if (gameObject()->destroying()) return;
+    ++bt;
+    if (bt >= winCount) {
+        const int index = gp::SceneManager::activeSceneIndex();
+        if (index >= gp::Prefs::getInt("lvlcomplete2"))
+            gp::Prefs::setInt("lvlcomplete2", index + 1);
+        if (winPanl) winPanl->setActive(true);
+    }
+    engine().destroy(gameObject());
+}
+
+}  // namespace games::walker
