@@ -264,6 +264,7 @@ TEST_F(DownloadFixture, FailuresEndWithAReadableErrorAndLeaveThePlaceholder) {
 
     // A server fast enough for the low-speed limit still ends at the overall timeout.
     downloads->lowSpeedBytesPerSecond = 1;
+    downloads->lowSpeedSeconds = 30;
     downloads->totalTimeoutSeconds = 2;
     Seen slow;
     downloads->start(def(server.url("/slow"), slow));
