@@ -5,6 +5,7 @@
 
 #include "content/ants/scenes.h"
 #include "content/barrel/scenes.h"
+#include "content/bottles/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
 #include "content/pipe/pipe_content.h"
@@ -96,6 +97,11 @@ const GameTable& games() {
          .color = gp::Color::hex(0xE8402F),
          .addScenes = shooter::addScenes,
          .opens = "shootermenu"},
+        {.name = "bottles",
+         .caption = "Bottle shot",
+         .color = gp::Color::hex(0xE63946),
+         .addScenes = bottles::addScenes,
+         .opens = bottles::kScene},
         {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
     };
     return table;

@@ -230,6 +230,8 @@ GameObject* bulletTemplate(gp::Transform* holder, bool shortRange) {
     auto* rb = b->addComponent<gp::Rigidbody>();
     rb->mass = kBulletMass;
     rb->angularDrag = 0;
+    // Swept, so a shot cannot slip through a thin fence or the edge of a target between steps.
+    rb->collisionDetectionMode = gp::CollisionDetectionMode::Continuous;
     b->addComponent<sg::bulletDie>();
     auto* src = b->addComponent<gp::AudioSource>();
     src->clip = shortRange ? a.zap : a.shot;

@@ -251,6 +251,15 @@ TEST_F(DownloadFixture, FailuresEndWithAReadableErrorAndLeaveThePlaceholder) {
         EXPECT_EQ(image->sprite->texture, loading) << c.url;
     }
 
+    // A server fast enough for the low-speed limit still ends at the overall timeout.
+    downloads->lowSpeedBytesPerSecond = 1;
+    downloads->totalTimeoutSeconds = 2;
+    Seen slow;
+    downloads->start(def(server.url("/slow"), slow));
+    ASSERT_TRUE(runUntilEnd(slow));
+    EXPECT_EQ(slow.notices[slow.notices.size() - 2], "error");
+    EXPECT_NE(slow.error.find("timed out"), std::string::npos) << slow.error;
+
     // With an error placeholder the image shows it instead.
     auto broken = std::make_shared<Texture>(3, 3, Color::black());
     Seen seen;
