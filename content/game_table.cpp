@@ -14,6 +14,7 @@
 #include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
+#include "content/words/scenes.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
@@ -84,7 +85,7 @@ const GameTable& games() {
         {.name = "words",
          .caption = "Words",
          .color = kAccent,
-         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "words"); },
+         .addScenes = words::addScenes,
          .opens = "words",
          .open =
              [] {
