@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ui_kit.h"
 #include "games/bottles/ball1.h"
@@ -15,15 +16,18 @@
 #include "games/bottles/cable_component.h"
 #include "games/bottles/cam_driver.h"
 #include "games/bottles/finger.h"
+#include "games/bottles/launch_spring.h"
 #include "games/bottles/marde.h"
 #include "games/bottles/pingpong.h"
 #include "games/bottles/scenery.h"
 #include "games/bottles/sounds.h"
+#include "games/bottles/spring_line.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/physics3d.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
+#include "shell/terms.h"
 
 namespace content::bottles {
 
@@ -35,7 +39,7 @@ using gp::GameObject;
 using gp::vec2;
 using gp::vec3;
 
-const Color kSky = Color::hex(0x8fd3ff);
+const Color kSky = Color::hex(0x2a7fc1);
 constexpr float kBoxSize = 6;
 // The ground lies deep below the lowest box, so a ball that broke a box is still falling when
 // the next level starts.
@@ -63,6 +67,44 @@ std::shared_ptr<gp::Mesh> gemMesh() {
                    {-0.8f, 0, 0}, {0, 0, 0.35f}, {0, 0, -0.35f}};
     m->triangles = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 5, 1, 2, 5, 2, 3, 5, 3, 0, 5};
     return m;
+}
+
+/// A five-pointed star icon.
+std::shared_ptr<gp::Sprite> starSprite() {
+    static std::shared_ptr<gp::Sprite> sprite = [] {
+        auto t = std::make_shared<gp::Texture>(128, 128);
+        std::vector<vec2> outer, inner;
+        for (int k = 0; k < 10; ++k) {
+            float a = -gp::maths::pi / 2 + k * gp::maths::pi / 5;
+            float r = k % 2 ? 26.f : 60.f;
+            outer.push_back({64 + std::cos(a) * r, 66 + std::sin(a) * r});
+            inner.push_back({64 + std::cos(a) * r * 0.72f, 66 + std::sin(a) * r * 0.72f});
+        }
+        t->fillPolygon(outer, Color::hex(0xc98b12));
+        t->fillPolygon(inner, Color::hex(0xffd23f));
+        return gp::Sprite::fromTexture(t, 100, "star icon");
+    }();
+    return sprite;
+}
+
+/// A pointing hand, finger up, for the tutorial.
+std::shared_ptr<gp::Sprite> handSprite() {
+    static std::shared_ptr<gp::Sprite> sprite = [] {
+        auto t = std::make_shared<gp::Texture>(160, 200);
+        const Color edge = Color::hex(0x7a4a2a), skin = Color::hex(0xffcf9e);
+        auto part = [&](float x, float y, float w, float h, float r) {
+            t->fillRoundedRect(x - 5, y - 5, w + 10, h + 10, r + 5, edge);
+        };
+        part(58, 8, 36, 110, 18);   // index finger
+        part(30, 90, 104, 96, 30);  // palm and folded fingers
+        part(10, 104, 40, 58, 18);  // thumb
+        t->fillRoundedRect(58, 8, 36, 110, 18, skin);
+        t->fillRoundedRect(30, 90, 104, 96, 30, skin);
+        t->fillRoundedRect(10, 104, 40, 58, 18, skin);
+        for (float y : {112.f, 136.f, 160.f}) t->line(96, y, 128, y, 4, edge);
+        return gp::Sprite::fromTexture(t, 100, "hand");
+    }();
+    return sprite;
 }
 
 struct Sounds {
@@ -104,7 +146,8 @@ GameObject* starTemplate(gp::Transform* holder) {
 /// Ground and far bounds: triggers the ball falls into, over a solid floor that catches the
 /// second ball and the broken pieces.
 void ground() {
-    auto* zone = meshObject("Ground", gp::Mesh::box({400, 2, 1}), material(Color::hex(0x3d8b3d)));
+    auto* zone = meshObject("Ground", gp::Mesh::box({400, 2, 1}),
+                            material(Color::hex(0x2a7fc1), Color::hex(0x0a2a44)));
     zone->tag = gb::kRespawnTag;
     zone->transform().setPosition({0, kGroundY, 3000});
     zone->transform().setLocalScale({1, 1, 6200});
@@ -132,6 +175,56 @@ struct Ui {
     gp::Ref<GameObject> terms;
 };
 
+/// The terms panel for players who come here first: tick, then play. The cable hides it once
+/// the terms were accepted.
+GameObject* termsPanel(gp::Transform* c) {
+    using namespace kit;
+    Card terms = card(c, {.name = "termspanl", .size = {900, 1000}, .hidden = false});
+    gp::Transform* t = terms.card;
+    label(t, {.name = "Title",
+              .place = top({820, 130}, 50),
+              .text = "Before you throw",
+              .fontSize = 80,
+              .bold = true});
+    label(t, {.name = "Body",
+              .place = top({800, 220}, 190),
+              .text = "Please read and accept our terms of use. They explain the ads in this game.",
+              .fontSize = 44});
+    button(t, {.name = "TermsButton",
+               .place = top({600, 130}, 430),
+               .caption = "Read the terms",
+               .color = kAccent})
+        ->gameObject()
+        ->addComponent<shell::terms>();
+    gp::Button* tick = button(t, {.name = "Accept",
+                                  .place = top({760, 120}, 590),
+                                  .caption = "[  ]  I accept the terms",
+                                  .color = kGrey,
+                                  .fontSize = 44});
+    auto* toggle = tick->gameObject()->addComponent<gp::Toggle>();
+    gp::Ref<gp::Text> caption = tick->transform().child(0)->gameObject()->getComponent<gp::Text>();
+    toggle->onValueChanged.push_back([caption](bool on) {
+        if (caption) caption->text = on ? "[X]  I accept the terms" : "[  ]  I accept the terms";
+    });
+    gp::Text* warning = label(t, {.name = "Warning",
+                                  .place = top({820, 90}, 720),
+                                  .text = "Tick the box first, please.",
+                                  .fontSize = 40,
+                                  .color = kRed,
+                                  .bold = true});
+    warning->gameObject()->setActive(false);
+    gp::Button* go = button(t, {.name = "PlayButton",
+                                .place = bottom({500, 150}, 40),
+                                .caption = "PLAY",
+                                .color = kGreen,
+                                .fontSize = 70});
+    auto* play = go->gameObject()->addComponent<shell::play>();
+    play->termspanel = terms.root;
+    play->umstagri = warning;
+    play->termstogl = toggle;
+    return terms.root;
+}
+
 Ui buildUi() {
     using namespace kit;
     Ui ui;
@@ -151,8 +244,7 @@ Ui buildUi() {
                              .bold = true,
                              .alignment = gp::TextAnchor::MiddleLeft});
     gp::GameObject* icon = element("mrstar", c, top({90, 90}, row, 290));
-    icon->addComponent<gp::Text>()->text = "\u2B50";
-    icon->getComponent<gp::Text>()->fontSize = 72;
+    icon->addComponent<gp::Image>()->sprite = starSprite();
     ui.mrstar = icon;
     ui.stars = label(c, {.name = "stars",
                          .place = top({160, 90}, row, 420),
@@ -162,13 +254,13 @@ Ui buildUi() {
                          .bold = true,
                          .alignment = gp::TextAnchor::MiddleLeft});
     ui.hint = label(c, {.name = "Hint",
-                        .place = bottom({980, 120}, 300),
+                        .place = top({980, 120}, row + 170),
                         .text = "Drag the ball next to the grey ball, then let go: it springs "
                                 "away from it. Break the box!",
                         .fontSize = 40,
                         .color = kInk});
     gp::Button* gotIt = button(c, {.name = "GotIt",
-                                   .place = bottom({300, 110}, 160),
+                                   .place = top({300, 110}, row + 300),
                                    .caption = "Got it",
                                    .color = kGreen,
                                    .fontSize = 50});
@@ -214,11 +306,10 @@ Ui buildUi() {
                                 .pivot = {0.5f, 0.5f},
                                 .size = {170, 170},
                                 .pos = {kScreenWidth / 2, kScreenHeight / 2 - 250}});
-    auto* handText = hand->addComponent<gp::Text>();
-    handText->text = "\U0001F446";
-    handText->fontSize = 130;
+    hand->addComponent<gp::Image>()->sprite = handSprite();
     hand->addComponent<gb::finger>();
     ui.hand = hand;
+    ui.terms = termsPanel(c);
     return ui;
 }
 
@@ -266,6 +357,18 @@ void build() {
     spring->damper = 0;
     spring->minDistance = kLaunch.reach;
     spring->maxDistance = 1e6f;
+    auto* hold = ball->addComponent<gb::launchSpring>();
+    hold->ball = ball;
+    hold->anchor = second;
+    hold->reach = kLaunch.reach;
+    auto* coil = gp::createObject("Spring");
+    auto* coilLine = coil->addComponent<gp::LineRenderer>();
+    coilLine->startWidth = coilLine->endWidth = 0.22f;
+    coilLine->startColor = coilLine->endColor = Color::hex(0x39424e);
+    coilLine->material = material(Color::hex(0x39424e));
+    auto* drawn = coil->addComponent<gb::springLine>();
+    drawn->from = ball;
+    drawn->to = second;
 
     // The target box.
     auto* box = meshObject("Box", gp::Mesh::box(vec3(kBoxSize)),
@@ -284,7 +387,7 @@ void build() {
     // The camera, high above and looking down the line of play.
     auto* cam = kit::camera(
         {.background = kSky, .orthographic = false, .fieldOfView = 70, .position = {0, 70, 5}});
-    cam->transform().setEulerAngles({62, 0, 0});
+    cam->transform().setEulerAngles({66, 0, 0});
     cam->addComponent<gb::camDriver>()->sp1 = ball;
     // The star counter's place in the world, and where stars set off, ride with the camera.
     auto* strpos = gp::createObject("strpos", &cam->transform());
@@ -299,7 +402,7 @@ void build() {
     for (int k = 0; k < 2; ++k) {
         auto* piece = meshObject(k ? "Island B" : "Island A", island,
                                  material(Color::hex(k ? 0x6ab04c : 0x58a23c)));
-        piece->transform().setPosition({0, -200, 0});
+        piece->transform().setPosition({0, -200, -600});
         auto* top = meshObject("Stand", gp::Mesh::box({8, 1, 8}), material(Color::hex(0x8c6239)),
                                &piece->transform());
         top->transform().setLocalPosition({0, -kBoxSize / 2 - 1, 0});
@@ -323,7 +426,7 @@ void build() {
     depthMarker->addComponent<gb::myzpos>()->bottleg = box;
     auto* arrow = meshObject("Arrow", gp::Mesh::box({0.6f, 0.6f, 5}),
                              material(Color::hex(0xffd23f), Color::hex(0x332200)));
-    arrow->transform().setPosition({0, 4, -6});
+    arrow->transform().setPosition({-9, 1, 0});
     auto* turn = arrow->addComponent<gb::enrotate>();
     turn->sp1 = ball;
     turn->target = box;

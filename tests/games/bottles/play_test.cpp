@@ -5,9 +5,11 @@
 #include "content/bottles/scenes.h"
 #include "games/bottles/ball1.h"
 #include "games/bottles/bottle.h"
+#include "games/bottles/cable_component.h"
 #include "platform/camera.h"
 #include "platform/headless.h"
 #include "platform/physics3d.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 
 namespace {
@@ -22,6 +24,8 @@ struct Scene {
         gp::SceneList list;
         content::bottles::addScenes(list);
         host.setScenes(list);
+        // Accepted at the start scene, so the terms panel stays away.
+        gp::Prefs::setInt(gb::kTermsKey, 1);
         host.load(content::bottles::kScene);
         host.step(2);
         ball = host.engine().findObjectOfType<gb::ball1>();
@@ -57,7 +61,8 @@ TEST(BottlesPlay, DragAndReleaseThrowsTheBallIntoTheBox) {
 TEST(BottlesPlay, AShotIntoTheGroundIsAMiss) {
     Scene s;
     s.box->transform().setPosition({0, 0, 25});
-    s.shoot({0, -70});  // below the second ball: thrown straight down
+    // Let go where it was touched: thrown straight up, it falls back past the spring.
+    s.shoot({0, 0});
     ASSERT_TRUE(s.host.stepUntil([&] { return s.settled(); }, 900));
     EXPECT_TRUE(s.ball->amimove);
     EXPECT_EQ(s.ball->levelCounter, 0);
