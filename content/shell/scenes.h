@@ -11,4 +11,6 @@ void buildStartScene();
 void buildPictureMenu(const char* sceneName);
 /// A menu whose game has not arrived yet: its name, a note and the way back.
 void buildPlaceholder(const char* sceneName);
+/// "settings": sound and full screen on or off, and resetting all progress behind a confirm.
+void buildSettings();
 }  // namespace content
