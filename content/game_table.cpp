@@ -11,6 +11,7 @@
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
 #include "content/sliding/scenes.h"
+#include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
 #include "platform/log.h"
@@ -67,11 +68,12 @@ const GameTable& games() {
          .pack = walker::kPack},
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
-        {.name = "pictures",
-         .caption = "Pictures",
-         .color = kGrey,
-         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "tmenu"); },
-         .opens = "tmenu"},
+        {.name = "spotdiff",
+         .caption = "Spot the difference",
+         .color = gp::Color::hex(0x7b5cd6),
+         .addScenes = spotdiff::addScenes,
+         .opens = spotdiff::kMenu,
+         .pack = spotdiff::kPack},
         {.name = "menus",
          .caption = "More menus",
          .color = kInk,
