@@ -2,7 +2,6 @@
 #include "app/draw.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/draw_passes.h"
+#include "app/png.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 
@@ -330,8 +330,10 @@ Color OffscreenPicture::pixel(int x, int y) const {
 
 bool OffscreenPicture::savePng(const std::string& path) const {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::error("cannot write the screenshot " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!writePng(path, static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                  surface_->pitch, error)) {
+        Log::error("cannot write the screenshot " + path + ": " + error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "content/ants/scenes.h"
 #include "content/barrel/scenes.h"
+#include "content/bottles/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
 #include "content/pipe/pipe_content.h"
@@ -14,6 +15,7 @@
 #include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
+#include "content/words/scenes.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
@@ -85,7 +87,7 @@ const GameTable& games() {
         {.name = "words",
          .caption = "Words",
          .color = kAccent,
-         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "words"); },
+         .addScenes = words::addScenes,
          .opens = "words",
          .open =
              [] {
@@ -98,6 +100,11 @@ const GameTable& games() {
          .color = gp::Color::hex(0xE8402F),
          .addScenes = shooter::addScenes,
          .opens = "shootermenu"},
+        {.name = "bottles",
+         .caption = "Bottle shot",
+         .color = gp::Color::hex(0xE63946),
+         .addScenes = bottles::addScenes,
+         .opens = bottles::kScene},
         {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
     };
     return table;

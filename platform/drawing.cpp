@@ -47,6 +47,10 @@ void Texture::fill(Color c) {
 void Texture::blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
     auto& p = pixels_[static_cast<size_t>(y) * width_ + x];
+    if (coverage >= 1 && c.a == 1.f) {  // wholly covered by an opaque colour
+        p = pack(c);
+        return;
+    }
     Color d = unpack(p);
     float a = c.a * maths::clamp01(coverage);
     float outA = a + d.a * (1 - a);
@@ -67,25 +71,52 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
     radius = std::clamp(radius, 0.f, std::min(w, h) / 2);
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
-    for (int py = y0; py < y1; ++py)
+    // Pixels this far inside both straight edges are wholly covered: an opaque colour is
+    // written as it is, with no distance to work out (rounded panels are made for every
+    // scene, and this is most of their area).
+    const float inner = std::min(0.f, radius - 0.5f);
+    const bool opaque = c.a == 1.f;
+    const uint32_t solid = pack(c);
+    for (int py = y0; py < y1; ++py) {
+        float cy = py + 0.5f;
+        float qy = std::fabs(cy - (y + h / 2)) - (h / 2 - radius);
+        bool rowInside = qy <= inner && py >= 0 && py < height_;
+        uint32_t* row = rowInside ? pixels_.data() + static_cast<size_t>(py) * width_ : nullptr;
         for (int px = x0; px < x1; ++px) {
-            float cx = px + 0.5f, cy = py + 0.5f;
+            float cx = px + 0.5f;
             // Signed distance to the rounded box.
             float qx = std::fabs(cx - (x + w / 2)) - (w / 2 - radius);
-            float qy = std::fabs(cy - (y + h / 2)) - (h / 2 - radius);
+            if (rowInside && qx <= inner && px >= 0 && px < width_) {
+                if (opaque)
+                    row[px] = solid;
+                else
+                    blend(px, py, c, 1);
+                continue;
+            }
             float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) +
                             std::min(std::max(qx, qy), 0.f) - radius;
             blend(px, py, c, 0.5f - outside);
         }
+    }
     ++version_;
 }
 
 void Texture::fillCircle(float cx, float cy, float r, Color c) {
     int x0 = static_cast<int>(std::floor(cx - r - 1)), x1 = static_cast<int>(std::ceil(cx + r + 1));
     int y0 = static_cast<int>(std::floor(cy - r - 1)), y1 = static_cast<int>(std::ceil(cy + r + 1));
+    // Well inside the edge an opaque colour is written as it is.
+    const float inside = std::max(0.f, r - 0.5f - 1e-3f);
+    const bool opaque = c.a == 1.f;
+    const uint32_t solid = pack(c);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
-            float d = std::hypot(px + 0.5f - cx, py + 0.5f - cy);
+            float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
+            if (opaque && dx * dx + dy * dy < inside * inside && px >= 0 && py >= 0 &&
+                px < width_ && py < height_) {
+                pixels_[static_cast<size_t>(py) * width_ + px] = solid;
+                continue;
+            }
+            float d = std::hypot(dx, dy);
             blend(px, py, c, r - d + 0.5f);
         }
     ++version_;

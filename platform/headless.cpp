@@ -22,10 +22,24 @@ void HeadlessHost::setScenes(SceneList list) {
     engine_->setSceneList(list_);
 }
 
+void HeadlessHost::setPacks(std::vector<ScenePack> packs) {
+    engine_->setPacks(std::move(packs));
+    list_ = engine_->sceneList();
+}
+
 int HeadlessHost::addScene(const std::string& name, std::function<void()> build) {
-    list_.add(name, std::move(build));
+    list_ = engine_->sceneList();  // the active pack's, which a pack switch may have changed
+    if (list_.indexOf(name) >= 0) {
+        // A test that builds the same name again means the new builder; the index stays.
+        SceneList replaced;
+        for (const auto& e : list_.entries())
+            replaced.add(e.name, e.name == name ? build : e.build);
+        list_ = std::move(replaced);
+    } else {
+        list_.add(name, std::move(build));
+    }
     engine_->setSceneList(list_);
-    return list_.size() - 1;
+    return list_.indexOf(name);
 }
 
 bool HeadlessHost::load(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -21,9 +22,13 @@ public:
     Engine& engine() { return *engine_; }
     float frameTime = 1.f / 60.f;
 
+    /// Replaces the active pack's scene list.
     void setScenes(SceneList list);
+    /// Replaces every pack (the first is the default and the active one).
+    void setPacks(std::vector<ScenePack> packs);
     SceneList& scenes() { return list_; }
-    /// Adds one scene and returns its build index.
+    /// Adds one scene to the active pack (a name already there gets the new builder) and
+    /// returns its build index.
     int addScene(const std::string& name, std::function<void()> build);
     /// Loads at once (like the app's first scene); false when the scene is not in the list.
     bool load(const std::string& name);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -244,5 +245,52 @@ void BM_ScreenshotToPng(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ScreenshotToPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Writing the PNG alone, for the real start scene (goal: at most 60 ms), beside SDL_image's
+// writer on the same picture.
+std::string shotPath() {
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+           "/gp_bench_png.png";
+}
+
+void drawStart(gp::HeadlessHost& host, gp::app::OffscreenPicture& pic) {
+    host.setScenes(content::gamepackScenes());
+    host.load("start");
+    host.step(60);
+    pic.draw(host.engine());
+}
+
+void BM_WritePngStartScene(benchmark::State& state) {
+    gp::HeadlessHost host;
+    gp::app::OffscreenPicture pic;
+    drawStart(host, pic);
+    for (auto _ : state) benchmark::DoNotOptimize(pic.savePng(shotPath()));
+    std::remove(shotPath().c_str());
+}
+BENCHMARK(BM_WritePngStartScene)->Unit(benchmark::kMillisecond);
+
+void BM_WritePngStartSceneSdlImage(benchmark::State& state) {
+    gp::HeadlessHost host;
+    gp::app::OffscreenPicture pic;
+    drawStart(host, pic);
+    // The same pixels in a surface of their own, written by IMG_SavePNG.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, pic.width(), pic.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) {
+            Color c = pic.pixelTopDown(x, y);
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                            static_cast<Uint8>(c.b * 255), static_cast<Uint8>(c.a * 255));
+        }
+    for (auto _ : state) benchmark::DoNotOptimize(IMG_SavePNG(s, shotPath().c_str()));
+    SDL_FreeSurface(s);
+    std::remove(shotPath().c_str());
+}
+BENCHMARK(BM_WritePngStartSceneSdlImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -69,22 +69,23 @@ gp::SpriteRenderer* draw(GameObject* o, std::shared_ptr<gp::Sprite> s, vec2 size
     return r;
 }
 
-/// A leg drawn from a foot (its object) to a point on the body.
-gp::LineRenderer* legLine(GameObject* foot, const Look& look) {
-    auto* l = foot->addComponent<gp::LineRenderer>();
+/// A foot under the ant root: it stays where it steps, because the root never moves.
+GameObject* foot(const std::string& name, gp::Transform* parent, vec3 local) {
+    return object(name, parent, local);
+}
+
+/// The leg from a foot to a point on the body: a line on a child of the foot, drawn by
+/// antLineRenderer. Made after every foot of the ant, so it is drawn after the feet have stepped
+/// in that frame (a leg drawn first would stretch for a frame after every send-back).
+void leg(GameObject* foot, GameObject* bodyPoint, const Look& look) {
+    GameObject* o = object("leg", &foot->transform(), {0, 0, 0});
+    auto* l = o->addComponent<gp::LineRenderer>();
     l->setPositionCount(2);
     l->startWidth = 0.05f * look.size;
     l->endWidth = 0.035f * look.size;
     l->startColor = l->endColor = look.leg;
     l->sortingOrder = 9;
-    return l;
-}
-
-/// A foot under the ant root: it stays where it steps, because the root never moves.
-GameObject* foot(const std::string& name, gp::Transform* parent, vec3 local, const Look& look) {
-    GameObject* f = object(name, parent, local);
-    legLine(f, look);
-    return f;
+    o->addComponent<ga::antLineRenderer>()->mycenter = bodyPoint;
 }
 
 }  // namespace
@@ -152,16 +153,18 @@ GameObject* makeAnt(Kind kind, int index, GameObject* startLine, GameObject* end
     }
 
     // Feet (children 8 and up): the front and back pairs step diagonally with the thorax.
-    GameObject* rightFront = foot("right front foot", r, {0.28f * s, -0.2f * s, 0}, look);
-    foot("left back foot", &rightFront->transform(), {-0.56f * s, 0.42f * s, 0}, look);
-    GameObject* rightBack = foot("right back foot", r, {0.28f * s, 0.22f * s, 0}, look);
-    foot("left front foot", &rightBack->transform(), {-0.56f * s, -0.42f * s, 0}, look);
+    GameObject* rightFront = foot("right front foot", r, {0.28f * s, -0.2f * s, 0});
+    GameObject* leftBack =
+        foot("left back foot", &rightFront->transform(), {-0.56f * s, 0.42f * s, 0});
+    GameObject* rightBack = foot("right back foot", r, {0.28f * s, 0.22f * s, 0});
+    GameObject* leftFront =
+        foot("left front foot", &rightBack->transform(), {-0.56f * s, -0.42f * s, 0});
     t->rleg_f = rightFront;
     t->rleg_b = rightBack;
 
     // The middle pair: each kind steps it its own way.
-    GameObject* right = foot("right middle foot", r, {0.32f * s, 0, 0}, look);
-    GameObject* left = foot("left middle foot", r, {-0.32f * s, 0, 0}, look);
+    GameObject* right = foot("right middle foot", r, {0.32f * s, 0, 0});
+    GameObject* left = foot("left middle foot", r, {-0.32f * s, 0, 0});
     GameObject* mid = object("middle legs", th, {0, 0, 0});
     if (kind == Kind::Red || kind == Kind::Black) {
         for (int side : {1, -1}) {
@@ -184,8 +187,13 @@ GameObject* makeAnt(Kind kind, int index, GameObject* startLine, GameObject* end
             f->rf = right;
             f->lf = left;
         }
-        for (GameObject* o : {right, left}) o->addComponent<ga::antLineRenderer>()->mycenter = mid;
     }
+    leg(rightFront, t->rflegStart.get(), look);
+    leg(leftBack, t->lblegStart.get(), look);
+    leg(rightBack, t->lblegStart.get(), look);
+    leg(leftFront, t->rflegStart.get(), look);
+    leg(right, mid, look);
+    leg(left, mid, look);
 
     root->setActive(false);
     return root;

@@ -4,6 +4,7 @@
 
 #include "content/demo/scenes.h"
 #include "content/ui_kit.h"
+#include "games/demo/behaviours.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/input.h"
@@ -16,84 +17,6 @@ namespace {
 using gp::Color;
 using gp::vec2;
 using gp::vec3;
-
-/// Turns its object steadily (the 3D shapes).
-class demoSpin : public gp::Component {
-public:
-    vec3 speed{25, 40, 0};  // degrees a second about x, y, z
-    void update() override { transform().rotate(speed * gp::Time::deltaTime()); }
-    GP_COMPONENT(demoSpin, speed)
-};
-
-/// Circles around a centre (it carries the trail).
-class demoOrbit : public gp::Component {
-public:
-    vec3 centre{0, 0, 0};
-    float radius = 1;
-    float speed = 120;  // degrees a second
-    float angle = 0;
-    void update() override {
-        angle = std::fmod(angle + speed * gp::Time::deltaTime(), 360.f);
-        float a = angle * gp::maths::deg2rad;
-        transform().setPosition(centre + vec3(std::cos(a), std::sin(a), 0) * radius);
-    }
-    GP_COMPONENT(demoOrbit, centre, radius, speed, angle)
-};
-
-/// Runs the fill of the images it is given up and down, and shows the amount as a percentage.
-class demoFill : public gp::Component {
-public:
-    gp::Ref<gp::GameObject> radial;
-    gp::Ref<gp::GameObject> bar;
-    gp::Ref<gp::GameObject> label;
-    float period = 6;  // seconds for empty -> full -> empty
-    void update() override {
-        float f = gp::maths::pingPong(gp::Time::time() * 2.f / period, 1.f);
-        if (auto* o = radial.get())
-            if (auto* img = o->getComponent<gp::Image>()) img->setFillAmount(f);
-        if (auto* o = bar.get())
-            if (auto* img = o->getComponent<gp::Image>()) img->setFillAmount(f);
-        if (auto* o = label.get())
-            if (auto* t = o->getComponent<gp::Text>())
-                t->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
-    }
-    GP_COMPONENT(demoFill, radial, bar, label, period)
-};
-
-/// Counts taps on the button on its object and writes them into a label.
-class demoCounter : public gp::Component {
-public:
-    gp::Ref<gp::GameObject> label;
-    int taps = 0;
-    void start() override {
-        if (auto* b = getComponent<gp::Button>())
-            b->onClick.addListener([this] { tapped(); }, "demoCounter.tapped");
-    }
-    void tapped() {
-        ++taps;
-        gp::Log::info("demo button tapped " + std::to_string(taps));
-        if (auto* o = label.get())
-            if (auto* t = o->getComponent<gp::Text>()) t->text = "Taps: " + std::to_string(taps);
-    }
-    GP_COMPONENT(demoCounter, label, taps)
-};
-
-/// Follows the pointer while it is dragged (keeps the grab offset).
-class demoDrag : public gp::Component {
-public:
-    vec3 grab{0, 0, 0};
-    void onPointerDown() override { grab = transform().position() - pointerWorld(); }
-    void onPointerDrag() override { transform().setPosition(pointerWorld() + grab); }
-    GP_COMPONENT(demoDrag, grab)
-
-private:
-    vec3 pointerWorld() const {
-        auto* cam = gp::Camera::main();
-        if (!cam) return transform().position();
-        vec3 p = cam->screenToWorldPoint(vec3(gp::input().pointerPosition(), 10));
-        return {p.x, p.y, transform().position().z};
-    }
-};
 
 gp::GameObject* sprite(const std::string& name, std::shared_ptr<gp::Sprite> s, vec3 at,
                        int order = 0) {
@@ -161,7 +84,7 @@ void buildDemo() {
 
     // A moving object leaving a trail.
     auto* mover = sprite("mover", gp::Sprite::circle(60, Color::white()), {-1.3f, 1.2f, 0}, 2);
-    auto* orbit = mover->addComponent<demoOrbit>();
+    auto* orbit = mover->addComponent<games::demo::demoOrbit>();
     orbit->centre = {-2.5f, 1.2f, 0};
     orbit->radius = 1.2f;
     auto* trail = mover->addComponent<gp::TrailRenderer>();
@@ -179,20 +102,20 @@ void buildDemo() {
     box->addComponent<gp::MeshFilter>()->mesh = gp::Mesh::box(vec3(1.2f));
     box->addComponent<gp::MeshRenderer>()->sharedMaterial =
         std::make_shared<gp::Material>(Color::hex(0xd9534f));
-    box->addComponent<demoSpin>();
+    box->addComponent<games::demo::demoSpin>();
     auto* ball = gp::createObject("sphere");
     ball->transform().setPosition({3.6f, 1.2f, 0});
     ball->addComponent<gp::MeshFilter>()->mesh = gp::Mesh::sphere(0.75f, 20, 14);
     auto& ballMat = ball->addComponent<gp::MeshRenderer>()->material();
     ballMat.setColor(Color::hex(0x3d7de0));
     ballMat.setColor("_EmissionColor", Color(0.05f, 0.08f, 0.15f, 1));
-    ball->addComponent<demoSpin>()->speed = {0, 60, 20};
+    ball->addComponent<games::demo::demoSpin>()->speed = {0, 60, 20};
 
     // Something to drag.
     auto* drag = sprite("draggable", gp::Sprite::roundedRect(140, 140, 24, Color::hex(0xa46be8)),
                         {0, -1.6f, 0}, 5);
     drag->addComponent<gp::PointerArea2D>()->size = {1.4f, 1.4f};
-    drag->addComponent<demoDrag>();
+    drag->addComponent<games::demo::demoDrag>();
 
     // Interface over the world.
     gp::Transform* ui = kit::canvas();
@@ -228,7 +151,7 @@ void buildDemo() {
     barImg->color = Color::hex(0x4a8fe8);
     barImg->fillMethod = gp::FillMethod::Horizontal;
 
-    auto* fill = panel->addComponent<demoFill>();
+    auto* fill = panel->addComponent<games::demo::demoFill>();
     fill->radial = radial;
     fill->bar = bar;
     fill->label = percent->gameObject();
@@ -239,7 +162,7 @@ void buildDemo() {
     button->addComponent<gp::Button>();
     label("text", &button->transform(), {220, 65}, {440, 130}, "Tap me", 56, Color::white(), true);
     auto* counterText = label("counter", pt, {640, 190}, {640, 70}, "Taps: 0", 46);
-    button->addComponent<demoCounter>()->label = counterText->gameObject();
+    button->addComponent<games::demo::demoCounter>()->label = counterText->gameObject();
 
     auto* toggle = kit::element("toggle", pt, px({90, 90}, {72, 72}));
     auto* tg = toggle->addComponent<gp::Toggle>();

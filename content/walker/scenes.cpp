@@ -127,7 +127,7 @@ GameObject* levelInterface(const std::string& title, const std::string& hint, bo
     label(c, {.name = "Hint",
               .place = bottom({1020, 120}, 30),
               .text = hint,
-              .fontSize = 38,
+              .fontSize = 34,
               .color = kWhite,
               .bold = true});
 
@@ -136,7 +136,7 @@ GameObject* levelInterface(const std::string& title, const std::string& hint, bo
     buttons.push_back({.name = "Menu", .caption = "Level menu", .color = kAccent});
     Card win = winPanel(c, {.name = "WinPanel",
                             .title = "Level clear!",
-                            .card = {.size = {860, 820}, .pos = {0, 120}},
+                            .card = {.size = {860, 1000}, .pos = {0, 60}},
                             .buttons = buttons});
     auto wire = [&win](const char* name) {
         gp::Transform* t = win.card->find(name);
@@ -213,9 +213,23 @@ bool staysClear(const Route& route, const std::vector<vec2>& endPoints, float cl
     return true;
 }
 
+std::shared_ptr<gp::Sprite> hazardSprite() {
+    static std::shared_ptr<gp::Sprite> s = [] {
+        auto t = std::make_shared<gp::Texture>(128, 32);
+        t->fillRoundedRect(0, 0, 128, 32, 10, Color::hex(0x1d1d1d));
+        for (int k = -1; k < 9; ++k)
+            t->fillPolygon(
+                {{k * 16.f + 4, 28}, {k * 16.f + 12, 28}, {k * 16.f + 20, 4}, {k * 16.f + 12, 4}},
+                Color::hex(0xffd23f));
+        return gp::Sprite::fromTexture(t, 100, "hazard");
+    }();
+    return s;
+}
+
+/// A moving "enemy": a striped bar with a held body, so its collider follows the transform.
 GameObject* enemyBar(const std::string& name, gp::Transform* parent, vec2 local, vec2 size,
                      Color tint) {
-    GameObject* o = spriteObject(name, parent, rockSprite(), size, tint, 2);
+    GameObject* o = spriteObject(name, parent, hazardSprite(), size, tint, 3);
     o->tag = "enemy";
     o->transform().setLocalPosition({local.x, local.y, 0});
     o->addComponent<gp::BoxCollider2D>()->size = size;
@@ -253,7 +267,7 @@ void hazards(const WalkerLevel& level, const Route& route, const std::vector<vec
             return Bar{c - d, c + d, 0.14f};
         };
         if (!staysClear(route, endPoints, clearance, pose)) continue;
-        GameObject* o = enemyBar("Spinner", nullptr, c, {half * 2, 0.28f}, Color::hex(0xff6b6b));
+        GameObject* o = enemyBar("Spinner", nullptr, c, {half * 2, 0.28f}, Color::white());
         o->transform().setEulerAngles({0, 0, a0});
         o->addComponent<gw::rot>()->z = z;
         ++placed;
@@ -284,7 +298,7 @@ void hazards(const WalkerLevel& level, const Route& route, const std::vector<vec
             return Bar{at - vec2(0.45f, 0), at + vec2(0.45f, 0), 0.2f};
         };
         if (!staysClear(route, endPoints, clearance, pose)) continue;
-        GameObject* o = enemyBar("Shuttle", nullptr, c, {1.3f, 0.4f}, Color::hex(0xb185ff));
+        GameObject* o = enemyBar("Shuttle", nullptr, c, {1.3f, 0.4f}, Color::hex(0xc8b4ff));
         // Its own y axis points across the cave, towards the far side.
         o->transform().setEulerAngles({0, 0, side * 90});
         o->addComponent<gw::move>();
@@ -331,8 +345,16 @@ void buildWalker(int number) {
         int run = 0;
         auto flush = [&](float endX) {
             if (run == 0) return;
-            enemyBar("Rock", &cave->transform(), {(runStart + endX) / 2, y + kCell / 2},
-                     {endX - runStart, kCell}, Color::white());
+            // One collider a run of rock, one tile a cell.
+            auto* rock = gp::createObject("Rock", &cave->transform());
+            rock->tag = "enemy";
+            rock->transform().setPosition({(runStart + endX) / 2, y + kCell / 2, 0});
+            rock->addComponent<gp::BoxCollider2D>()->size = {endX - runStart, kCell};
+            for (int k = 0; k < run; ++k) {
+                auto* tile = spriteObject("Tile", &rock->transform(), rockSprite(), {kCell, kCell},
+                                          Color::white(), 2);
+                tile->transform().setPosition({runStart + (k + 0.5f) * kCell, y + kCell / 2, 0});
+            }
             run = 0;
         };
         for (float x = -3.5f; x < 3.5f - 1e-4f; x += kCell) {
@@ -361,8 +383,8 @@ void buildWalker(int number) {
     goal->addComponent<gp::BoxCollider2D>()->size = route.finishSize;
 
     GameObject* win = levelInterface("Walker " + std::to_string(number) + ": " + level.title,
-                                     "Hold left: blue swings  -  Hold right: orange swings\n"
-                                     "Each new press swings the other way",
+                                     "Hold left: blue swings. Hold right: orange swings.\n"
+                                     "A new press swings the other way.",
                                      number == static_cast<int>(walkerLevels().size()), kAmber);
 
     GameObject* a = piece("PieceA", kStartA, kBlue);
@@ -431,11 +453,22 @@ void buildCollect(int number) {
 
     GameObject* win =
         levelInterface("Collect " + std::to_string(number) + ": " + level.title,
-                       "Hold anywhere to turn the sweeper - each press turns it the other way.\n"
-                       "Sweep up " +
-                           std::to_string(gw::nxtLvl::winCount) + " pickups",
+                       "Hold anywhere to turn the sweeper.\n"
+                       "A new press turns it the other way.",
                        number == static_cast<int>(collectLevels().size()), Color::hex(0xffd23f));
 
+    {
+        using namespace content::kit;
+        gp::Transform* c = canvas({.name = "CountCanvas", .sortingOrder = 5});
+        label(c, {.name = "Count",
+                  .place = top({700, 80}, kBannerStrip + 190),
+                  .text = "",
+                  .fontSize = 50,
+                  .color = kWhite,
+                  .bold = true})
+            ->gameObject()
+            ->addComponent<gw::btText>();
+    }
     std::mt19937 rng(level.seed);
     auto uniform = [&rng](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(rng);

@@ -67,6 +67,7 @@ private:
     /// Slide into or merge into `to` from `from`; false when the pair does not qualify.
     bool stepPair(Tile2048& to, Tile2048& from);
     void afterMove();
+    void instantMove(MoveDirection md);
     int currentScore() const;
     Routine timedMove(MoveDirection md);
     Routine lineStepper(int index, MoveDirection md);

@@ -1,7 +1,10 @@
 // Pickups count once each: a pickup that is already going takes no second touch.
 #include "games/walker/nxt_lvl.h"
 
+#include <string>
+
 #include "platform/store.h"
+#include "platform/ui.h"
 
 namespace games::walker {
 
@@ -21,6 +24,12 @@ void nxtLvl::onTriggerEnter(gp::Collider&) {
         if (winPanl) winPanl->setActive(true);
     }
     engine().destroy(gameObject());
+}
+
+void btText::update() {
+    if (auto* text = getComponent<gp::Text>())
+        text->text =
+            "Pickups: " + std::to_string(nxtLvl::bt) + " / " + std::to_string(nxtLvl::winCount);
 }
 
 }  // namespace games::walker

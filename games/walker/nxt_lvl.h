@@ -21,4 +21,11 @@ public:
     GP_COMPONENT(nxtLvl, bt, winPanl)
 };
 
+/// Shows the scene's pickup count against the 49 a level needs, on its own text.
+class btText : public gp::Component {
+public:
+    void update() override;
+    GP_COMPONENT(btText)
+};
+
 }  // namespace games::walker

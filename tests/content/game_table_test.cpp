@@ -118,7 +118,7 @@ TEST(GameTable, GameInAPackOfItsOwnGetsItsOwnIndicesAndItsButtonSwitchesPack) {
     EXPECT_EQ(packs[0].scenes.indexOf("spot1"), -1);
 
     gp::HeadlessHost host;
-    host.engine().setPacks(packs);
+    host.setPacks(packs);
     ASSERT_TRUE(host.load("mainmenu"));
     host.step(2);
     gp::GameObject* go = host.engine().find("Go spots");

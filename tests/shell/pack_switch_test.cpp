@@ -38,7 +38,7 @@ struct TwoPacks {
         });
         for (int n = 1; n <= 3; ++n)
             spot.add("spot" + std::to_string(n), [] { gp::createObject("level"); });
-        host.engine().setPacks({{"gamepack", home}, {"spot", spot}});
+        host.setPacks({{"gamepack", home}, {"spot", spot}});
     }
     gp::Engine& engine() { return host.engine(); }
 };
@@ -112,4 +112,16 @@ TEST(Packs, UnknownPackOrSceneIsRefusedAndTheLastRequestOfAFrameWins) {
     EXPECT_EQ(t.engine().packName(), "spot");
     EXPECT_EQ(t.engine().activeSceneName(), "spot2");
     EXPECT_EQ(t.engine().activeSceneIndex(), 2);
+}
+
+TEST(Packs, HeadlessHostAddsScenesToTheActivePack) {
+    TwoPacks t;
+    ASSERT_TRUE(t.engine().switchPackNow("spot"));
+    int first = t.host.addScene("extra", [] { gp::createObject("first build"); });
+    EXPECT_EQ(first, 4);  // after "tmenu" and the three levels
+    EXPECT_EQ(t.host.addScene("extra", [] { gp::createObject("second build"); }), first);
+    ASSERT_TRUE(t.host.load("extra"));
+    EXPECT_EQ(t.engine().packName(), "spot");
+    EXPECT_NE(find(t.host, "second build"), nullptr);
+    EXPECT_EQ(t.engine().pack("gamepack")->scenes.indexOf("extra"), -1);
 }

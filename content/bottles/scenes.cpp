@@ -1,0 +1,482 @@
+// The ball and bottle shoot scene: the launch pair on its spring, the target box and its broken
+// pieces, the flying stars, the ground, the scenery that follows the box, the hand, the cable
+// and the interface.
+#include "content/bottles/scenes.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ui_kit.h"
+#include "games/bottles/ball1.h"
+#include "games/bottles/ball2.h"
+#include "games/bottles/blinkstar.h"
+#include "games/bottles/bottle.h"
+#include "games/bottles/cable_component.h"
+#include "games/bottles/cam_driver.h"
+#include "games/bottles/finger.h"
+#include "games/bottles/launch_spring.h"
+#include "games/bottles/marde.h"
+#include "games/bottles/pingpong.h"
+#include "games/bottles/scenery.h"
+#include "games/bottles/sounds.h"
+#include "games/bottles/spring_line.h"
+#include "platform/camera.h"
+#include "platform/drawing.h"
+#include "platform/physics3d.h"
+#include "platform/sound.h"
+#include "platform/ui.h"
+#include "shell/terms.h"
+
+namespace content::bottles {
+
+namespace {
+
+namespace gb = games::bottles;
+using gp::Color;
+using gp::GameObject;
+using gp::vec2;
+using gp::vec3;
+
+const Color kSky = Color::hex(0x2a7fc1);
+constexpr float kBoxSize = 6;
+// The ground lies deep below the lowest box, so a ball that broke a box is still falling when
+// the next level starts.
+constexpr float kGroundY = -90;
+
+std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
+    auto m = std::make_shared<gp::Material>(c);
+    m->setColor("_EmissionColor", glow);
+    return m;
+}
+
+GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh,
+                       std::shared_ptr<gp::Material> mat, gp::Transform* parent = nullptr) {
+    auto* o = gp::createObject(name, parent);
+    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
+    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
+    return o;
+}
+
+/// A flat diamond, the celebration star.
+std::shared_ptr<gp::Mesh> gemMesh() {
+    auto m = std::make_shared<gp::Mesh>();
+    m->name = "gem";
+    m->vertices = {{0, 1, 0},     {0.8f, 0, 0},  {0, -1, 0},
+                   {-0.8f, 0, 0}, {0, 0, 0.35f}, {0, 0, -0.35f}};
+    m->triangles = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 5, 1, 2, 5, 2, 3, 5, 3, 0, 5};
+    return m;
+}
+
+/// A five-pointed star icon.
+std::shared_ptr<gp::Sprite> starSprite() {
+    static std::shared_ptr<gp::Sprite> sprite = [] {
+        auto t = std::make_shared<gp::Texture>(128, 128);
+        std::vector<vec2> outer, inner;
+        for (int k = 0; k < 10; ++k) {
+            float a = -gp::maths::pi / 2 + k * gp::maths::pi / 5;
+            float r = k % 2 ? 26.f : 60.f;
+            outer.push_back({64 + std::cos(a) * r, 66 + std::sin(a) * r});
+            inner.push_back({64 + std::cos(a) * r * 0.72f, 66 + std::sin(a) * r * 0.72f});
+        }
+        t->fillPolygon(outer, Color::hex(0xc98b12));
+        t->fillPolygon(inner, Color::hex(0xffd23f));
+        return gp::Sprite::fromTexture(t, 100, "star icon");
+    }();
+    return sprite;
+}
+
+/// A pointing hand, finger up, for the tutorial.
+std::shared_ptr<gp::Sprite> handSprite() {
+    static std::shared_ptr<gp::Sprite> sprite = [] {
+        auto t = std::make_shared<gp::Texture>(160, 200);
+        const Color edge = Color::hex(0x7a4a2a), skin = Color::hex(0xffcf9e);
+        auto part = [&](float x, float y, float w, float h, float r) {
+            t->fillRoundedRect(x - 5, y - 5, w + 10, h + 10, r + 5, edge);
+        };
+        part(58, 8, 36, 110, 18);   // index finger
+        part(30, 90, 104, 96, 30);  // palm and folded fingers
+        part(10, 104, 40, 58, 18);  // thumb
+        t->fillRoundedRect(58, 8, 36, 110, 18, skin);
+        t->fillRoundedRect(30, 90, 104, 96, 30, skin);
+        t->fillRoundedRect(10, 104, 40, 58, 18, skin);
+        for (float y : {112.f, 136.f, 160.f}) t->line(96, y, 128, y, 4, edge);
+        return gp::Sprite::fromTexture(t, 100, "hand");
+    }();
+    return sprite;
+}
+
+struct Sounds {
+    std::shared_ptr<gp::AudioClip> whoosh = gp::AudioClip::chirp(700, 250, 0.25f, 0.4f, "in air");
+    std::shared_ptr<gp::AudioClip> replay = gp::AudioClip::chirp(400, 900, 0.3f, 0.5f, "replay");
+    std::shared_ptr<gp::AudioClip> coin = gp::AudioClip::tone(1320, 0.06f, 0.25f, "coin");
+    std::shared_ptr<gp::AudioClip> crack = gp::AudioClip::noiseBurst(0.25f, 0.6f, 5, "crack");
+    std::shared_ptr<gp::AudioClip> stretch = gp::AudioClip::chirp(180, 260, 0.2f, 0.2f, "stretch");
+    std::shared_ptr<gp::AudioClip> knock = gp::AudioClip::noiseBurst(0.1f, 0.4f, 9, "knock");
+};
+
+/// The broken box: eight small crates that burst apart and fade away.
+GameObject* brokenBoxTemplate(gp::Transform* holder) {
+    auto* root = gp::createObject("woodenboxcracked", holder);
+    auto mesh = gp::Mesh::box(vec3(kBoxSize / 2 - 0.2f));
+    for (int k = 0; k < 8; ++k) {
+        vec3 at{0, (k & 1 ? 1 : -1) * kBoxSize / 4, (k & 2 ? 1 : -1) * kBoxSize / 4};
+        at.x = (k & 4 ? 1 : -1) * kBoxSize / 4;
+        auto* piece = meshObject("Piece", mesh, material(Color::hex(0xb07a44)), &root->transform());
+        piece->transform().setLocalPosition(at);
+        piece->transform().setLocalEulerAngles({k * 11.f, k * 23.f, k * 7.f});
+        piece->addComponent<gp::BoxCollider>()->size = vec3(kBoxSize / 2 - 0.2f);
+        auto* body = piece->addComponent<gp::Rigidbody>();
+        body->mass = 0.3f;
+        body->setVelocity(at * 2.5f + vec3(0, 4, 0));
+        piece->addComponent<gb::marde>();
+    }
+    return root;
+}
+
+GameObject* starTemplate(gp::Transform* holder) {
+    Color gold = Color::hex(0xffd23f);
+    auto* s = meshObject("blinkstr", gemMesh(), material(gold, gold), holder);
+    s->transform().setLocalScale(vec3(1.2f));
+    s->addComponent<gb::blinkstar>();
+    return s;
+}
+
+/// Ground and far bounds: triggers the ball falls into, over a solid floor that catches the
+/// second ball and the broken pieces.
+void ground() {
+    auto* zone = meshObject("Ground", gp::Mesh::box({400, 2, 1}),
+                            material(Color::hex(0x2a7fc1), Color::hex(0x0a2a44)));
+    zone->tag = gb::kRespawnTag;
+    zone->transform().setPosition({0, kGroundY, 3000});
+    zone->transform().setLocalScale({1, 1, 6200});
+    auto* trigger = zone->addComponent<gp::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {400, 2, 1};
+    auto* floor = gp::createObject("Floor");
+    floor->tag = gb::kRespawnTag;
+    floor->transform().setPosition({0, kGroundY - 4, 3000});
+    floor->addComponent<gp::BoxCollider>()->size = {400, 2, 6200};
+    // Behind the first launch point, for shots thrown backwards.
+    auto* back = gp::createObject("Back bound");
+    back->tag = gb::kRespawnTag;
+    back->transform().setPosition({0, 0, -60});
+    auto* wall = back->addComponent<gp::BoxCollider>();
+    wall->isTrigger = true;
+    wall->size = {400, 400, 2};
+}
+
+struct Ui {
+    gp::Ref<gp::Text> score, highscore, stars, hint;
+    gp::Ref<GameObject> scorepanel, mrstar;
+    gp::Ref<gp::Button> chance;
+    gp::Ref<GameObject> hand;
+    gp::Ref<GameObject> terms;
+};
+
+/// The terms panel for players who come here first: tick, then play. The cable hides it once
+/// the terms were accepted.
+GameObject* termsPanel(gp::Transform* c) {
+    using namespace kit;
+    Card terms = card(c, {.name = "termspanl", .size = {900, 1000}, .hidden = false});
+    gp::Transform* t = terms.card;
+    label(t, {.name = "Title",
+              .place = top({820, 130}, 50),
+              .text = "Before you throw",
+              .fontSize = 80,
+              .bold = true});
+    label(t, {.name = "Body",
+              .place = top({800, 220}, 190),
+              .text = "Please read and accept our terms of use. They explain the ads in this game.",
+              .fontSize = 44});
+    button(t, {.name = "TermsButton",
+               .place = top({600, 130}, 430),
+               .caption = "Read the terms",
+               .color = kAccent})
+        ->gameObject()
+        ->addComponent<shell::terms>();
+    gp::Button* tick = button(t, {.name = "Accept",
+                                  .place = top({760, 120}, 590),
+                                  .caption = "[  ]  I accept the terms",
+                                  .color = kGrey,
+                                  .fontSize = 44});
+    auto* toggle = tick->gameObject()->addComponent<gp::Toggle>();
+    gp::Ref<gp::Text> caption = tick->transform().child(0)->gameObject()->getComponent<gp::Text>();
+    toggle->onValueChanged.push_back([caption](bool on) {
+        if (caption) caption->text = on ? "[X]  I accept the terms" : "[  ]  I accept the terms";
+    });
+    gp::Text* warning = label(t, {.name = "Warning",
+                                  .place = top({820, 90}, 720),
+                                  .text = "Tick the box first, please.",
+                                  .fontSize = 40,
+                                  .color = kRed,
+                                  .bold = true});
+    warning->gameObject()->setActive(false);
+    gp::Button* go = button(t, {.name = "PlayButton",
+                                .place = bottom({500, 150}, 40),
+                                .caption = "PLAY",
+                                .color = kGreen,
+                                .fontSize = 70});
+    auto* play = go->gameObject()->addComponent<shell::play>();
+    play->termspanel = terms.root;
+    play->umstagri = warning;
+    play->termstogl = toggle;
+    return terms.root;
+}
+
+Ui buildUi() {
+    using namespace kit;
+    Ui ui;
+    gp::Transform* c = canvas({.name = "Canvas", .sortingOrder = 10});
+    const float row = kBannerStrip + 40;
+    ui.score = label(c, {.name = "score",
+                         .place = top({300, 140}, row),
+                         .text = "00",
+                         .fontSize = 120,
+                         .color = kWhite,
+                         .bold = true});
+    ui.highscore = label(c, {.name = "highscore",
+                             .place = top({420, 70}, row + 10, -320),
+                             .text = "High Score:0",
+                             .fontSize = 42,
+                             .color = kInk,
+                             .bold = true,
+                             .alignment = gp::TextAnchor::MiddleLeft});
+    gp::GameObject* icon = element("mrstar", c, top({90, 90}, row, 290));
+    icon->addComponent<gp::Image>()->sprite = starSprite();
+    ui.mrstar = icon;
+    ui.stars = label(c, {.name = "stars",
+                         .place = top({160, 90}, row, 420),
+                         .text = "00",
+                         .fontSize = 70,
+                         .color = Color::hex(0xffd23f),
+                         .bold = true,
+                         .alignment = gp::TextAnchor::MiddleLeft});
+    ui.hint = label(c, {.name = "Hint",
+                        .place = top({980, 120}, row + 170),
+                        .text = "Drag the ball next to the grey ball, then let go: it springs "
+                                "away from it. Break the box!",
+                        .fontSize = 40,
+                        .color = kInk});
+    gp::Button* gotIt = button(c, {.name = "GotIt",
+                                   .place = top({300, 110}, row + 300),
+                                   .caption = "Got it",
+                                   .color = kGreen,
+                                   .fontSize = 50});
+    auto* pulse = gotIt->gameObject()->addComponent<gb::pingpong>();
+    pulse->mytxt = ui.hint;
+    pulse->initialscale = vec3(1);
+    pulse->wantscale = vec3(1.12f);
+
+    Card panel = card(c, {.name = "scorepanel", .size = {860, 760}, .pos = {0, 120}});
+    label(panel.card, {.name = "Title",
+                       .place = top({800, 140}, 60),
+                       .text = "Missed!",
+                       .fontSize = 96,
+                       .color = kRed,
+                       .bold = true});
+    label(panel.card, {.name = "Body",
+                       .place = top({780, 200}, 220),
+                       .text = "Watch an ad for one more chance, or start again.",
+                       .fontSize = 46});
+    button(panel.card, {.name = "Restart",
+                        .place = bottom({360, 140}, 60, -200),
+                        .caption = "Restart",
+                        .color = kAccent,
+                        .onClick = [] { gp::SceneManager::loadScene(kScene); },
+                        .binding = "loadScene(bottles)"});
+    button(panel.card, {.name = "Menu",
+                        .place = bottom({360, 140}, 60, 200),
+                        .caption = "Menu",
+                        .color = kGrey,
+                        .onClick = [] { gp::SceneManager::loadScene("mainmenu"); },
+                        .binding = "loadScene(mainmenu)"});
+    ui.scorepanel = panel.root;
+    // Over the panel, so it shows with or without it.
+    gp::Button* chance = button(c, {.name = "onemorechancebtn",
+                                    .place = at({0, -420}, {700, 160}),
+                                    .caption = "One more chance",
+                                    .color = kOrange});
+    chance->gameObject()->setActive(false);
+    ui.chance = chance;
+
+    GameObject* hand = element("finger", c,
+                               {.anchor = {0, 0},
+                                .pivot = {0.5f, 0.5f},
+                                .size = {170, 170},
+                                .pos = {kScreenWidth / 2, kScreenHeight / 2 - 250}});
+    hand->addComponent<gp::Image>()->sprite = handSprite();
+    hand->addComponent<gb::finger>();
+    ui.hand = hand;
+    ui.terms = termsPanel(c);
+    return ui;
+}
+
+}  // namespace
+
+void build() {
+    Sounds sounds;
+    gp::Physics::setGravity({0, -9.81f, 0});
+    auto* holder = gp::createObject("Templates");
+    holder->setActive(false);
+    GameObject* broken = brokenBoxTemplate(&holder->transform());
+    GameObject* star = starTemplate(&holder->transform());
+
+    Ui ui = buildUi();
+    ground();
+
+    // The launch pair. The second ball holds still (heavy, floating); the spring pushes the
+    // ball away from it while they are nearer than the reach, then lets it fly.
+    auto* ball = meshObject("Ball", gp::Mesh::sphere(kLaunch.ballRadius, 20, 14),
+                            material(Color::hex(0xe63946), Color::hex(0x401010)));
+    ball->tag = gb::kPlayerTag;
+    ball->addComponent<gp::SphereCollider>()->radius = kLaunch.ballRadius;
+    auto* body = ball->addComponent<gp::Rigidbody>();
+    body->isKinematic = true;
+    body->collisionDetectionMode = gp::CollisionDetectionMode::Continuous;
+    ball->addComponent<gp::AudioSource>();
+    auto* b1 = ball->addComponent<gb::ball1>();
+
+    auto* second = meshObject("Second ball", gp::Mesh::sphere(kLaunch.secondRadius, 16, 10),
+                              material(Color::hex(0x9aa5b1)));
+    second->transform().setPosition({0, -2, 0});
+    second->addComponent<gp::SphereCollider>()->radius = kLaunch.secondRadius;
+    auto* body2 = second->addComponent<gp::Rigidbody>();
+    body2->isKinematic = true;
+    body2->useGravity = false;
+    body2->mass = 5000;
+    body2->drag = 20;
+    body2->freezeRotation = true;
+    second->addComponent<gp::AudioSource>()->clip = sounds.stretch;
+    second->addComponent<gb::ball2>()->sp1 = ball;
+    auto* spring = ball->addComponent<gp::SpringJoint>();
+    spring->connectedBody = body2;
+    spring->autoConfigureConnectedAnchor = false;
+    spring->spring = kLaunch.spring;
+    spring->damper = 0;
+    spring->minDistance = kLaunch.reach;
+    spring->maxDistance = 1e6f;
+    auto* hold = ball->addComponent<gb::launchSpring>();
+    hold->ball = ball;
+    hold->anchor = second;
+    hold->reach = kLaunch.reach;
+    auto* coil = gp::createObject("Spring");
+    auto* coilLine = coil->addComponent<gp::LineRenderer>();
+    coilLine->startWidth = coilLine->endWidth = 0.22f;
+    coilLine->startColor = coilLine->endColor = Color::hex(0x39424e);
+    coilLine->material = material(Color::hex(0x39424e));
+    auto* drawn = coil->addComponent<gb::springLine>();
+    drawn->from = ball;
+    drawn->to = second;
+
+    // The target box.
+    auto* box = meshObject("Box", gp::Mesh::box(vec3(kBoxSize)),
+                           material(Color::hex(0xc68a4c), Color::hex(0x553311)));
+    box->tag = gb::kBottleTag;
+    auto* boxTrigger = box->addComponent<gp::BoxCollider>();
+    boxTrigger->isTrigger = true;
+    boxTrigger->size = vec3(kBoxSize);
+    box->addComponent<gp::AudioSource>()->clip = sounds.crack;
+    auto* piecesAt = gp::createObject("wodenboxpos", &box->transform());
+    auto* target = box->addComponent<gb::bottle>();
+    target->sp1 = ball;
+    target->woodenboxcracked = broken;
+    target->wodenboxpos = piecesAt;
+
+    // The camera, high above and looking down the line of play.
+    auto* cam = kit::camera(
+        {.background = kSky, .orthographic = false, .fieldOfView = 70, .position = {0, 70, 5}});
+    cam->transform().setEulerAngles({66, 0, 0});
+    cam->addComponent<gb::camDriver>()->sp1 = ball;
+    // The star counter's place in the world, and where stars set off, ride with the camera.
+    auto* strpos = gp::createObject("strpos", &cam->transform());
+    strpos->tag = gb::kStarPosTag;
+    strpos->transform().setLocalPosition({14, 19, 40});
+    auto* spawnAt = gp::createObject("blinkstrpos", &cam->transform());
+    spawnAt->transform().setLocalPosition({0, -10, 20});
+
+    // Scenery: two islands take turns standing under the box, a post row follows its depth, and
+    // a pointer arrow turns towards it while the ball is in play.
+    auto island = gp::Mesh::cylinder(9, 3, 24);
+    for (int k = 0; k < 2; ++k) {
+        auto* piece = meshObject(k ? "Island B" : "Island A", island,
+                                 material(Color::hex(k ? 0x6ab04c : 0x58a23c)));
+        piece->transform().setPosition({0, -200, -600});
+        auto* top = meshObject("Stand", gp::Mesh::box({8, 1, 8}), material(Color::hex(0x8c6239)),
+                               &piece->transform());
+        top->transform().setLocalPosition({0, -kBoxSize / 2 - 1, 0});
+        top->addComponent<gp::BoxCollider>()->size = {8, 1, 8};
+        top->addComponent<gp::AudioSource>()->clip = sounds.knock;
+        top->addComponent<gb::mysound>();
+        if (k == 0) {
+            auto* follow = piece->addComponent<gb::mypos>();
+            follow->bottle = box;
+            follow->sp1 = ball;
+        } else {
+            auto* follow = piece->addComponent<gb::mypos1>();
+            follow->bottle = box;
+            follow->sp1 = ball;
+        }
+        piece->transform().setLocalScale({1, 0.4f, 1});
+    }
+    auto* depthMarker =
+        meshObject("Flag", gp::Mesh::cylinder(0.4f, 30, 10), material(Color::hex(0xffffff)));
+    depthMarker->transform().setPosition({-14, kGroundY + 15, 0});
+    depthMarker->addComponent<gb::myzpos>()->bottleg = box;
+    auto* arrow = meshObject("Arrow", gp::Mesh::box({0.6f, 0.6f, 5}),
+                             material(Color::hex(0xffd23f), Color::hex(0x332200)));
+    arrow->transform().setPosition({-9, 1, 0});
+    auto* turn = arrow->addComponent<gb::enrotate>();
+    turn->sp1 = ball;
+    turn->target = box;
+
+    // The cable between two posts beside the launch point.
+    auto post = gp::Mesh::cylinder(0.5f, 10, 12);
+    auto postMat = material(Color::hex(0x5b4636));
+    auto* left = meshObject("Post", post, postMat);
+    left->transform().setPosition({-12, 0, 2});
+    auto* right = meshObject("Post", post, postMat);
+    right->transform().setPosition({12, 0, 2});
+    auto* end = gp::createObject("Cable end", &right->transform());
+    end->transform().setLocalPosition({0, 5, 0});
+    auto* start = gp::createObject("Cable", &left->transform());
+    start->transform().setLocalPosition({0, 5, 0});
+    auto* cable = start->addComponent<gb::CableComponent>();
+    cable->endPoint = end;
+    cable->cableMaterial = material(Color::hex(0x222222));
+    cable->cableLength = 28;
+    cable->totalSegments = 0;
+    cable->segmentsPerUnit = 0.6f;
+    cable->cableWidth = 0.25f;
+    cable->verletIterations = 1;
+    cable->solverIterations = 4;
+    cable->termspanl = ui.terms;
+
+    b1->inair = sounds.whoosh;
+    b1->replay = sounds.replay;
+    b1->coincollect = sounds.coin;
+    b1->mrstar = ui.mrstar;
+    b1->onemorechancebtn = ui.chance;
+    b1->scorepanel = ui.scorepanel;
+    b1->score = ui.score;
+    b1->highscore = ui.highscore;
+    b1->stars = ui.stars;
+    b1->sp2 = second;
+    b1->blinkstr = star;
+    b1->blinkstrpos = spawnAt;
+    b1->secondsForOneLength = 1;
+    gp::Ref<gb::ball1> ballRef = b1;
+    ui.chance->onClick.addListener(
+        [ballRef] {
+            if (ballRef) ballRef->OneMoreChance();
+        },
+        "ball1.OneMoreChance");
+    gp::createObject("Sounds")->addComponent<gb::soundManager>();
+}
+
+void addScenes(gp::SceneList& list) {
+    list.add(kScene, build);
+}
+
+}  // namespace content::bottles

@@ -1,0 +1,24 @@
+// The ball and bottle shoot: one scene, "bottles".
+#pragma once
+
+#include "platform/scene.h"
+
+namespace content::bottles {
+
+/// The scene's name in the list.
+inline constexpr const char* kScene = "bottles";
+
+/// How the ball's launch is set up in the scene (the physics flies the shot).
+struct Launch {
+    /// The ball is pushed away from the second ball while they are closer than this.
+    float reach = 9;
+    float spring = 30;
+    float ballRadius = 1.2f;
+    float secondRadius = 0.6f;
+};
+inline constexpr Launch kLaunch{};
+
+void addScenes(gp::SceneList& list);
+void build();
+
+}  // namespace content::bottles

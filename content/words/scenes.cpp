@@ -1,0 +1,338 @@
+// The word grid's scenes: the level menu and the level builder that turns each level's data
+// into its picture, grid, tiles, status line, retry button and win panel.
+#include "content/words/scenes.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/ui_kit.h"
+#include "content/words/levels.h"
+#include "games/words/box8.h"
+#include "games/words/callbacks_example.h"
+#include "games/words/effects.h"
+#include "games/words/j8i1.h"
+#include "games/words/labels.h"
+#include "games/words/load_word_level.h"
+#include "platform/download.h"
+#include "platform/drawing.h"
+#include "platform/physics2d.h"
+#include "platform/sound.h"
+#include "platform/ui.h"
+#include "shell/navigation.h"
+
+namespace content::words {
+
+gp::vec3 cellCentre(int row, int col) {
+    return {kGridCentre.x + (col - 3) * kCellStep, kGridCentre.y + (3 - row) * kCellStep, 0};
+}
+
+namespace {
+
+using gp::Color;
+using gp::GameObject;
+using gp::vec2;
+using gp::vec3;
+using namespace games::words;
+
+const Color kSky = Color::hex(0x1D2A3A);
+const Color kTile = Color::hex(0x2F7DD1);
+const Color kEmptyCell = Color::hex(0x2C3D52);
+const Color kSoftText = Color::hex(0xC9D4E0);
+constexpr float kTileSize = 1.2f;
+constexpr int kTilePixels = 120;
+
+// A white rounded tile with a darker lower lip, tinted by the sprite's colour.
+std::shared_ptr<gp::Sprite> tileSprite() {
+    static std::shared_ptr<gp::Sprite> s;
+    if (!s) {
+        const float n = kTilePixels;
+        auto t = std::make_shared<gp::Texture>(kTilePixels, kTilePixels);
+        t->fillRoundedRect(2, 2, n - 4, n - 4, 20, Color(0.78f, 0.78f, 0.78f));
+        t->fillRoundedRect(2, 2, n - 4, n - 10, 20, Color::white());
+        s = gp::Sprite::fromTexture(t, kTilePixels / kTileSize, "word tile");
+    }
+    return s;
+}
+
+std::shared_ptr<gp::Sprite> slotSprite() {
+    static std::shared_ptr<gp::Sprite> s;
+    if (!s) {
+        auto t = std::make_shared<gp::Texture>(kTilePixels, kTilePixels);
+        t->fillRoundedRect(4, 4, kTilePixels - 8, kTilePixels - 8, 18, Color::white());
+        s = gp::Sprite::fromTexture(t, kTilePixels / kTileSize, "word slot");
+    }
+    return s;
+}
+
+// The picture's placeholder while it loads: a soft card with three dots.
+std::shared_ptr<gp::Texture> loadingTexture() {
+    static std::shared_ptr<gp::Texture> t;
+    if (!t) {
+        t = std::make_shared<gp::Texture>(256, 256, Color::hex(0xE4E9EF));
+        for (int i = 0; i < 3; ++i) t->fillCircle(80 + i * 48.f, 128, 16, Color::hex(0x9AA8B8));
+        t->name = "loading picture";
+    }
+    return t;
+}
+
+// A firework: rays and sparks around a bright core.
+std::shared_ptr<gp::Sprite> burstSprite(Color c) {
+    auto t = std::make_shared<gp::Texture>(220, 220);
+    const float cx = 110, cy = 110;
+    for (int k = 0; k < 14; ++k) {
+        const float a = k * 6.2831853f / 14;
+        t->line(cx + std::cos(a) * 22, cy + std::sin(a) * 22, cx + std::cos(a) * 88,
+                cy + std::sin(a) * 88, 7, c);
+        t->fillCircle(cx + std::cos(a) * 98, cy + std::sin(a) * 98, 8, c);
+    }
+    t->fillCircle(cx, cy, 18, Color::white());
+    return gp::Sprite::fromTexture(t, 100, "firework");
+}
+
+void toMenu() {
+    gp::SceneManager::loadScene("words");
+}
+
+// ---- the level menu ------------------------------------------------------------------
+
+void buildMenu() {
+    using namespace kit;
+    gp::Transform* c = screen({.background = kSky});
+    label(c, {.name = "Title",
+              .place = top({1000, 130}, kBannerStrip + 20),
+              .text = "Words",
+              .fontSize = 100,
+              .color = kWhite,
+              .bold = true});
+    label(c, {.name = "Subtitle",
+              .place = top({1000, 60}, kBannerStrip + 150),
+              .text = "Pick a picture puzzle",
+              .fontSize = 44,
+              .color = kSoftText});
+
+    gp::GridLayoutGroup* levels = grid(c, {.name = "Levels",
+                                           .place = top({940, 1390}, kBannerStrip + 230),
+                                           .cellSize = {140, 140},
+                                           .spacing = {20, 16},
+                                           .columns = 6});
+    GameObject* loadingPanel = loadingBarPanel("loadingPanl", c);
+    auto* menu = levels->gameObject()->addComponent<loadWordLevel>();
+    menu->loadingPanl = loadingPanel;
+    gp::Ref<loadWordLevel> ref = menu;
+    const int count = static_cast<int>(wordLevels().size());
+    for (int n = 1; n <= count; ++n) {
+        const std::string scene = levelScene(n);
+        const float hue = 0.58f - 0.5f * (n - 1) / 50.f;
+        button(&levels->transform(), {.name = "Level " + std::to_string(n),
+                                      .place = {.anchor = {0, 1}, .size = {140, 140}},
+                                      .caption = "",
+                                      .color = Color::hsv(hue < 0 ? hue + 1 : hue, 0.62f, 0.82f),
+                                      .fontSize = 56,
+                                      .radius = 30,
+                                      .onClick =
+                                          [ref, scene] {
+                                              if (ref) ref->LoadWordScene(scene);
+                                          },
+                                      .binding = "loadWordLevel.LoadWordScene(" + scene + ")"});
+    }
+
+    button(c, {.name = "Back",
+               .place = bottom({300, 110}, 50, -330),
+               .caption = "Back",
+               .color = kGrey,
+               .onClick = [] { gp::SceneManager::loadScene(1); },
+               .binding = "SceneManager.loadScene(1)"});
+    // The saved "i" bar: nothing stores the key yet, so it sits small and empty by the back
+    // button.
+    panel(c, {.name = "BarBack", .place = bottom({420, 26}, 92, 230), .color = kEmptyCell});
+    gp::Image* bar = panel(c, {.name = "ug", .place = bottom({420, 26}, 92, 230), .color = kGreen});
+    bar->fillMethod = gp::FillMethod::Horizontal;
+    bar->setFillAmount(0);
+    bar->gameObject()->addComponent<ug>();
+    // Keep the loading panel on top of the buttons.
+    loadingPanel->transform().setAsLastSibling();
+}
+
+// ---- a level -------------------------------------------------------------------------
+
+struct Board {
+    GameObject* board = nullptr;
+    GameObject* slots = nullptr;
+};
+
+Board buildGrid(const games::words::ArrayLayouti1& layout) {
+    GameObject* slots = gp::createObject("Slots");
+    GameObject* board = gp::createObject("Board");
+    for (int n = 0; n < 49; ++n) {
+        const vec3 at = cellCentre(n / 7, n % 7);
+        GameObject* slot = gp::createObject("Slot " + std::to_string(n), &slots->transform());
+        slot->transform().setPosition(at);
+        auto* ss = slot->addComponent<gp::SpriteRenderer>();
+        ss->sprite = slotSprite();
+        ss->color = kEmptyCell;
+        ss->sortingOrder = -1;
+
+        GameObject* tile = gp::createObject("Tile " + std::to_string(n), &board->transform());
+        tile->transform().setPosition(at);
+        auto* sr = tile->addComponent<gp::SpriteRenderer>();
+        sr->sprite = tileSprite();
+        sr->color = kTile;
+        sr->setEnabled(false);
+        auto* col = tile->addComponent<gp::BoxCollider2D>();
+        col->size = {kTileSize, kTileSize};
+        col->setEnabled(false);
+        tile->addComponent<box8>();
+
+        GameObject* holder = gp::createObject("Letter", &tile->transform());
+        auto* canvas = holder->addComponent<gp::Canvas>();
+        canvas->worldSpace = true;
+        canvas->worldPerPixel = kTileSize / kTilePixels;
+        holder->addComponent<gp::UiRect>()->sizeDelta = {kTilePixels, kTilePixels};
+        GameObject* text = kit::element("Text", &holder->transform(), kit::fill());
+        kit::addText(
+            text,
+            {.text = "", .fontSize = 78, .color = Color::white(), .bold = true, .wrap = false});
+        tile->setActive(false);
+    }
+    (void)layout;
+    return {board, slots};
+}
+
+// The win panel: a plain root (shown by the board) over the card's canvas and the fireworks.
+GameObject* buildWinPanel(int level) {
+    using namespace kit;
+    GameObject* root = gp::createObject("winPanl");
+    gp::Transform* layer = canvas({.name = "WinCanvas", .sortingOrder = 10});
+    layer->setParent(&root->transform(), false);
+    const int count = static_cast<int>(wordLevels().size());
+    const std::string next = level < count ? levelScene(level + 1) : std::string("words");
+    Card card = winPanel(
+        layer, {.name = "WinPanel",
+                .title = "Well done!",
+                .card = {.size = {860, 900}},
+                .buttons = {{.name = "NextButton",
+                             .caption = level < count ? "Next level" : "All done",
+                             .color = kGreen},
+                            {.name = "ReplayButton", .caption = "Play again", .color = kAccent},
+                            {.name = "MenuButton", .caption = "Levels", .color = kGrey}}});
+    card.root->setActive(true);
+    GameObject* loading = loadingBarPanel("loadingPanl", layer);
+    auto find = [&](const std::string& name) -> GameObject* {
+        gp::Transform* t = card.card->find(name);
+        return t ? t->gameObject() : nullptr;
+    };
+    if (GameObject* b = find("NextButton")) {
+        auto* go = b->addComponent<shell::loadSinWithNameAndLoadingPanl>();
+        go->sceneName = next;
+        go->ifLoadingPanl = loading;
+        auto* pulse = b->addComponent<alldn>();
+        pulse->initialscale = vec3(1);
+        pulse->wantscale = vec3(1.08f, 1.08f, 1);
+        pulse->secondsForOneLength = 0.6f;
+    }
+    if (GameObject* b = find("ReplayButton")) b->addComponent<shell::reloadThis>();
+    if (GameObject* b = find("MenuButton")) {
+        auto* chng = b->addComponent<shell::ChngSin>();
+        shell::attachToOwnButton(
+            b,
+            [r = gp::Ref<shell::ChngSin>(chng)] {
+                if (r) r->ChangeScene("words");
+            },
+            "ChngSin.ChangeScene(words)");
+    }
+
+    GameObject* fw = gp::createObject("Fireworks", &root->transform());
+    fw->addComponent<firwa>();
+    const Color colours[] = {Color::hex(0xFFD23F), Color::hex(0xFF5D8F), Color::hex(0x5CE1E6),
+                             Color::hex(0x9BE564)};
+    const float pitch[] = {520, 660, 780, 440};
+    for (int b = 0; b < 4; ++b) {
+        GameObject* burst = gp::createObject("Burst " + std::to_string(b), &fw->transform());
+        auto* bc = burst->addComponent<gp::Canvas>();
+        bc->worldSpace = true;
+        bc->worldPerPixel = 0.01f;
+        bc->sortingOrder = 20;
+        burst->addComponent<gp::UiRect>()->sizeDelta = {220, 220};
+        GameObject* pic = kit::element("Spark", &burst->transform(), kit::fill());
+        pic->addComponent<gp::Image>()->sprite = burstSprite(colours[b]);
+        auto* sound = burst->addComponent<gp::AudioSource>();
+        sound->clip = gp::AudioClip::chirp(pitch[b], pitch[b] * 2.2f, 0.35f, 0.35f,
+                                           "firework " + std::to_string(b));
+        burst->setActive(false);
+    }
+    root->setActive(false);
+    return root;
+}
+
+void buildLevel(int level) {
+    using namespace kit;
+    const auto& levels = wordLevels();
+    if (level < 1 || level > static_cast<int>(levels.size())) return;
+    const WordLevel& data = levels[static_cast<size_t>(level - 1)];
+    camera({.background = kSky, .orthographicSize = 9.6f});
+
+    const Crossword& cw = levelCrossword(level);
+    Board grid = buildGrid(cw.layout);
+    auto* board = grid.board->addComponent<j8i1>();
+    board->url = gp::pictureUrl(data.picture);
+    board->data = cw.layout;
+    board->friend_ = grid.slots;
+
+    gp::Transform* hud = canvas({.name = "Canvas"});
+    label(hud, {.name = "Title",
+                .place = top({1000, 90}, kBannerStrip + 16),
+                .text = "Level " + std::to_string(level),
+                .fontSize = 64,
+                .color = kWhite,
+                .bold = true});
+    panel(hud, {.name = "PictureFrame",
+                .place = top({440, 440}, kBannerStrip + 116),
+                .color = kWhite,
+                .radius = 36});
+    gp::Image* picture =
+        panel(hud, {.name = "Picture", .place = top({400, 400}, kBannerStrip + 136)});
+    picture->preserveAspect = true;
+    gp::Text* status = label(hud, {.name = "statusTxt",
+                                   .place = top({1000, 60}, kBannerStrip + 566),
+                                   .text = "",
+                                   .fontSize = 40,
+                                   .color = kSoftText});
+    gp::Button* retry = button(hud, {.name = "rb",
+                                     .place = top({360, 110}, kBannerStrip + 630),
+                                     .caption = "Retry",
+                                     .color = kOrange});
+    button(hud, {.name = "MenuButton",
+                 .place = bottom({300, 100}, 40, -340),
+                 .caption = "Levels",
+                 .color = kGrey,
+                 .onClick = toMenu,
+                 .binding = "SceneManager.loadScene(words)"});
+    label(hud, {.name = "Hint",
+                .place = bottom({620, 100}, 40, 150),
+                .text = "Drag a letter onto another to swap them.",
+                .fontSize = 34,
+                .color = kSoftText});
+
+    GameObject* loader = gp::createObject("Picture loader");
+    auto* cb = loader->addComponent<CallbacksExample>();
+    cb->image = picture;
+    cb->statusTxt = status;
+    cb->rb = retry->gameObject();
+    cb->loadingSpr = loadingTexture();
+    retry->onClick.addListener(shell::bindClick(cb, &CallbacksExample::reloadScene),
+                               "CallbacksExample.reloadScene");
+    retry->gameObject()->setActive(false);
+
+    board->winPanl = buildWinPanel(level);
+}
+
+}  // namespace
+
+void addScenes(gp::SceneList& list) {
+    list.add("words", buildMenu);
+    const int count = static_cast<int>(wordLevels().size());
+    for (int n = 1; n <= count; ++n) list.add(levelScene(n), [n] { buildLevel(n); });
+}
+
+}  // namespace content::words
