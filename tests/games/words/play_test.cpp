@@ -84,7 +84,7 @@ TEST_P(WordLevelPlay, ASeededLevelIsSolvedByDragsAndShowsTheWinPanel) {
     EXPECT_GT(drags, 0) << "the seeded scramble left something to do";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, WordLevelPlay, ::testing::Values(1, 26, 51));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, WordLevelPlay, ::testing::Range(1, 52));
 
 TEST(WordMenu, LabelsItsFiftyOneLevelButtonsAndOpensALevel) {
     gp::HeadlessHost host;
