@@ -13,6 +13,7 @@
 #include "content/shooter/scenes.h"
 #include "content/sounds.h"
 #include "content/sliding/scenes.h"
+#include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
 #include "content/words/scenes.h"
@@ -28,10 +29,6 @@
 namespace content {
 
 namespace {
-
-void addPlaceholder(gp::SceneList& list, const char* name) {
-    list.add(name, [name] { buildPlaceholder(name); });
-}
 
 // The picture games' chain of menus.
 void addPictureMenus(gp::SceneList& list) {
@@ -111,11 +108,12 @@ const GameTable& games() {
          .progress = walkerLevels},
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
-        {.name = "pictures",
-         .caption = "Pictures",
-         .color = kGrey,
-         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "tmenu"); },
-         .opens = "tmenu",
+        {.name = "spotdiff",
+         .caption = "Spot the difference",
+         .color = gp::Color::hex(0x7b5cd6),
+         .addScenes = spotdiff::addScenes,
+         .opens = spotdiff::kMenu,
+         .pack = spotdiff::kPack,
          .glyph = "glyph_1f526.png"},
         {.name = "menus",
          .caption = "Picture games",

@@ -16,6 +16,7 @@
 #include "shell/gate_after_terms.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
+#include "shell/pack_switch.h"
 #include "shell/terms.h"
 #include "shell/webview/sample_web_view.h"
 
@@ -210,8 +211,13 @@ void buildPictureMenu(const char* sceneName) {
 
     if (top) {
         add(canvas, bigButton("WordGrid", {0, 380}, {820, 170}, "Word grid", kAccent, 68), "words");
-        add(canvas, bigButton("SpotDiff", {0, 170}, {820, 170}, "Spot the difference", kOrange, 60),
-            "tmenu");
+        // Spot the difference lives in a pack of its own: the button switches to it.
+        auto* sw = button(canvas, bigButton("SpotDiff", {0, 170}, {820, 170}, "Spot the difference",
+                                            kOrange, 60))
+                       ->gameObject()
+                       ->addComponent<shell::PackSwitch>();
+        sw->packName = "spotdiff";
+        sw->sceneName = "tmenu";
         add(canvas, bigButton("Deeper", {0, -40}, {820, 170}, "Word pictures", kGreen, 64),
             "submenu");
     } else {
@@ -246,29 +252,6 @@ void buildPictureMenu(const char* sceneName) {
         button(canvas, b);
     }
     add(canvas, bigButton("Home", {0, -690}, {700, 140}, "Main menu", kAccent, 56), "mainmenu");
-    confirmDialog(canvas);
-}
-
-void buildPlaceholder(const char* sceneName) {
-    gp::Transform* canvas = screen();
-    gp::GameObject* nav = gp::createObject("Navigation", canvas);
-    gp::Ref<shell::loadScene> ref = nav->addComponent<shell::loadScene>();
-    label(canvas, {.name = "Title",
-                   .place = kit::top({1000, 180}, 200),
-                   .text = std::string("\"") + sceneName + "\"",
-                   .fontSize = 100,
-                   .bold = true});
-    label(canvas, {.name = "Note",
-                   .place = kit::top({900, 260}, 420),
-                   .text = "This menu is waiting for its games. They arrive in a later update.",
-                   .fontSize = 54,
-                   .color = kGrey});
-    ButtonDef home = bigButton("Home", {0, 200}, {820, 160}, "Main menu", kAccent, 68);
-    home.onClick = [ref] {
-        if (ref) ref->loadSceneWithName("mainmenu");
-    };
-    home.binding = "loadScene.loadSceneWithName(mainmenu)";
-    button(canvas, home);
     confirmDialog(canvas);
 }
 
