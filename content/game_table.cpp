@@ -62,7 +62,7 @@ const GameTable& games() {
          .addScenes = sliding::addScenes,
          .opens = "sliding"},
         {.name = "walker",
-         .caption = "Walk & collect",
+         .caption = "Walkers",
          .color = kGreen,
          .addScenes = walker::addScenes,
          .opens = walker::kMenu,

@@ -580,7 +580,7 @@ void buildMenu() {
     gp::Transform* c = screen({.background = kNight});
     label(c, {.name = "Title",
               .place = top({1000, 130}, kBannerStrip + 40),
-              .text = "Walk & Collect",
+              .text = "Walk & Sweep",
               .fontSize = 96,
               .color = kWhite,
               .bold = true});
