@@ -175,15 +175,14 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT: {
-                // Minimised is the desktop's "app in the background".
-                bool pause = ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
-                bool resume = ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                              ev.window.event == SDL_WINDOWEVENT_SHOWN;
+                // Minimised or out of focus is the desktop's "app in the background".
+                const auto we = ev.window.event;
+                bool pause = we == SDL_WINDOWEVENT_MINIMIZED || we == SDL_WINDOWEVENT_FOCUS_LOST;
+                bool resume = we == SDL_WINDOWEVENT_RESTORED || we == SDL_WINDOWEVENT_SHOWN ||
+                              we == SDL_WINDOWEVENT_FOCUS_GAINED;
                 if ((pause && !w.paused) || (resume && w.paused)) {
                     w.paused = pause;
                     engine.setPaused(pause);
-                    if (auto* a = engine.service<AudioSystem>(); a && a->output())
-                        a->output()->setPaused(pause);
                 }
                 break;
             }

@@ -202,6 +202,14 @@ void GameManager2048::instantMove(MoveDirection md) {
 
 void GameManager2048::afterMove() {
     if (!moveMade) return;
+    bool merged = false;
+    for (auto& row : AllTiles)
+        for (auto& cell : row)
+            if (Tile2048* t = cell.get(); t && t->mergedThisTurn) merged = true;
+    if (auto* source = getComponent<AudioSource>()) {
+        const auto& clip = merged ? mergeSound : slideSound;
+        if (clip) source->playOneShot(clip);
+    }
     UpdateEmptyTiles();
     Generate();
     if (!CanMove()) GameOver();

@@ -76,12 +76,13 @@ TEST_F(WordLoader, AnErrorShowsItsTextAndTheRetryButtonWhichReloads) {
     host.stepSeconds(1);
     EXPECT_TRUE(board(host)->chkString.empty()) << "the level stays in its loading state";
 
-    CallbacksExample* before = loader();
+    // A Ref, not an address: the fresh loader may well be allocated where the old one was.
+    gp::Ref<CallbacksExample> before = loader();
     gp::Rect r = gp::screenRect(before->rb.get());
     host.tap(r.center());
     host.step(2);
     ASSERT_NE(loader(), nullptr);
-    EXPECT_NE(loader(), before) << "the scene was loaded again";
+    EXPECT_FALSE(before) << "the scene was loaded again";
     // The fresh scene fetches again (and fails again here).
     ASSERT_TRUE(host.stepUntil([&] { return loader()->rb->activeSelf(); }, 500));
     EXPECT_EQ(gp::Log::count("Operation has been finished."), 2);
