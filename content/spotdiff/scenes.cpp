@@ -157,7 +157,7 @@ void drawDifference(const Difference& d, const Layout& layout, int k) {
     const float unit = kPictureWidth / layout.width;
     if (d.change != Change::Added && d.change != Change::Recoloured) {
         GameObject* patch = spriteObject(name + " cover", world(d.glyph.centre, 0), patchSprite(),
-                                         vec2(d.glyph.size * unit * 1.25f), kPatches);
+                                         vec2(d.glyph.size * unit * 1.4f), kPatches);
         patch->getComponent<gp::SpriteRenderer>()->color = d.glyph.background;
     }
     if (d.change == Change::Missing) return;
