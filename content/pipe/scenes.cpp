@@ -221,11 +221,12 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
               {.name = "Fill", .place = at({0, 0}, {808, 32}), .color = info.pipe, .radius = 16});
     ui.progressFill->fillMethod = gp::FillMethod::Horizontal;
     ui.progressFill->fillOrigin = 0;
-    label(h, {.name = "Hint",
-              .place = at({0, -385}, {900, 60}, {0.5f, 1}),
-              .text = "Tap a pipe to turn it",
-              .fontSize = 38,
-              .color = Color(1, 1, 1, 0.6f)});
+    gp::Text* hint = label(h, {.name = "Hint",
+                               .place = at({0, -385}, {900, 60}, {0.5f, 1}),
+                               .text = "Tap a pipe to turn it",
+                               .fontSize = 38,
+                               .color = Color(1, 1, 1, 0.6f)});
+    gm->hint = hint->gameObject();
 
     Transform* over = canvas({.name = "WinCanvas", .sortingOrder = 10});
     gp::Image* bg = panel(over, {.name = "winPanl",

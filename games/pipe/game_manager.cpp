@@ -226,6 +226,7 @@ int GameManager::QuickSweep(int w, int h) {
 }
 
 void GameManager::Win() {
+    if (gp::GameObject* h = hint.get()) h->setActive(false);
     startRoutine(winRoutine());
 }
 

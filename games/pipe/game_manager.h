@@ -31,6 +31,8 @@ public:
     std::string mode;
     bool GenerateRandom = true;
     gp::Ref<gp::GameObject> winPanl;
+    /// Optional: the play hint ("Tap a pipe to turn it"), hidden once the board is won.
+    gp::Ref<gp::GameObject> hint;
     bool isWin = false;
     /// Shapes by index: 0 none, 1 one opening, 2 straight, 3 tee, 4 cross, 5 bend.
     std::vector<gp::Ref<gp::GameObject>> pieceTemplates;

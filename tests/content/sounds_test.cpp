@@ -84,3 +84,17 @@ TEST(Sounds, APipeTapPlaysTheTurnClick) {
     pieces.front()->tap();
     EXPECT_EQ(audio->playCount("turn"), 1);
 }
+
+TEST(PipeScene, TheTapHintGoesOnceTheBoardIsWon) {
+    gp::HeadlessHost host;
+    gp::Prefs::deleteAll();
+    host.setScenes(content::gamepackScenes());
+    ASSERT_TRUE(host.load("4x4"));
+    host.step(2);
+    gp::GameObject* hint = host.engine().find("Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    host.engine().findObjectOfType<pipegame::GameManager>()->Win();
+    host.step();
+    EXPECT_FALSE(hint->activeInHierarchy());
+}
