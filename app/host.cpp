@@ -82,6 +82,12 @@ public:
             return false;
         }
         videoUp = true;
+        // With no display SDL quietly falls back to a driver that shows nothing, and the game
+        // would run unseen forever.
+        if (!windowDriverAllowed(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+            err << "gamepack: no display (set DISPLAY, or use --headless)\n";
+            return false;
+        }
         window = SDL_CreateWindow("gamepack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
@@ -170,15 +176,14 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT: {
-                // Minimised is the desktop's "app in the background".
-                bool pause = ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
-                bool resume = ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                              ev.window.event == SDL_WINDOWEVENT_SHOWN;
+                // Minimised or out of focus is the desktop's "app in the background".
+                const auto we = ev.window.event;
+                bool pause = we == SDL_WINDOWEVENT_MINIMIZED || we == SDL_WINDOWEVENT_FOCUS_LOST;
+                bool resume = we == SDL_WINDOWEVENT_RESTORED || we == SDL_WINDOWEVENT_SHOWN ||
+                              we == SDL_WINDOWEVENT_FOCUS_GAINED;
                 if ((pause && !w.paused) || (resume && w.paused)) {
                     w.paused = pause;
                     engine.setPaused(pause);
-                    if (auto* a = engine.service<AudioSystem>(); a && a->output())
-                        a->output()->setPaused(pause);
                 }
                 break;
             }
@@ -260,6 +265,22 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
 
 }  // namespace
 
+bool windowDriverAllowed(const char* current, const char* requested) {
+    if (!current) return false;
+    std::string driver = current;
+    if (driver != "offscreen" && driver != "dummy") return true;
+    // SDL_VIDEODRIVER may list several drivers ("x11,offscreen"); any mention asks for it.
+    std::string asked = requested ? requested : "";
+    for (size_t start = 0; start <= asked.size();) {
+        size_t end = asked.find(',', start);
+        if (end == std::string::npos) end = asked.size();
+        if (asked.compare(start, end - start, driver) == 0 && end - start == driver.size())
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 Key keyFromSdl(int32_t sdlKeycode) {
     return keyOf(static_cast<SDL_Keycode>(sdlKeycode));
 }
@@ -338,7 +359,7 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
     std::unique_ptr<Store> store = openSqliteStore(storePath(dataDir));
     Engine engine;
     installServices(engine);
-    useSystemServices(engine);
+    useSystemServices(engine, !o.windowless());
     engine.setStore(store.get());
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);

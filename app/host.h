@@ -19,6 +19,10 @@ int runApp(const Options& options, std::vector<ScenePack> packs, std::ostream& o
 /// The same over one scene list (a single pack, "default").
 int runApp(const Options& options, SceneList scenes, std::ostream& out, std::ostream& err);
 
+/// Whether a window on SDL's video driver `current` can be seen: the offscreen and dummy drivers
+/// show nothing, so they are taken only when SDL_VIDEODRIVER (`requested`) asks for them.
+bool windowDriverAllowed(const char* current, const char* requested);
+
 /// The game's key for an SDL key code (SDL_Keycode); the phone's back key is Escape.
 Key keyFromSdl(int32_t sdlKeycode);
 

@@ -11,6 +11,7 @@
 #include "content/pipe/pipe_content.h"
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
+#include "content/sounds.h"
 #include "content/sliding/scenes.h"
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
@@ -25,10 +26,14 @@ namespace content {
 
 namespace {
 
-// The shell's menus that wait for their games: each opens a placeholder screen until a game
-// brings the real scene (and takes the placeholder's line here).
 void addPlaceholder(gp::SceneList& list, const char* name) {
     list.add(name, [name] { buildPlaceholder(name); });
+}
+
+// The picture games' chain of menus.
+void addPictureMenus(gp::SceneList& list) {
+    for (const char* n : {"menu", "submenu", "subsubmenu"})
+        list.add(n, [n] { buildPictureMenu(n); });
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ const GameTable& games() {
          .addScenes = sliding::addScenes,
          .opens = "sliding"},
         {.name = "walker",
-         .caption = "Walk & collect",
+         .caption = "Walkers",
          .color = kGreen,
          .addScenes = walker::addScenes,
          .opens = walker::kMenu,
@@ -75,12 +80,9 @@ const GameTable& games() {
          .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "tmenu"); },
          .opens = "tmenu"},
         {.name = "menus",
-         .caption = "More menus",
+         .caption = "Picture games",
          .color = kInk,
-         .addScenes =
-             [](gp::SceneList& l) {
-                 for (const char* n : {"menu", "submenu", "subsubmenu"}) addPlaceholder(l, n);
-             },
+         .addScenes = addPictureMenus,
          .opens = "menu"},
         {.name = "words",
          .caption = "Words",
@@ -118,6 +120,7 @@ gp::SceneList withBackKeyDialogs(const gp::SceneList& list) {
     for (const auto& e : list.entries()) {
         auto build = e.build;
         out.add(e.name, [build] {
+            sounds::applySetting();
             if (build) build();
             auto& engine = gp::Engine::current();
             if (!engine.findObjectsOfType<shell::rusure>(true).empty()) return;
@@ -219,8 +222,9 @@ void buildMainMenu(const GameTable& table) {
         }
     }
 
+    // One row along the bottom, 40 px apart.
     button(c, {.name = "StartScreen",
-               .place = {.anchor = {0, 0}, .size = {300, 110}, .pos = {500, 80}},
+               .place = {.anchor = {0, 0}, .size = {280, 110}, .pos = {190, 80}},
                .caption = "Start",
                .color = kGrey,
                .fontSize = 48,
@@ -228,7 +232,7 @@ void buildMainMenu(const GameTable& table) {
         ->gameObject()
         ->addComponent<shell::exitf30>();
     button(c, {.name = "Quit",
-               .place = {.anchor = {1, 0}, .size = {240, 110}, .pos = {-150, 80}},
+               .place = {.anchor = {0, 0}, .size = {280, 110}, .pos = {890, 80}},
                .caption = "Quit",
                .color = kRed,
                .fontSize = 48,
@@ -236,7 +240,7 @@ void buildMainMenu(const GameTable& table) {
         ->gameObject()
         ->addComponent<shell::exit30>();
     button(c, {.name = "MoreGames",
-               .place = {.anchor = {0.5f, 0}, .size = {340, 110}, .pos = {0, 215}},
+               .place = {.anchor = {0, 0}, .size = {340, 110}, .pos = {540, 80}},
                .caption = "More games",
                .color = kGreen,
                .fontSize = 44,

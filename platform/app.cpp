@@ -462,12 +462,13 @@ void AppServices::deliver() {
     }
 }
 
-void useSystemServices(Engine& engine) {
+void useSystemServices(Engine& engine, bool windowed) {
     auto& app = AppServices::of(engine);
-    app.setBrowser(std::make_shared<SystemBrowser>());
     app.setWebBackend(std::make_shared<CurlWebBackend>());
-    // The desktop's ad network and web view (house ads; the gamepack-webview helper).
     useHouseAds(engine);
+    if (!windowed) return;
+    // The desktop's browser and web view (the gamepack-webview helper).
+    app.setBrowser(std::make_shared<SystemBrowser>());
     useNativeWebView(engine);
 }
 

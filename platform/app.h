@@ -255,6 +255,9 @@ private:
 /// ScriptedWebBackend (nothing leaves the machine in tests), the source tree's assets/ folder and
 /// a data folder under the system temp folder. The desktop app calls this after installServices
 /// to open real browsers and fetch with libcurl; it then sets its folders and reachability.
-void useSystemServices(Engine& engine);
+/// Runs without a window (`--headless`, `--screenshot`) pass windowed = false: they fetch and
+/// show house ads for real, but keep the recording browser and the scripted web view, so no
+/// browser or web view window is ever started by a run that has no window to show it.
+void useSystemServices(Engine& engine, bool windowed = true);
 
 }  // namespace gp

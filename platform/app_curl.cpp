@@ -36,6 +36,8 @@ struct CurlWebBackend::Impl {
         std::vector<uint8_t>* body;
         size_t maxBytes;
         const WebProgress* progress;
+        CURL* handle;
+        bool http;
         bool tooBig = false;
         curl_off_t reported = -1;
     };
@@ -58,8 +60,12 @@ struct CurlWebBackend::Impl {
 
     static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
         auto* t = static_cast<Transfer*>(user);
-        // curl calls this often with nothing new; only fresh bytes are worth a report.
-        if (*t->progress && now != t->reported && now > 0) {
+        // curl calls this often with nothing new; only fresh bytes are worth a report, and
+        // only those of the answer itself (not of an error page or a redirect on the way).
+        long code = 0;
+        if (t->http) curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &code);
+        bool answer = !t->http || (code >= 200 && code < 300);
+        if (*t->progress && answer && now != t->reported && now > 0) {
             t->reported = now;
             (*t->progress)(static_cast<uint64_t>(now),
                            static_cast<uint64_t>(std::max<curl_off_t>(total, 0)));
@@ -78,7 +84,7 @@ struct CurlWebBackend::Impl {
             return r;
         }
         char errbuf[CURL_ERROR_SIZE] = {0};
-        Transfer t{this, job.id, &r.body, maxBytes, &job.progress};
+        Transfer t{this, job.id, &r.body, maxBytes, &job.progress, h, url.rfind("http", 0) == 0};
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/sound.h"
 #include "platform/store.h"
 #include "platform/tween.h"
 
@@ -363,8 +364,9 @@ void Engine::frame(float realStep) {
     loadedThisFrame_ = false;
     ++frameCount_;
     // 1. Time.
-    realStep_ = realStep;
-    deltaTime_ = realStep * timeScale_;
+    // While the app is paused the frame still runs (drawing, input), but game time stands.
+    realStep_ = paused_ ? 0 : realStep;
+    deltaTime_ = realStep_ * timeScale_;
     time_ += deltaTime_;
     realtime_ += realStep;
     // 2. Starts.
@@ -417,6 +419,10 @@ void Engine::runQuit() {
 }
 
 void Engine::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (auto* audio = service<AudioSystem>(); audio && audio->output())
+        audio->output()->setPaused(paused);
     ++walking_;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)

@@ -530,7 +530,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
     /// Runs every component's app-quit entry point (once).
     void runQuit();
+    /// The app went to the background (true) or came back (false): game time stops while
+    /// paused, sound pauses, and every component hears onApplicationPause. Repeats are ignored.
     void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // Subsystems.
     Input& input() { return *input_; }
@@ -618,6 +621,7 @@ private:
     bool inFixedStep_ = false;
     vec2 screen_{1080, 1920};
     bool quitRequested_ = false, quitRan_ = false;
+    bool paused_ = false;
 
     std::unique_ptr<Input> input_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -131,6 +131,7 @@ std::string toJson(const Padding& p) {
 
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
+    if (feedback) feedback();
     onClick.invoke();
 }
 
@@ -237,7 +238,7 @@ void UiSystem::pointerUp(vec2 p) {
     bool over = screenRect(o).contains(p);
     if (auto* b = o->getComponent<Button>()) {
         b->pressed_ = false;
-        if (over && b->interactable && b->isActiveAndEnabled()) b->onClick.invoke();
+        if (over) b->click();
     }
     if (!keep) return;
     if (auto* t = o->getComponent<Toggle>())

@@ -133,6 +133,9 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     /// True while the pointer that pressed it is held over it.
     bool pressed() const { return pressed_; }
+    /// Runs before the listeners on every click (the interface kit's click sound); it is not a
+    /// listener, so it neither shows in the inspector nor counts among the bindings.
+    std::function<void()> feedback{};
     /// Runs the listeners as a release over the button would.
     void click();
     GP_COMPONENT(Button, interactable, onClick, normalColor, pressedColor)

@@ -138,7 +138,7 @@ GameObject* brokenBoxTemplate(gp::Transform* holder) {
 GameObject* starTemplate(gp::Transform* holder) {
     Color gold = Color::hex(0xffd23f);
     auto* s = meshObject("blinkstr", gemMesh(), material(gold, gold), holder);
-    s->transform().setLocalScale(vec3(1.2f));
+    s->transform().setLocalScale(vec3(0.7f));
     s->addComponent<gb::blinkstar>();
     return s;
 }

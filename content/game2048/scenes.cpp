@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/sounds.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
@@ -160,13 +161,19 @@ void build2048Scene(float delay) {
                         .fontSize = 40,
                         .color = kDarkText});
 
-    // The end panel covers the board; the buttons above it stay usable.
+    // The end panel dims the board under an opaque card; the buttons above it stay usable.
     gp::GameObject* panel = kit::panel(canvas, {.name = "GameOverPanel",
                                                 .place = boardPlace,
-                                                .color = Color(0.98f, 0.97f, 0.94f, 0.9f),
+                                                .color = Color(0, 0, 0, 0.55f),
                                                 .radius = 24})
                                 ->gameObject();
-    gp::Transform* pt = &panel->transform();
+    panel->addComponent<content::sounds::jingle>()->loss = true;
+    gp::Transform* pt = &kit::panel(&panel->transform(), {.name = "Card",
+                                                          .place = kit::at({0, 0}, {860, 700}),
+                                                          .color = Color(0.98f, 0.97f, 0.94f, 1),
+                                                          .radius = 36})
+                             ->gameObject()
+                             ->transform();
     GameObject* lost =
         text(pt, "GameOverText", kit::at({0, 230}, {900, 160}), "Game over!", 110, kDarkText, true)
             ->gameObject();
@@ -195,6 +202,9 @@ void build2048Scene(float delay) {
     gm->GameOverText = lost;
     gm->GameOverScoreText = fs;
     gm->GameOverPanel = panel;
+    gm->slideSound = content::sounds::slide();
+    gm->mergeSound = content::sounds::merge();
+    managerObj->addComponent<gp::AudioSource>();
     managerObj->addComponent<games::game2048::InputManager2048>();
     managerObj->addComponent<games::game2048::TouchInputManager2048>();
 

@@ -1,4 +1,4 @@
-// Shell scenes: terms and intro gate, and the menus that wait for their games.
+// Shell scenes: terms and intro gate, and the picture games' chain of menus.
 #include "content/shell/scenes.h"
 
 #include <string>
@@ -170,74 +170,101 @@ void buildStartScene() {
     opener->termsPanel = panel;
 }
 
-void buildPlaceholder(const char* sceneName) {
+void buildPictureMenu(const char* sceneName) {
     std::string scene = sceneName;
     gp::Transform* canvas = screen();
     gp::GameObject* nav = gp::createObject("Navigation", canvas);
     auto* load = nav->addComponent<shell::loadScene>();
     gp::Ref<shell::loadScene> ref = load;
     nav->addComponent<ads::adHandler>();
-
-    label(canvas, {.name = "Title",
-                   .place = top({1000, 180}, 200),
-                   .text = "\"" + scene + "\"",
-                   .fontSize = 100,
-                   .bold = true});
-    label(canvas, {.name = "Note",
-                   .place = top({900, 260}, 420),
-                   .text = "This menu is waiting for its games. They arrive in a later update.",
-                   .fontSize = 54,
-                   .color = kGrey});
-
     auto go = [ref](const std::string& target) {
         return [ref, target] {
             if (ref) ref->loadSceneWithName(target);
         };
     };
-    ButtonDef home = bigButton("Home", {0, 200}, {820, 160}, "Main menu", kAccent, 68);
-    home.onClick = go("mainmenu");
-    home.binding = "loadScene.loadSceneWithName(mainmenu)";
-    button(canvas, home);
-
-    // The chain of menus: menu -> submenu -> subsubmenu, and back the same way.
-    const char* deeper = scene == "menu" ? "submenu" : scene == "submenu" ? "subsubmenu" : nullptr;
-    if (deeper) {
-        std::string next = deeper;
-        ButtonDef d = bigButton("Deeper", {0, 10}, {820, 160}, "Open " + next, kGreen);
-        d.onClick = go(next);
-        d.binding = "loadScene.loadSceneWithName(" + next + ")";
-        button(canvas, d);
-    }
-    auto shower = [](gp::GameObject* o) {
-        gp::Ref<gp::GameObject> r = o;
-        return [r] {
-            if (r) r->setActive(true);
-        };
+    auto add = [&](gp::Transform* parent, ButtonDef d, const std::string& target) {
+        d.onClick = go(target);
+        d.binding = "loadScene.loadSceneWithName(" + target + ")";
+        return button(parent, d);
     };
-    if (scene == "submenu" || scene == "subsubmenu") {
+
+    const bool top = scene == "menu";
+    const bool deepest = scene == "subsubmenu";
+    label(canvas, {.name = "Title",
+                   .place = kit::top({1000, 160}, kBannerStrip + 50),
+                   .text = top       ? "Picture games"
+                           : deepest ? "Word pictures 25-51"
+                                     : "Word pictures 1-24",
+                   .fontSize = 88,
+                   .bold = true});
+    label(canvas, {.name = "Subtitle",
+                   .place = kit::top({900, 90}, kBannerStrip + 210),
+                   .text = top ? "Find the differences or rebuild a picture's words"
+                               : "Each picture is a word grid to put back in order",
+                   .fontSize = 44,
+                   .color = kGrey});
+
+    if (top) {
+        add(canvas, bigButton("WordGrid", {0, 380}, {820, 170}, "Word grid", kAccent, 68), "words");
+        add(canvas, bigButton("SpotDiff", {0, 170}, {820, 170}, "Spot the difference", kOrange, 60),
+            "tmenu");
+        add(canvas, bigButton("Deeper", {0, -40}, {820, 170}, "Word pictures", kGreen, 64),
+            "submenu");
+    } else {
+        const int first = deepest ? 25 : 1, last = deepest ? 51 : 24;
+        gp::GridLayoutGroup* levels =
+            grid(canvas, {.name = "Levels",
+                          .place = kit::top({1000, 1000}, kBannerStrip + 340),
+                          .cellSize = {150, 150},
+                          .spacing = {20, 20},
+                          .columns = 6});
+        for (int n = first; n <= last; ++n)
+            add(&levels->transform(),
+                {.name = "Level " + std::to_string(n),
+                 .place = {.anchor = {0, 1}, .size = {150, 150}},
+                 .caption = std::to_string(n),
+                 .color = gp::Color::hsv(0.58f - 0.5f * (n - 1) / 50.f, 0.6f, 0.85f),
+                 .fontSize = 56},
+                "words" + std::to_string(n));
+        if (!deepest)
+            add(canvas, bigButton("Deeper", {0, -470}, {700, 140}, "Pictures 25-51", kGreen, 56),
+                "subsubmenu");
         // Shown on a tap: its start sends "subsubmenu" to "submenu" and the rest to "menu".
         gp::GameObject* up = gp::createObject("Up", canvas);
         up->addComponent<shell::loadImages>();
         up->setActive(false);
-        ButtonDef b = bigButton("UpButton", {0, -180}, {820, 160}, "Up one menu", kOrange);
-        b.onClick = shower(up);
+        gp::Ref<gp::GameObject> upRef = up;
+        ButtonDef b = bigButton("UpButton", {0, -630}, {700, 140}, "Up one menu", kOrange, 56);
+        b.onClick = [upRef] {
+            if (upRef) upRef->setActive(true);
+        };
         b.binding = "Up.setActive(true)";
         button(canvas, b);
     }
-    if (scene == "words") {
-        // A finished level's panel: back to the main menu or on to the next scene in the list.
-        gp::GameObject* win = shellWinPanel(canvas);
-        ButtonDef f = bigButton("Finish", {0, -180}, {820, 160}, "Finish level", kOrange);
-        f.onClick = shower(win);
-        f.binding = "WinPanel.setActive(true)";
-        button(canvas, f);
-    }
-    ButtonDef ad = bigButton("Ad", {0, -560}, {820, 140}, "Show an ad", kGrey, 52);
-    ad.onClick = [ref] {
-        if (ref) ref->showInterstesialAd();
+    add(canvas, bigButton("Home", {0, -790}, {700, 140}, "Main menu", kAccent, 56), "mainmenu");
+    confirmDialog(canvas);
+}
+
+void buildPlaceholder(const char* sceneName) {
+    gp::Transform* canvas = screen();
+    gp::GameObject* nav = gp::createObject("Navigation", canvas);
+    gp::Ref<shell::loadScene> ref = nav->addComponent<shell::loadScene>();
+    label(canvas, {.name = "Title",
+                   .place = kit::top({1000, 180}, 200),
+                   .text = std::string("\"") + sceneName + "\"",
+                   .fontSize = 100,
+                   .bold = true});
+    label(canvas, {.name = "Note",
+                   .place = kit::top({900, 260}, 420),
+                   .text = "This menu is waiting for its games. They arrive in a later update.",
+                   .fontSize = 54,
+                   .color = kGrey});
+    ButtonDef home = bigButton("Home", {0, 200}, {820, 160}, "Main menu", kAccent, 68);
+    home.onClick = [ref] {
+        if (ref) ref->loadSceneWithName("mainmenu");
     };
-    ad.binding = "loadScene.showInterstesialAd";
-    button(canvas, ad);
+    home.binding = "loadScene.loadSceneWithName(mainmenu)";
+    button(canvas, home);
     confirmDialog(canvas);
 }
 

@@ -35,7 +35,6 @@ struct CollectLevel {
     std::vector<int> ring;       // pickups on each ring, from the hub out
     int arms = 1;                // the sweeper's arms, evenly spaced
     std::vector<float> spins{};  // per ring: degrees per second its turntable turns (0: fixed)
-    unsigned seed = 1;
     int pickups() const;
 };
 

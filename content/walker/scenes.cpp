@@ -469,10 +469,6 @@ void buildCollect(int number) {
             ->gameObject()
             ->addComponent<gw::btText>();
     }
-    std::mt19937 rng(level.seed);
-    auto uniform = [&rng](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(rng);
-    };
     for (int r = 0; r < rings; ++r) {
         const float spin =
             r < static_cast<int>(level.spins.size()) ? level.spins[static_cast<size_t>(r)] : 0;
@@ -484,7 +480,8 @@ void buildCollect(int number) {
             groove->transform().setLocalEulerAngles({-90, 0, 0});
         }
         const int n = level.ring[static_cast<size_t>(r)];
-        const float offset = uniform(0, 360);
+        // Half a gap off the first arm, so the sweeper starts between pickups.
+        const float offset = 180.f / n;
         for (int k = 0; k < n; ++k) {
             float ang = (offset + 360.f * k / n) * gp::maths::deg2rad;
             vec3 at{std::cos(ang) * ringRadius(r), std::sin(ang) * ringRadius(r), 0};
@@ -583,7 +580,7 @@ void buildMenu() {
     gp::Transform* c = screen({.background = kNight});
     label(c, {.name = "Title",
               .place = top({1000, 130}, kBannerStrip + 40),
-              .text = "Walk & Collect",
+              .text = "Walk & Sweep",
               .fontSize = 96,
               .color = kWhite,
               .bold = true});

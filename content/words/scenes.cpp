@@ -210,13 +210,22 @@ GameObject* buildWinPanel(int level) {
     Card card = winPanel(
         layer, {.name = "WinPanel",
                 .title = "Well done!",
-                .card = {.size = {860, 900}},
+                .card = {.size = {860, 1020}},
                 .buttons = {{.name = "NextButton",
                              .caption = level < count ? "Next level" : "All done",
                              .color = kGreen},
                             {.name = "ReplayButton", .caption = "Play again", .color = kAccent},
                             {.name = "MenuButton", .caption = "Levels", .color = kGrey}}});
     card.root->setActive(true);
+    std::string found;
+    for (const Placement& p : levelCrossword(level).placed)
+        found += (found.empty() ? "" : "  ") + p.word;
+    label(card.card, {.name = "Words",
+                      .place = top({800, 130}, 230),
+                      .text = found,
+                      .fontSize = 50,
+                      .color = kInk,
+                      .bold = true});
     GameObject* loading = loadingBarPanel("loadingPanl", layer);
     auto find = [&](const std::string& name) -> GameObject* {
         gp::Transform* t = card.card->find(name);
@@ -299,7 +308,7 @@ void buildLevel(int level) {
                                    .fontSize = 40,
                                    .color = kSoftText});
     gp::Button* retry = button(hud, {.name = "rb",
-                                     .place = top({360, 110}, kBannerStrip + 630),
+                                     .place = top({360, 110}, kBannerStrip + 281),
                                      .caption = "Retry",
                                      .color = kOrange});
     button(hud, {.name = "MenuButton",

@@ -4,12 +4,19 @@
 #include <glm/geometric.hpp>
 
 #include "platform/drawing.h"
+#include "platform/physics3d.h"
 
 namespace games::bottles {
 
 void springLine::lateUpdate() {
     auto* line = getComponent<gp::LineRenderer>();
     if (!line || !from || !to) return;
+    // Drawn only while the spring can still push (see launchSpring).
+    auto* joint = from->getComponent<gp::SpringJoint>();
+    if (joint && joint->minDistance <= 0) {
+        line->setPositionCount(0);
+        return;
+    }
     gp::vec3 a = to->transform().position(), b = from->transform().position();
     gp::vec3 along = b - a;
     // Everything lies in the plane x = 0: the coil swings across the spring within it.

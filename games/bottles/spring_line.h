@@ -1,5 +1,5 @@
 // Draws the launch spring as a coil between the ball and the second ball, so the player sees
-// which way a release will send the ball.
+// which way a release will send the ball. It is drawn while the spring can push.
 #pragma once
 
 #include "platform/scene.h"

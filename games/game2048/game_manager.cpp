@@ -102,7 +102,17 @@ bool GameManager2048::MakeOneMoveUpIndex(std::vector<Ref<Tile2048>>& line) {
 }
 
 void GameManager2048::Move(MoveDirection md) {
-    Log::info(std::string(moveDirectionName(md)) + " move.");
+    // The four lines are made once: a player's moves should not cost an allocation each.
+    static const std::string lines[4] = {
+        std::string(moveDirectionName(MoveDirection::Left)) + " move.",
+        std::string(moveDirectionName(MoveDirection::Right)) + " move.",
+        std::string(moveDirectionName(MoveDirection::Up)) + " move.",
+        std::string(moveDirectionName(MoveDirection::Down)) + " move."};
+    int d = static_cast<int>(md);
+    if (d >= 0 && d < 4)
+        Log::info(lines[d]);
+    else
+        Log::info(std::string(moveDirectionName(md)) + " move.");
     moveMade = false;
     ResetMergedFlags();
     if (rows.size() < 4 || columns.size() < 4) return;  // the board was never built
@@ -110,15 +120,96 @@ void GameManager2048::Move(MoveDirection md) {
         startRoutine(timedMove(md));
         return;
     }
+    instantMove(md);
+    afterMove();
+}
+
+namespace {
+
+// One step of a plain line toward index 0 (or, mirrored, toward index 3): the same rule as the
+// scene's step, on numbers and flags only. Returns the index that received a merge, -1 for a
+// slide, -2 when nothing qualified.
+int plainStep(int (&v)[4], bool (&merged)[4], bool towardZero) {
+    for (int n = 0; n < 3; ++n) {
+        int to = towardZero ? n : 3 - n, from = towardZero ? n + 1 : 2 - n;
+        int a = v[to], b = v[from];
+        if (a == 0 && b != 0) {
+            v[to] = b;
+            v[from] = 0;
+            return -1;
+        }
+        if (a != 0 && a == b && !merged[to] && !merged[from]) {
+            v[to] = a * 2;
+            v[from] = 0;
+            merged[to] = true;
+            return to;
+        }
+    }
+    return -2;
+}
+
+}  // namespace
+
+void GameManager2048::instantMove(MoveDirection md) {
+    // The whole move is worked out on plain numbers, line by line in the same step order as
+    // a timed move, then each changed cell is written to the scene once. Merges keep their
+    // order for the score and the win, so a 2048 made mid-move shows the score of that moment.
+    const bool towardZero = md == MoveDirection::Left || md == MoveDirection::Up;
+    struct Merge {
+        Tile2048* cell;
+        int made;
+    };
+    Merge merges[8];
+    int mergeCount = 0;
     for (int i = 0; i < 4; ++i) {
         auto& line = linesOf(md, i);
-        while (stepLine(md, line)) moveMade = true;
+        if (line.size() < 4) continue;
+        Tile2048* cells[4];
+        int v[4], was[4];
+        bool merged[4];
+        bool complete = true;
+        for (int k = 0; k < 4 && complete; ++k) {
+            cells[k] = line[static_cast<size_t>(k)].get();
+            complete = cells[k] != nullptr;
+            if (complete) {
+                v[k] = was[k] = cells[k]->Number();
+                merged[k] = cells[k]->mergedThisTurn;
+            }
+        }
+        if (!complete) continue;
+        for (int at; (at = plainStep(v, merged, towardZero)) != -2;) {
+            moveMade = true;
+            if (at >= 0 && mergeCount < 8) merges[mergeCount++] = {cells[at], v[at]};
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (v[k] != was[k]) cells[k]->setNumber(v[k]);
+            cells[k]->mergedThisTurn = merged[k];
+        }
     }
-    afterMove();
+    auto* score = ScoreTracker2048::Instance.get();
+    int gained = 0;
+    for (int m = 0; m < mergeCount; ++m) {
+        merges[m].cell->PlayMergeAnimation();
+        gained += merges[m].made;
+        if (merges[m].made == 2048) {
+            if (score && gained) score->setScore(score->Score() + gained);
+            gained = 0;
+            YouWon();
+        }
+    }
+    if (score && gained) score->setScore(score->Score() + gained);
 }
 
 void GameManager2048::afterMove() {
     if (!moveMade) return;
+    bool merged = false;
+    for (auto& row : AllTiles)
+        for (auto& cell : row)
+            if (Tile2048* t = cell.get(); t && t->mergedThisTurn) merged = true;
+    if (auto* source = getComponent<AudioSource>()) {
+        const auto& clip = merged ? mergeSound : slideSound;
+        if (clip) source->playOneShot(clip);
+    }
     UpdateEmptyTiles();
     Generate();
     if (!CanMove()) GameOver();

@@ -9,6 +9,7 @@
 #include "games/game2048/tile.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/sound.h"
 #include "platform/ui.h"
 
 namespace games::game2048 {
@@ -39,6 +40,10 @@ public:
     std::vector<std::vector<Ref<Tile2048>>> columns;
     std::vector<std::vector<Ref<Tile2048>>> rows;
     std::vector<Ref<Tile2048>> EmptyTiles;
+    /// Optional: played through the object's sound source after a move that slid tiles only,
+    /// or that merged at least one pair.
+    std::shared_ptr<AudioClip> slideSound;
+    std::shared_ptr<AudioClip> mergeSound;
 
     void start() override;
 
@@ -67,6 +72,7 @@ private:
     /// Slide into or merge into `to` from `from`; false when the pair does not qualify.
     bool stepPair(Tile2048& to, Tile2048& from);
     void afterMove();
+    void instantMove(MoveDirection md);
     int currentScore() const;
     Routine timedMove(MoveDirection md);
     Routine lineStepper(int index, MoveDirection md);

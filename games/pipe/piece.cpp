@@ -7,6 +7,7 @@
 
 #include "games/pipe/game_manager.h"
 #include "platform/maths.h"
+#include "platform/sound.h"
 
 namespace pipegame {
 
@@ -51,6 +52,7 @@ void piece::RotatePiece() {
 }
 
 void piece::tap() {
+    if (auto* source = getComponent<gp::AudioSource>()) source->play();
     GameManager* board = gm.get();
     if (!board) {
         // Without a board there is nothing to count; the piece still turns for the player.

@@ -47,8 +47,8 @@ void drive(gp::Component& self, int swingHalf, const gp::Ref<gp::GameObject>& ot
     if (in.pointerUp()) {
         gogo = false;
         gogo1 = false;
-        showLook(t, 0, onoff);
-        showLook(t, 1, !onoff);
+        // Only the look of the last direction is switched on; the other keeps its state.
+        showLook(t, onoff ? 0 : 1, true);
         showLook(t, 2, false);
     }
     // Frame time over time scale is the real step; taking it directly keeps a paused game

@@ -2,11 +2,13 @@
 // destroys, and starts of objects that a start activates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/routine.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -143,6 +145,34 @@ TEST_F(FrameLoop, PauseAndResumeReachActiveEnabledComponentsInCreationOrder) {
     host.engine().setPaused(true);
     host.engine().setPaused(false);
     EXPECT_EQ(take(), (Events{"A paused", "B paused", "A resumed", "B resumed"}));
+}
+
+TEST_F(FrameLoop, PauseStopsGameTimeFixedStepsAndSoundUntilResume) {
+    gp::HeadlessHost host;
+    host.frameTime = 0.02f;  // one fixed step a frame
+    host.run([] { recorded("A"); });
+    host.step(3);
+    gp::Engine& e = host.engine();
+    auto* audio = gp::RecordingAudioOutput::of(e);
+    ASSERT_NE(audio, nullptr);
+    const double before = e.time();
+    e.setPaused(true);
+    e.setPaused(true);  // a second pause (minimised after losing focus) changes nothing
+    take();
+    host.step(5);
+    EXPECT_EQ(e.time(), before);
+    EXPECT_EQ(e.deltaTime(), 0.f);
+    EXPECT_TRUE(audio->paused());
+    Events paused = take();
+    EXPECT_EQ(std::count(paused.begin(), paused.end(), "A fixed"), 0);
+    EXPECT_EQ(std::count(paused.begin(), paused.end(), "A update"), 5);  // frames still run
+    e.setPaused(false);
+    host.step(5);
+    EXPECT_NEAR(e.time() - before, 0.1, 1e-6);
+    EXPECT_FALSE(audio->paused());
+    Events resumed = take();
+    EXPECT_EQ(std::count(resumed.begin(), resumed.end(), "A resumed"), 1);
+    EXPECT_EQ(std::count(resumed.begin(), resumed.end(), "A fixed"), 5);
 }
 
 TEST_F(FrameLoop, ObjectsActivatedByAStartStartInTheSameStep) {

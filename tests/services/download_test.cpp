@@ -251,8 +251,20 @@ TEST_F(DownloadFixture, FailuresEndWithAReadableErrorAndLeaveThePlaceholder) {
         EXPECT_EQ(image->sprite->texture, loading) << c.url;
     }
 
+    // An error page is no progress of the picture.
+    server.server.Get("/gone.png", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 410;
+        res.set_content(std::string(50000, 'x'), "text/html");
+    });
+    Seen gone;
+    downloads->start(def(server.url("/gone.png"), gone));
+    ASSERT_TRUE(runUntilEnd(gone));
+    EXPECT_EQ(gone.notices, (Notices{"started", "error", "end"}));
+    EXPECT_NE(gone.error.find("410"), std::string::npos) << gone.error;
+
     // A server fast enough for the low-speed limit still ends at the overall timeout.
     downloads->lowSpeedBytesPerSecond = 1;
+    downloads->lowSpeedSeconds = 30;
     downloads->totalTimeoutSeconds = 2;
     Seen slow;
     downloads->start(def(server.url("/slow"), slow));

@@ -12,8 +12,10 @@ namespace {
 
 using pipegame::GameManager;
 
-// Generate, scramble and measure 8 x 15 (goal: at most 50 us). Clearing the copies is not timed.
-void BM_GenerateScrambleMeasure8x15(benchmark::State& state) {
+// A deal as a player gets it: generate, scramble and measure 8 x 15, then the first frame, in
+// which the physics step makes the pieces' bodies and every piece starts (goal: at most 80 us,
+// and at most 1.3 times BM_InstantiateFloor8x15/1). Clearing the copies is not timed.
+void BM_DealWithFirstFrame8x15(benchmark::State& state) {
     gp::HeadlessHost host;
     gp::Ref<GameManager> gm;
     host.run([&] {
@@ -47,9 +49,10 @@ void BM_GenerateScrambleMeasure8x15(benchmark::State& state) {
         gm->Shuffle();
         gm->puzzle.curValue = gm->Sweep();
         benchmark::DoNotOptimize(gm->puzzle.curValue);
+        host.step();
     }
 }
-BENCHMARK(BM_GenerateScrambleMeasure8x15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DealWithFirstFrame8x15)->Unit(benchmark::kMicrosecond);
 
 // The same without making objects: scramble and measure an existing board.
 void BM_ScrambleMeasure8x15(benchmark::State& state) {
@@ -79,8 +82,8 @@ BENCHMARK(BM_Frame8x153)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 namespace {
-// What the engine alone spends copying 120 piece templates (argument 1: with their box colliders),
-// the floor under the generation figure above.
+// The floor of a deal: what the engine alone spends copying 120 piece templates (argument 1:
+// with their box colliders) and on their first frame.
 void BM_InstantiateFloor8x15(benchmark::State& state) {
     gp::HeadlessHost host;
     gp::Ref<gp::GameObject> tmpl;
@@ -107,6 +110,7 @@ void BM_InstantiateFloor8x15(benchmark::State& state) {
             c->setActive(true);
             made.push_back(c);
         }
+        host.step();  // bodies are made and the pieces start, as after a deal
     }
 }
 BENCHMARK(BM_InstantiateFloor8x15)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

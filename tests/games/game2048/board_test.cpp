@@ -1,4 +1,5 @@
 // The 2048 move engine: the step rule in all four directions, spawning, winning and losing.
+#include <algorithm>
 #include <vector>
 
 #include "board_fixture.h"
@@ -224,4 +225,72 @@ TEST_F(Board2048, TimedMoveStepsEveryLineInTimeAndSpawnsAfterTheLastStep) {
     // Back in play: the next key is taken.
     host.pressKey(gp::Key::Right);
     EXPECT_TRUE(gp::Log::contains("Right move."));
+}
+
+// The instant move works on plain numbers and the timed one steps the scene's cells; both must
+// end on the same board, score and state, whatever the board (wins included).
+TEST(Board2048Modes, InstantAndTimedMovesEndOnTheSameBoards) {
+    struct Outcome {
+        Board board;
+        int score;
+        GameState state;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto play = [](float delay) {
+        class Host : public Board2048 {
+        public:
+            void TestBody() override {}
+            using Board2048::board;
+            using Board2048::gm;
+            using Board2048::host;
+            using Board2048::lay;
+            using Board2048::open;
+            using Board2048::score;
+        } h;
+        h.open(delay);
+        std::vector<Outcome> out;
+        uint32_t state = 12345;
+        auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+        for (int n = 0; n < 120; ++n) {
+            Board b{};
+            for (auto& row : b)
+                for (int& v : row) {
+                    int roll = static_cast<int>(next() >> 24) % 16;
+                    v = roll < 5 ? 0 : roll < 15 ? 1 << (roll - 4) : 1024;
+                }
+            h.lay(b);
+            h.gm().State = GameState::Playing;
+            h.host.seed(static_cast<uint64_t>(n));
+            h.gm().Move(static_cast<MoveDirection>(n % 4));
+            // A timed move ends in the frame after its last line finished, even after a win.
+            h.host.stepUntil(
+                [&] {
+                    auto& g = h.gm();
+                    return g.State != GameState::WaitingForMoveToEnd &&
+                           std::all_of(std::begin(g.lineMoveComplete), std::end(g.lineMoveComplete),
+                                       [](bool d) { return d; });
+                },
+                200);
+            h.host.step(2);
+            out.push_back({h.board(), h.score().Score(), h.gm().State});
+        }
+        return out;
+    };
+    std::vector<Outcome> instant = play(0), timed = play(0.05f);
+    ASSERT_EQ(instant.size(), timed.size());
+    int wins = 0;
+    for (size_t i = 0; i < instant.size(); ++i) {
+        auto show = [](const Outcome& o) {
+            std::string t;
+            for (auto& row : o.board)
+                for (int v : row) t += std::to_string(v) + " ";
+            return t + "score " + std::to_string(o.score) + " state " +
+                   std::to_string(static_cast<int>(o.state));
+        };
+        EXPECT_TRUE(instant[i] == timed[i]) << "board " << i << "\n"
+                                            << show(instant[i]) << "\n"
+                                            << show(timed[i]);
+        wins += instant[i].state == GameState::GameOver;
+    }
+    EXPECT_GT(wins, 0) << "some boards should end the game";
 }

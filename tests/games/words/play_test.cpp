@@ -82,9 +82,16 @@ TEST_P(WordLevelPlay, ASeededLevelIsSolvedByDragsAndShowsTheWinPanel) {
     host.stepSeconds(2.1);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_GT(drags, 0) << "the seeded scramble left something to do";
+
+    // The panel's first button goes on to the next level (the last one back to the menu).
+    gp::GameObject* next = host.engine().find("NextButton");
+    ASSERT_NE(next, nullptr);
+    host.tap(gp::screenRect(next).center());
+    const std::string want = level < 51 ? content::words::levelScene(level + 1) : "words";
+    EXPECT_TRUE(host.stepUntil([&] { return host.engine().activeSceneName() == want; }, 600));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, WordLevelPlay, ::testing::Values(1, 26, 51));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, WordLevelPlay, ::testing::Range(1, 52));
 
 TEST(WordMenu, LabelsItsFiftyOneLevelButtonsAndOpensALevel) {
     gp::HeadlessHost host;

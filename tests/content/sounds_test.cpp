@@ -1,0 +1,86 @@
+// The pack's interface sounds, found in the recording device's output where they belong.
+#include <gtest/gtest.h>
+
+#include "content/game_table.h"
+#include "content/sounds.h"
+#include "content/ui_kit.h"
+#include "games/pipe/game_manager.h"
+#include "games/pipe/piece.h"
+#include "platform/headless.h"
+#include "platform/sound.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+
+namespace {
+
+float lastVolume(const gp::RecordingAudioOutput& audio, const std::string& clip) {
+    float v = -1;
+    for (const auto& e : audio.events())
+        if (e.clip == clip && e.kind != gp::AudioEvent::Kind::Stop) v = e.volume;
+    return v;
+}
+
+}  // namespace
+
+TEST(Sounds, KitButtonsClickOnceAndPanelsPlayTheirJingleWhenShown) {
+    gp::HeadlessHost host;
+    gp::Prefs::deleteAll();
+    int clicks = 0;
+    gp::Button* b = nullptr;
+    content::kit::Card win, loss;
+    host.run([&] {
+        gp::Transform* c = content::kit::screen();
+        b = content::kit::button(c, {.caption = "Go", .onClick = [&clicks] { ++clicks; }});
+        win = content::kit::winPanel(c, {.name = "Won"});
+        loss = content::kit::card(c, {.name = "Lost"});
+        loss.root->addComponent<content::sounds::jingle>()->loss = true;
+    });
+    host.step();
+    auto* audio = gp::RecordingAudioOutput::of(host.engine());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->playCount("win"), 0);  // hidden panels are silent
+    b->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(audio->playCount("click"), 1);
+    win.root->setActive(true);
+    EXPECT_EQ(audio->playCount("win"), 1);
+    EXPECT_EQ(audio->playCount("loss"), 0);
+    loss.root->setActive(true);
+    EXPECT_EQ(audio->playCount("loss"), 1);
+}
+
+TEST(Sounds, TheSavedSettingSilencesEverySoundAndSurvivesASceneLoad) {
+    gp::HeadlessHost host;
+    gp::Prefs::deleteAll();
+    host.setScenes(content::gamepackScenes());
+    ASSERT_TRUE(host.load("mainmenu"));
+    host.step();
+    auto* audio = gp::RecordingAudioOutput::of(host.engine());
+    ASSERT_NE(audio, nullptr);
+    content::sounds::play(content::sounds::click());
+    EXPECT_GT(lastVolume(*audio, "click"), 0);
+    content::sounds::setSoundOn(false);
+    ASSERT_TRUE(host.load("2048"));  // the setting is read back on every scene
+    host.step();
+    EXPECT_EQ(gp::Prefs::getInt(content::sounds::kSoundOffKey), 1);
+    content::sounds::play(content::sounds::click());
+    EXPECT_EQ(lastVolume(*audio, "click"), 0);
+    content::sounds::setSoundOn(true);
+    content::sounds::play(content::sounds::merge());
+    EXPECT_GT(lastVolume(*audio, "merge"), 0);
+}
+
+TEST(Sounds, APipeTapPlaysTheTurnClick) {
+    gp::HeadlessHost host;
+    gp::Prefs::deleteAll();
+    host.setScenes(content::gamepackScenes());
+    ASSERT_TRUE(host.load("4x4"));
+    host.step(2);
+    auto* audio = gp::RecordingAudioOutput::of(host.engine());
+    ASSERT_NE(audio, nullptr);
+    auto pieces = host.engine().findObjectsOfType<pipegame::piece>();
+    ASSERT_FALSE(pieces.empty());
+    audio->clear();
+    pieces.front()->tap();
+    EXPECT_EQ(audio->playCount("turn"), 1);
+}
