@@ -13,6 +13,7 @@
 #include "content/shooter/scenes.h"
 #include "content/sounds.h"
 #include "content/sliding/scenes.h"
+#include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
 #include "content/words/scenes.h"
@@ -74,11 +75,12 @@ const GameTable& games() {
          .pack = walker::kPack},
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
-        {.name = "pictures",
-         .caption = "Pictures",
-         .color = kGrey,
-         .addScenes = [](gp::SceneList& l) { addPlaceholder(l, "tmenu"); },
-         .opens = "tmenu"},
+        {.name = "spotdiff",
+         .caption = "Spot the difference",
+         .color = gp::Color::hex(0x7b5cd6),
+         .addScenes = spotdiff::addScenes,
+         .opens = spotdiff::kMenu,
+         .pack = spotdiff::kPack},
         {.name = "menus",
          .caption = "Picture games",
          .color = kInk,

@@ -12,11 +12,6 @@ namespace games::words {
 
 namespace {
 
-void setCollider(gp::GameObject* o, bool on) {
-    if (!o) return;
-    if (auto* col = o->getComponent<gp::BoxCollider2D>()) col->setEnabled(on);
-}
-
 void setOrders(gp::GameObject* tile, int order, int canvasOrder) {
     if (auto* sr = tile->getComponent<gp::SpriteRenderer>()) sr->sortingOrder = order;
     if (gp::GameObject* holder = letterHolder(tile))
@@ -44,7 +39,7 @@ void box8::start() {
 
 void box8::onPointerDown() {
     myposition = transform().position();
-    setCollider(gameObject(), false);
+    setTileCollider(gameObject(), false);
     setOrders(gameObject(), 1, 2);
 }
 
@@ -58,7 +53,7 @@ void box8::onPointerUp() {
     gp::Ref<box8> self = this;
     if (gp::GameObject* g = hit.gameObject()) {
         gp::Ref<gp::GameObject> target = g;
-        setCollider(g, false);
+        setTileCollider(g, false);
         gp::Tween::move(transform(), g->transform().position(), 0.2f);
         paint(g, c);
         gp::Tween::move(g->transform(), myposition, 0.3f).onComplete([self, target] {
@@ -77,15 +72,15 @@ gp::Routine box8::check1() {
     gp::Ref<box8> self = this;
     co_await gp::wait(0.01);
     if (!self) co_return;
-    setCollider(gameObject(), true);
+    setTileCollider(gameObject(), true);
 }
 
 gp::Routine box8::check2(gp::Ref<gp::GameObject> g) {
     gp::Ref<box8> self = this;
     co_await gp::wait(0.01);
     if (!self) co_return;
-    setCollider(gameObject(), true);
-    setCollider(g.get(), true);
+    setTileCollider(gameObject(), true);
+    setTileCollider(g.get(), true);
     if (j8i1* board = j8i1::j8i1instance.get()) board->check();
 }
 

@@ -26,11 +26,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-void setCollider(gp::GameObject* o, bool on) {
-    if (!o) return;
-    if (auto* col = o->getComponent<gp::BoxCollider2D>()) col->setEnabled(on);
-}
-
 // The engine's approximate vector equality.
 bool samePlace(gp::vec3 a, gp::vec3 b) {
     return glm::distance(a, b) < 0.00001f;
@@ -40,6 +35,11 @@ bool samePlace(gp::vec3 a, gp::vec3 b) {
 
 gp::GameObject* letterHolder(gp::GameObject* tile) {
     return childObject(tile, 0);
+}
+
+void setTileCollider(gp::GameObject* tile, bool on) {
+    if (!tile) return;
+    if (auto* col = tile->getComponent<gp::BoxCollider2D>()) col->setEnabled(on);
 }
 
 gp::Text* letterText(gp::GameObject* tile) {
@@ -112,7 +112,8 @@ gp::Routine j8i1::awakeHelp() {
         if (!self) co_return;
     }
 
-    for (int n = 0; n < board.childCount(); ++n) setCollider(childObject(gameObject(), n), true);
+    for (int n = 0; n < board.childCount(); ++n)
+        setTileCollider(childObject(gameObject(), n), true);
     check();
     co_await gp::wait(1);
 }
@@ -140,7 +141,7 @@ void j8i1::check() {
 
 gp::Routine j8i1::checkHelp(gp::Ref<gp::GameObject> g) {
     if (!g) co_return;
-    setCollider(g.get(), false);
+    setTileCollider(g.get(), false);
     if (gp::Text* text = letterText(g.get())) text->color = gp::Color::white();
     if (auto* sr = g->getComponent<gp::SpriteRenderer>()) sr->color = kLockedGreen;
     gp::Tween::punchRotate(g->transform(), {0, 0, 72}, 0.5f, 10, 1);
@@ -150,7 +151,7 @@ gp::Routine j8i1::checkHelp(gp::Ref<gp::GameObject> g) {
 gp::Routine j8i1::win() {
     gp::Ref<j8i1> self = this;
     for (int n = 0; n < transform().childCount(); ++n)
-        setCollider(childObject(gameObject(), n), false);
+        setTileCollider(childObject(gameObject(), n), false);
     co_await gp::wait(0.1);
     if (!self) co_return;
     const int tiles = transform().childCount();

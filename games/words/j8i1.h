@@ -65,5 +65,7 @@ inline constexpr gp::Color kWinCyan = gp::Color::hex(0x14A7C0);
 // A tile's parts: its letter holder (child 0) and the letter text on the holder's child 0.
 gp::GameObject* letterHolder(gp::GameObject* tile);
 gp::Text* letterText(gp::GameObject* tile);
+/// Turns the tile's 2D box collider on or off (a missing tile or collider is skipped).
+void setTileCollider(gp::GameObject* tile, bool on);
 
 }  // namespace games::words
