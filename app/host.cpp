@@ -418,6 +418,10 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
                 tail = true;
             }
             if (player) player->feed(engine, engine.frameCount() + 1);
+            // Frames take no real time here, so pictures read on the worker would land on a
+            // different frame from run to run: let the worker finish first.
+            if (auto* pictures = engine.service<ImageDownloads>())
+                pictures->settle(std::chrono::seconds(5));
             engine.frame(static_cast<float>(o.dt));
             ++done;
         }

@@ -83,10 +83,11 @@ PictureInfo probePicture(const uint8_t* data, size_t size) {
 
 struct ImageDownloads::Worker {
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable wake, idle;
     std::deque<Job> jobs;
     std::vector<Result> results;
     bool stopping = false;
+    bool working = false;  // a job has been taken and is not finished yet
     std::thread thread;
 
     static Result downloaded(uint64_t id) {
@@ -117,9 +118,15 @@ struct ImageDownloads::Worker {
                 if (stopping) break;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                working = true;
             }
             if (job.decoder) used = job.decoder;
             work(job);
+            {
+                std::lock_guard lock(mutex);
+                working = false;
+            }
+            idle.notify_all();
         }
         if (used) used->threadEnding();
     }
@@ -465,6 +472,13 @@ void ImageDownloads::fetch(Download& d) {
             if (dl->def.cache) job.writeCache = cachePath(dl->def.url);
             post(std::move(job));
         });
+}
+
+bool ImageDownloads::settle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(worker_->mutex);
+    return worker_->idle.wait_for(lock, limit, [w = worker_.get()] {
+        return w->stopping || (w->jobs.empty() && !w->working);
+    });
 }
 
 void ImageDownloads::post(Job job) {

@@ -41,6 +41,7 @@
 // copy loads with no request. Past 50 MB the least recently used copies go.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -118,6 +119,10 @@ public:
     /// calling thread, with the same checks (for scene art such as the glyphs in
     /// assets/pictures/glyphs). nullptr, with an error line in the log, when it cannot.
     std::shared_ptr<Texture> loadNow(const std::string& path);
+    /// Waits, at most `limit`, until the worker has read and decoded everything it was given, so
+    /// that a run with a fixed frame time gets local pictures on the same frame every time.
+    /// False when the limit ran out first.
+    bool settle(std::chrono::milliseconds limit);
     /// Downloads that have not sent their end notice yet.
     size_t active() const { return downloads_.size(); }
 

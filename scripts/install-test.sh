@@ -46,4 +46,19 @@ assert dump["store"].get("terms") == "1", dump["store"]
 PY
 cmp -s "$data/policy.html" "$root/share/gamepack/assets/policy.html" \
   || fail "the policy page was not loaded from the moved assets"
-echo "install-test: passed (installed, moved, ran, found its assets and the policy page)"
+
+# A word level shows its picture, read from the moved tree.
+env -u GAMEPACK_ASSETS -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --offline --scene words1 \
+  --frames 120 --data-dir "$data" --dump "$work/level.json" >"$work/out.txt" 2>&1 \
+  || { cat "$work/out.txt"; fail "the moved game did not run a word level"; }
+python3 - "$work/level.json" <<'PY' || fail "level picture check"
+import json, sys
+dump = json.load(open(sys.argv[1]))
+log = [l["text"] for l in dump["log"]]
+assert "Operation has been finished." in log, log
+assert not any(l.startswith("Picture ") for l in log), log
+sprites = [c["fields"].get("sprite") for o in dump["objects"] for c in o["components"]
+           if c["type"] == "Image"]
+assert "words_01.png" in sprites, sprites
+PY
+echo "install-test: passed (installed, moved, ran, found its assets, the policy page and a level picture)"

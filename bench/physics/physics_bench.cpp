@@ -323,3 +323,17 @@ void BM_PointQueries2D_10000(benchmark::State& state) {
 BENCHMARK(BM_PointQueries2D_10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Each Ours and Bare pair is compared within one run, so the runs are interleaved at random:
+// run one after the other, a pair picks up whatever the machine was doing at the time.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

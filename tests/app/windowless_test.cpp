@@ -11,6 +11,10 @@
 
 #include "app/host.h"
 #include "platform/app.h"
+#include "platform/download.h"
+#include "platform/store.h"
+#include "platform/store_sqlite.h"
+#include "platform/ui.h"
 #include "platform/webview.h"
 
 namespace {
@@ -128,4 +132,28 @@ TEST(Windowless, AWindowWithNoDisplayIsRefusedUnlessTheDriverIsAskedFor) {
     std::string err;
     EXPECT_EQ(runWith({"--frames", "2", "--data-dir", f.path.string()}, scenes, &err), 1);
     EXPECT_EQ(err, "gamepack: no display (set DISPLAY, or use --headless)\n");
+}
+
+TEST(Windowless, AShippedPictureLandsOnTheSameEarlyFrameEveryRun) {
+    // Headless frames take no real time; the picture read on the worker must still be in by
+    // the frame after the request, run after run.
+    gp::SceneList scenes;
+    scenes.add("picture", [] {
+        auto* o = gp::createObject("picture");
+        o->addComponent<gp::UiRect>();
+        gp::PictureDef def;
+        def.url = gp::pictureUrl("words_01.png");
+        def.target = o->addComponent<gp::Image>();
+        def.onLoaded = [] { gp::Prefs::setInt("loadedAt", gp::Engine::current().frameCount()); };
+        gp::downloadPicture(def);
+    });
+    Folder f;
+    for (int run = 0; run < 5; ++run) {
+        std::string data = (f.path / ("data" + std::to_string(run))).string();
+        ASSERT_EQ(runWith({"--headless", "--offline", "--frames", "3", "--data-dir", data}, scenes),
+                  0);
+        auto store = gp::openSqliteStore(gp::storePath(data));
+        EXPECT_GT(store->getInt("loadedAt"), 0) << "run " << run << ": the picture never came";
+        EXPECT_LE(store->getInt("loadedAt"), 3) << "run " << run;
+    }
 }
