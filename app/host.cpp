@@ -135,9 +135,9 @@ public:
         return drawer->letterbox(engine).toLogical({fx * ow, fy * oh});
     }
 
-    void toggleFullScreen() {
+    void toggleFullScreen(Engine& engine) {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        AppServices::of(engine).setFullScreen(!full);
     }
 
     SDL_Window* window = nullptr;
@@ -245,7 +245,7 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
                 if (ev.key.keysym.sym == SDLK_F11) {
-                    if (ev.type == SDL_KEYDOWN) w.toggleFullScreen();
+                    if (ev.type == SDL_KEYDOWN) w.toggleFullScreen(engine);
                     break;
                 }
                 Key k = keyOf(ev.key.keysym.sym);
@@ -388,6 +388,10 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
         if (std::string notice = store->notice(); !notice.empty())
             SDL_SetWindowTitle(window->window, ("gamepack \xE2\x80\x94 " + notice).c_str());
         engine.setDrawer(window->drawer.get());
+        SDL_Window* sdl = window->window;
+        services.setFullScreenHandler([sdl](bool on) {
+            SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        });
     }
     if (window && !o.mute) {
         if (auto mixer = openMixerOutput())

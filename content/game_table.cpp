@@ -17,7 +17,10 @@
 #include "content/ui_kit.h"
 #include "content/walker/scenes.h"
 #include "content/words/scenes.h"
+#include "platform/download.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
 #include "shell/navigation.h"
@@ -27,14 +30,34 @@ namespace content {
 
 namespace {
 
-void addPlaceholder(gp::SceneList& list, const char* name) {
-    list.add(name, [name] { buildPlaceholder(name); });
-}
-
 // The picture games' chain of menus.
 void addPictureMenus(gp::SceneList& list) {
     for (const char* n : {"menu", "submenu", "subsubmenu"})
         list.add(n, [n] { buildPictureMenu(n); });
+}
+
+std::function<std::string()> counted(const char* key, int minus, const char* what) {
+    return [key, minus, what]() -> std::string {
+        const int n = gp::Prefs::getInt(key) - minus;
+        return n > 0 ? std::to_string(n) + what : "";
+    };
+}
+
+// Wins over every pipe board of the three modes (each board counts under its scene's name).
+std::string pipeWins() {
+    static const char* sizes[] = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
+                                  "5x10", "6x11", "6x12", "7x13", "8x15"};
+    int n = 0;
+    for (const char* s : sizes)
+        for (const char* mode : {"", "2", "3"}) n += gp::Prefs::getInt(std::string(s) + mode);
+    return n > 0 ? std::to_string(n) + (n == 1 ? " board won" : " boards won") : "";
+}
+
+std::string walkerLevels() {
+    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
+    int n = std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
+            std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11);
+    return n > 0 ? std::to_string(n) + (n == 1 ? " level done" : " levels done") : "";
 }
 
 }  // namespace
@@ -46,33 +69,43 @@ const GameTable& games() {
          .caption = "Pipes",
          .color = kAccent,
          .addScenes = addPipeScenes,
-         .opens = "pmenu"},
+         .opens = "pmenu",
+         .glyph = "glyph_2614.png",
+         .progress = pipeWins},
         {.name = "2048",
          .caption = "2048",
          .color = kOrange,
          .addScenes = add2048Scenes,
-         .opens = "2048"},
+         .opens = "2048",
+         .glyph = "glyph_1f3b2.png",
+         .progress = counted("HighScore", 0, " best")},
         {.name = "barrel",
          .caption = "Barrels",
          .color = kRed,
          .addScenes = addBarrelScenes,
-         .opens = "barrelmenu"},
+         .opens = "barrelmenu",
+         .glyph = "glyph_1f381.png"},
         {.name = "ants",
          .caption = "Ant smasher",
          .color = gp::Color::hex(0x8a5527),
          .addScenes = ants::addScenes,
-         .opens = ants::kScene},
+         .opens = ants::kScene,
+         .glyph = "glyph_1f41b.png"},
         {.name = "sliding",
          .caption = "Sliding tiles",
          .color = gp::Color::hex(0x2A9D8F),
          .addScenes = sliding::addScenes,
-         .opens = "sliding"},
+         .opens = "sliding",
+         .glyph = "glyph_1f9f8.png",
+         .progress = counted("123", 0, " easy solved")},
         {.name = "walker",
          .caption = "Walkers",
          .color = kGreen,
          .addScenes = walker::addScenes,
          .opens = walker::kMenu,
-         .pack = walker::kPack},
+         .pack = walker::kPack,
+         .glyph = "glyph_1f34e.png",
+         .progress = walkerLevels},
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
         {.name = "spotdiff",
@@ -80,12 +113,14 @@ const GameTable& games() {
          .color = gp::Color::hex(0x7b5cd6),
          .addScenes = spotdiff::addScenes,
          .opens = spotdiff::kMenu,
-         .pack = spotdiff::kPack},
+         .pack = spotdiff::kPack,
+         .glyph = "glyph_1f526.png"},
         {.name = "menus",
          .caption = "Picture games",
          .color = kInk,
          .addScenes = addPictureMenus,
-         .opens = "menu"},
+         .opens = "menu",
+         .glyph = "glyph_1f4f7.png"},
         {.name = "words",
          .caption = "Words",
          .color = kAccent,
@@ -96,17 +131,21 @@ const GameTable& games() {
                  // The words scene reads which picture to show from the "file" key.
                  auto* names = gp::Engine::current().findObjectOfType<shell::loadSinName>();
                  if (names) names->loadwithFileName("words1");
-             }},
+             },
+         .glyph = "glyph_1f4dd.png"},
         {.name = "shooter",
          .caption = "Shooter",
          .color = gp::Color::hex(0xE8402F),
          .addScenes = shooter::addScenes,
-         .opens = "shootermenu"},
+         .opens = "shootermenu",
+         .glyph = "glyph_1f388.png"},
         {.name = "bottles",
          .caption = "Bottle shot",
          .color = gp::Color::hex(0xE63946),
          .addScenes = bottles::addScenes,
-         .opens = bottles::kScene},
+         .opens = bottles::kScene,
+         .glyph = "glyph_26bd.png",
+         .progress = counted("highestscore", 0, " best levels")},
         {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
     };
     return table;
@@ -157,12 +196,42 @@ std::vector<gp::ScenePack> packScenes(const GameTable& table) {
         }
         g.addScenes(listOf(g.pack.empty() ? kDefaultPack : g.pack));
     }
+    // After the games, so their build indices stay where they were.
+    listOf(kDefaultPack).add("settings", buildSettings);
     for (auto& p : packs) p.scenes = withBackKeyDialogs(p.scenes);
     return packs;
 }
 
 gp::SceneList gamepackScenes() {
     return packScenes(games()).front().scenes;
+}
+
+void scrollGrid::update() {
+    auto* rect = getComponent<gp::UiRect>();
+    if (!rect) return;
+    if (!placed_) {
+        base_ = rect->anchoredPosition();
+        placed_ = true;
+    }
+    gp::Input& in = engine().input();
+    const gp::vec2 p = in.pointerPosition();
+    if (in.pointerDown()) last_ = p;
+    if (in.pointerHeld()) {
+        offset = std::clamp(offset + (p.y - last_.y), 0.f, range);
+        last_ = p;
+    }
+    rect->setAnchoredPosition({base_.x, base_.y + offset});
+    // Tiles that leave the view shrink away, so none covers the title or the buttons below.
+    const float top = kit::kScreenHeight - viewTop, bottom = top - viewHeight;
+    for (int i = 0; i < transform().childCount(); ++i) {
+        gp::Transform* t = transform().child(i);
+        auto* r = t->gameObject()->getComponent<gp::UiRect>();
+        if (!r) continue;
+        const float cy = gp::screenRect(t->gameObject()).center().y;
+        const float half = r->sizeDelta.y / 2;
+        const bool inside = cy + half <= top + 1 && cy - half >= bottom - 1;
+        t->setLocalScale(gp::vec3(inside ? 1.f : 0.f));
+    }
 }
 
 void buildMainMenu(const GameTable& table) {
@@ -185,17 +254,26 @@ void buildMainMenu(const GameTable& table) {
               .fontSize = 56,
               .color = kGrey});
 
-    // Two columns of game buttons between the title and the buttons along the bottom.
+    // Tiles in three columns between the title and the buttons along the bottom; a table too
+    // long for the space scrolls (drag the grid up and down).
     std::vector<const GameEntry*> shown;
     for (const GameEntry& g : table)
         if (!g.caption.empty()) shown.push_back(&g);
-    const int rows = static_cast<int>((shown.size() + 1) / 2);
-    const float cellH = rows > 6 ? std::max(90.f, 1080.f / rows - 20) : 150;
+    const gp::vec2 tile{320, 260};
+    const float viewTop = kBannerStrip + 320, viewH = 1100;
+    const int rows = static_cast<int>((shown.size() + 2) / 3);
+    const float gridH = std::max(viewH, rows * tile.y + (rows - 1) * 20.f);
     gp::GridLayoutGroup* games = grid(c, {.name = "Games",
-                                          .place = top({1000, 1100}, kBannerStrip + 330),
-                                          .cellSize = {480, cellH},
-                                          .spacing = {40, 20},
-                                          .columns = 2});
+                                          .place = top({1000, gridH}, viewTop),
+                                          .cellSize = tile,
+                                          .spacing = {20, 20},
+                                          .columns = 3});
+    if (gridH > viewH) {
+        auto* scroll = games->gameObject()->addComponent<scrollGrid>();
+        scroll->range = gridH - viewH;
+        scroll->viewTop = viewTop;
+        scroll->viewHeight = viewH;
+    }
     for (const GameEntry* g : shown) {
         std::function<void()> open = g->open;
         std::string binding = "open " + g->name;
@@ -207,14 +285,41 @@ void buildMainMenu(const GameTable& table) {
                 if (ref) ref->ChangeScene(scene);
             };
         }
-        gp::Button* b = button(&games->transform(),
-                               {.name = "Go " + g->name,
-                                .place = {.anchor = {0, 1}, .size = {480, cellH}},
-                                .caption = g->caption,
-                                .color = g->color,
-                                .fontSize = static_cast<int>(std::min(cellH * 0.42f, 60.f)),
-                                .onClick = open,
-                                .binding = binding});
+        gp::Button* b = button(&games->transform(), {.name = "Go " + g->name,
+                                                     .place = {.anchor = {0, 1}, .size = tile},
+                                                     .caption = g->caption,
+                                                     .color = g->color,
+                                                     .fontSize = 36,
+                                                     .radius = 36});
+        if (open) b->onClick.addListener(open, binding);
+        gp::Transform* t = &b->gameObject()->transform();
+        // The caption (child 0) sits under the picture, the progress line under the caption.
+        if (auto* r = t->child(0)->gameObject()->getComponent<gp::UiRect>()) {
+            r->anchorMin = r->anchorMax = {0.5f, 0};
+            r->pivot = {0.5f, 0};
+            r->sizeDelta = {tile.x - 16, 60};
+            r->setAnchoredPosition({0, 62});
+        }
+        gp::GameObject* pic = element("Picture", t, at({0, 52}, {130, 130}));
+        auto* img = pic->addComponent<gp::Image>();
+        img->preserveAspect = true;
+        if (!g->glyph.empty())
+            if (auto tex =
+                    gp::ImageDownloads::current().loadNow(gp::picturePath("glyphs/" + g->glyph)))
+                img->sprite = gp::Sprite::fromTexture(tex);
+        if (!img->sprite) {
+            // No picture file: a light disc in the tile's colour.
+            auto tex = std::make_shared<gp::Texture>(130, 130, gp::Color::clear());
+            tex->fillCircle(65, 65, 60, gp::Color{1, 1, 1, 0.35f});
+            img->sprite = gp::Sprite::fromTexture(tex);
+        }
+        const std::string progress = g->progress ? g->progress() : "";
+        label(t, {.name = "Progress",
+                  .place = bottom({tile.x - 16, 44}, 16),
+                  .text = progress,
+                  .fontSize = 30,
+                  .color = gp::Color{1, 1, 1, 0.85f},
+                  .wrap = false});
         if (ownPack && !open) {
             // A game in a pack of its own opens like another app: the pack's `opens` scene, or
             // its build index 0.
@@ -224,9 +329,10 @@ void buildMainMenu(const GameTable& table) {
         }
     }
 
-    // One row along the bottom, 40 px apart.
+    // Along the bottom, clear of the back button in the corner: start and quit, and more games
+    // above them.
     button(c, {.name = "StartScreen",
-               .place = {.anchor = {0, 0}, .size = {280, 110}, .pos = {190, 80}},
+               .place = {.anchor = {0, 0}, .size = {280, 110}, .pos = {540, 80}},
                .caption = "Start",
                .color = kGrey,
                .fontSize = 48,
@@ -234,15 +340,26 @@ void buildMainMenu(const GameTable& table) {
         ->gameObject()
         ->addComponent<shell::exitf30>();
     button(c, {.name = "Quit",
-               .place = {.anchor = {0, 0}, .size = {280, 110}, .pos = {890, 80}},
+               .place = {.anchor = {0, 0}, .size = {240, 110}, .pos = {900, 80}},
                .caption = "Quit",
                .color = kRed,
                .fontSize = 48,
                .radius = 36})
         ->gameObject()
         ->addComponent<shell::exit30>();
+    button(c, {.name = "Settings",
+               .place = {.anchor = {0, 0}, .size = {240, 110}, .pos = {900, 230}},
+               .caption = "Settings",
+               .color = kInk,
+               .fontSize = 44,
+               .radius = 36,
+               .onClick =
+                   [ref] {
+                       if (ref) ref->ChangeScene("settings");
+                   },
+               .binding = "ChngSin.ChangeScene(settings)"});
     button(c, {.name = "MoreGames",
-               .place = {.anchor = {0, 0}, .size = {340, 110}, .pos = {540, 80}},
+               .place = {.anchor = {0, 0}, .size = {340, 110}, .pos = {540, 230}},
                .caption = "More games",
                .color = kGreen,
                .fontSize = 44,

@@ -45,6 +45,10 @@ struct GameEntry {
     std::string pack = kDefaultPack;
     /// Optional: what the menu button does instead of opening `opens`.
     std::function<void()> open{};
+    /// Optional: the tile's picture, a file of assets/pictures/glyphs (a colour emoji glyph).
+    std::string glyph{};
+    /// Optional: the player's progress as the tile shows it ("Best 512"); empty shows nothing.
+    std::function<std::string()> progress{};
 };
 
 using GameTable = std::vector<GameEntry>;
@@ -60,7 +64,23 @@ std::vector<gp::ScenePack> packScenes(const GameTable& table);
 /// The default pack's scene list of the shipped games.
 gp::SceneList gamepackScenes();
 
-/// Builds the main menu: one button per table entry with a caption.
+/// The main menu's grid when its tiles do not fit: a vertical drag moves it within `range`
+/// pixels, and tiles outside the view (`viewTop` pixels below the top, `viewHeight` high) hide.
+class scrollGrid : public gp::Component {
+public:
+    float range = 0;
+    float viewTop = 0;
+    float viewHeight = 0;
+    float offset = 0;
+    void update() override;
+    GP_COMPONENT(scrollGrid, range, viewTop, viewHeight, offset)
+private:
+    bool placed_ = false;
+    gp::vec2 base_{0, 0};
+    gp::vec2 last_{0, 0};
+};
+
+/// Builds the main menu: one tile per table entry with a caption (picture, name, progress).
 void buildMainMenu(const GameTable& table);
 
 }  // namespace content

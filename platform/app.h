@@ -179,6 +179,17 @@ public:
     void setBrowser(std::shared_ptr<BrowserOpener> browser);
     BrowserOpener* browser() const { return browser_.get(); }
 
+    /// Full screen on or off. The desktop host installs the handler that resizes its window;
+    /// without one (headless) only the flag changes.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on) {
+        fullScreen_ = on;
+        if (fullScreenHandler_) fullScreenHandler_(on);
+    }
+    void setFullScreenHandler(std::function<void(bool)> handler) {
+        fullScreenHandler_ = std::move(handler);
+    }
+
     Reachability reachability() const { return reachability_; }
     bool networkReachable() const { return reachability_ != Reachability::NotReachable; }
     void setReachability(Reachability r) { reachability_ = r; }
@@ -231,6 +242,8 @@ public:
     void deliver();
 
 private:
+    bool fullScreen_ = false;
+    std::function<void(bool)> fullScreenHandler_;
     struct Inbox {
         struct Entry {
             uint64_t id;

@@ -1,17 +1,22 @@
 // Shell scenes: terms and intro gate, and the picture games' chain of menus.
 #include "content/shell/scenes.h"
 
+#include <functional>
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "content/sounds.h"
 #include "content/ui_kit.h"
 #include "platform/animation.h"
+#include "platform/app.h"
 #include "platform/drawing.h"
+#include "platform/log.h"
 #include "platform/store.h"
 #include "shell/dialogs.h"
 #include "shell/gate_after_terms.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
+#include "shell/pack_switch.h"
 #include "shell/terms.h"
 #include "shell/webview/sample_web_view.h"
 
@@ -206,8 +211,13 @@ void buildPictureMenu(const char* sceneName) {
 
     if (top) {
         add(canvas, bigButton("WordGrid", {0, 380}, {820, 170}, "Word grid", kAccent, 68), "words");
-        add(canvas, bigButton("SpotDiff", {0, 170}, {820, 170}, "Spot the difference", kOrange, 60),
-            "tmenu");
+        // Spot the difference lives in a pack of its own: the button switches to it.
+        auto* sw = button(canvas, bigButton("SpotDiff", {0, 170}, {820, 170}, "Spot the difference",
+                                            kOrange, 60))
+                       ->gameObject()
+                       ->addComponent<shell::PackSwitch>();
+        sw->packName = "spotdiff";
+        sw->sceneName = "tmenu";
         add(canvas, bigButton("Deeper", {0, -40}, {820, 170}, "Word pictures", kGreen, 64),
             "submenu");
     } else {
@@ -227,39 +237,105 @@ void buildPictureMenu(const char* sceneName) {
                  .fontSize = 56},
                 "words" + std::to_string(n));
         if (!deepest)
-            add(canvas, bigButton("Deeper", {0, -470}, {700, 140}, "Pictures 25-51", kGreen, 56),
+            add(canvas, bigButton("Deeper", {0, -370}, {700, 140}, "Pictures 25-51", kGreen, 56),
                 "subsubmenu");
         // Shown on a tap: its start sends "subsubmenu" to "submenu" and the rest to "menu".
         gp::GameObject* up = gp::createObject("Up", canvas);
         up->addComponent<shell::loadImages>();
         up->setActive(false);
         gp::Ref<gp::GameObject> upRef = up;
-        ButtonDef b = bigButton("UpButton", {0, -630}, {700, 140}, "Up one menu", kOrange, 56);
+        ButtonDef b = bigButton("UpButton", {0, -530}, {700, 140}, "Up one menu", kOrange, 56);
         b.onClick = [upRef] {
             if (upRef) upRef->setActive(true);
         };
         b.binding = "Up.setActive(true)";
         button(canvas, b);
     }
-    add(canvas, bigButton("Home", {0, -790}, {700, 140}, "Main menu", kAccent, 56), "mainmenu");
+    add(canvas, bigButton("Home", {0, -690}, {700, 140}, "Main menu", kAccent, 56), "mainmenu");
     confirmDialog(canvas);
 }
 
-void buildPlaceholder(const char* sceneName) {
+void buildSettings() {
     gp::Transform* canvas = screen();
     gp::GameObject* nav = gp::createObject("Navigation", canvas);
     gp::Ref<shell::loadScene> ref = nav->addComponent<shell::loadScene>();
     label(canvas, {.name = "Title",
-                   .place = kit::top({1000, 180}, 200),
-                   .text = std::string("\"") + sceneName + "\"",
-                   .fontSize = 100,
+                   .place = kit::top({1000, 180}, kBannerStrip + 60),
+                   .text = "Settings",
+                   .fontSize = 110,
                    .bold = true});
-    label(canvas, {.name = "Note",
-                   .place = kit::top({900, 260}, 420),
-                   .text = "This menu is waiting for its games. They arrive in a later update.",
-                   .fontSize = 54,
-                   .color = kGrey});
-    ButtonDef home = bigButton("Home", {0, 200}, {820, 160}, "Main menu", kAccent, 68);
+
+    // A button whose caption shows the setting it flips.
+    auto toggleRow = [canvas](const std::string& name, float y, std::function<bool()> get,
+                              std::function<void(bool)> set, const std::string& what) {
+        auto caption = [what](bool on) { return what + (on ? ": On" : ": Off"); };
+        gp::Button* b =
+            button(canvas, bigButton(name, {0, y}, {820, 170}, caption(get()), kAccent, 64));
+        gp::Ref<gp::Text> text =
+            b->gameObject()->transform().child(0)->gameObject()->getComponent<gp::Text>();
+        b->onClick.addListener(
+            [get, set, caption, text] {
+                set(!get());
+                if (text) text->text = caption(get());
+            },
+            name + ".toggle");
+    };
+    toggleRow("Sound", 420, sounds::soundOn, sounds::setSoundOn, "Sound");
+    toggleRow(
+        "FullScreen", 210, [] { return gp::AppServices::current().fullScreen(); },
+        [](bool on) { gp::AppServices::current().setFullScreen(on); }, "Full screen");
+
+    gp::Text* done = label(canvas, {.name = "ResetDone",
+                                    .place = at({0, -120}, {900, 80}),
+                                    .text = "All progress has been reset.",
+                                    .fontSize = 44,
+                                    .color = kGreen,
+                                    .bold = true});
+    done->gameObject()->setActive(false);
+    gp::Ref<gp::GameObject> doneRef = done->gameObject();
+
+    // "Reset all progress" asks first; the terms and the sound setting stay as they are.
+    Card confirm = card(canvas, {.name = "ResetConfirm", .size = {900, 700}, .sortingOrder = 30});
+    gp::Ref<gp::GameObject> confirmRef = confirm.root;
+    label(confirm.card, {.name = "Question",
+                         .place = kit::top({820, 130}, 50),
+                         .text = "Reset all progress?",
+                         .fontSize = 70,
+                         .bold = true});
+    label(confirm.card, {.name = "Note",
+                         .place = kit::top({800, 160}, 190),
+                         .text = "Every win, best score and unlocked level is erased.",
+                         .fontSize = 44,
+                         .color = kGrey});
+    ButtonDef yes = bigButton("Reset", {0, -90}, {600, 140}, "Reset", kRed, 56);
+    yes.onClick = [confirmRef, doneRef] {
+        const int terms = gp::Prefs::getInt("terms");
+        const int soundOff = gp::Prefs::getInt(sounds::kSoundOffKey);
+        gp::Prefs::deleteAll();
+        if (terms) gp::Prefs::setInt("terms", terms);
+        if (soundOff) gp::Prefs::setInt(sounds::kSoundOffKey, soundOff);
+        gp::Log::info("progress reset");
+        if (confirmRef) confirmRef->setActive(false);
+        if (doneRef) doneRef->setActive(true);
+    };
+    yes.binding = "resetProgress";
+    button(confirm.card, yes);
+    ButtonDef no = bigButton("Cancel", {0, -250}, {600, 140}, "Cancel", kGrey, 56);
+    no.onClick = [confirmRef] {
+        if (confirmRef) confirmRef->setActive(false);
+    };
+    no.binding = "ResetConfirm.setActive(false)";
+    button(confirm.card, no);
+
+    ButtonDef reset =
+        bigButton("ResetProgress", {0, 0}, {820, 170}, "Reset all progress", kRed, 60);
+    reset.onClick = [confirmRef] {
+        if (confirmRef) confirmRef->setActive(true);
+    };
+    reset.binding = "ResetConfirm.setActive(true)";
+    button(canvas, reset);
+
+    ButtonDef home = bigButton("Home", {0, -600}, {700, 150}, "Main menu", kAccent, 60);
     home.onClick = [ref] {
         if (ref) ref->loadSceneWithName("mainmenu");
     };

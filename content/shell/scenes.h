@@ -9,6 +9,6 @@ void buildStartScene();
 /// "menu" (the picture games), "submenu" and "subsubmenu" (the word pictures in two pages), each
 /// with its way up and back to the main menu.
 void buildPictureMenu(const char* sceneName);
-/// A menu whose game has not arrived yet: its name, a note and the way back.
-void buildPlaceholder(const char* sceneName);
+/// "settings": sound and full screen on or off, and resetting all progress behind a confirm.
+void buildSettings();
 }  // namespace content

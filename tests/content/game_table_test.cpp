@@ -7,6 +7,7 @@
 #include "content/ui_kit.h"
 #include "platform/headless.h"
 #include "platform/log.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 
 namespace {
@@ -127,4 +128,38 @@ TEST(GameTable, GameInAPackOfItsOwnGetsItsOwnIndicesAndItsButtonSwitchesPack) {
     ASSERT_TRUE(host.stepUntil([&] { return host.engine().packName() == "spots"; }, 10));
     EXPECT_EQ(host.engine().activeSceneIndex(), 0);
     EXPECT_NE(host.engine().find("spots menu marker"), nullptr);
+}
+
+TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
+    gp::HeadlessHost host;
+    gp::Prefs::deleteAll();
+    gp::Prefs::setInt("HighScore", 512);
+    gp::Prefs::setInt("4x4", 2);
+    gp::Prefs::setInt("5x93", 1);
+    gp::Prefs::setInt("lvlcomplete", 4);  // walker levels 1 to 3 done
+    gp::Prefs::setInt("lvlcomplete2", 11);
+    host.setScenes(content::gamepackScenes());
+    ASSERT_TRUE(host.load("mainmenu"));
+    host.step(2);
+    auto progressOf = [&](const std::string& game) {
+        gp::GameObject* tile = host.engine().find("Go " + game);
+        EXPECT_NE(tile, nullptr) << game;
+        if (!tile) return std::string("?");
+        for (int i = 0; i < tile->transform().childCount(); ++i) {
+            gp::GameObject* c = tile->transform().child(i)->gameObject();
+            if (c->name == "Picture") {
+                auto* img = c->getComponent<gp::Image>();
+                EXPECT_TRUE(img && img->sprite) << game << " has a picture";
+            }
+            if (c->name == "Progress") return c->getComponent<gp::Text>()->text;
+        }
+        ADD_FAILURE() << game << " has no progress line";
+        return std::string("?");
+    };
+    EXPECT_EQ(progressOf("2048"), "512 best");
+    EXPECT_EQ(progressOf("pipe"), "3 boards won");
+    EXPECT_EQ(progressOf("walker"), "3 levels done");
+    EXPECT_EQ(progressOf("sliding"), "");  // nothing solved yet shows nothing
+    for (const content::GameEntry& g : content::games())
+        if (!g.caption.empty()) progressOf(g.name);
 }
