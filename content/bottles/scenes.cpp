@@ -255,8 +255,8 @@ Ui buildUi() {
                          .alignment = gp::TextAnchor::MiddleLeft});
     ui.hint = label(c, {.name = "Hint",
                         .place = top({980, 120}, row + 170),
-                        .text = "Drag the ball next to the grey ball, then let go: it springs "
-                                "away from it. Break the box!",
+                        .text = "Touch the ball and drag it a little to the right, up or down "
+                                "to aim, then let go: the spring flings it. Break the box!",
                         .fontSize = 40,
                         .color = kInk});
     gp::Button* gotIt = button(c, {.name = "GotIt",

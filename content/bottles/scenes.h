@@ -11,8 +11,8 @@ inline constexpr const char* kScene = "bottles";
 /// How the ball's launch is set up in the scene (the physics flies the shot).
 struct Launch {
     /// The ball is pushed away from the second ball while they are closer than this.
-    float reach = 9;
-    float spring = 30;
+    float reach = 27;
+    float spring = 3.4f;
     float ballRadius = 1.2f;
     float secondRadius = 0.6f;
 };
