@@ -360,9 +360,10 @@ void build() {
                                             .size = {460, 110},
                                             .pos = {60, -(kBannerStrip + 20)}},
                                   .text = "High Score: 0",
-                                  .fontSize = 52,
+                                  .fontSize = 42,
                                   .color = kWhite,
                                   .bold = true,
+                                  .wrap = false,
                                   .alignment = gp::TextAnchor::MiddleLeft});
     panel(hud, {.name = "HealthFrame",
                 .place = {.anchor = {0, 1},

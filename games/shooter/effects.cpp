@@ -47,7 +47,8 @@ void muzzleFlash::lateUpdate() {
 void burstText::update() {
     auto* text = getComponent<gp::Text>();
     tomatoManager* manager = tomatoManager::tomatoinstance.get();
-    int count = manager ? manager->count : 0;
+    // Bursts after the win go on counting in the manager; the caption stops at the goal.
+    int count = manager ? std::min(manager->count, tomatoManager::winCount) : 0;
     if (!text || count == shown) return;
     shown = count;
     text->text =

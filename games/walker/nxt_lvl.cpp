@@ -1,6 +1,7 @@
 // Pickups count once each: a pickup that is already going takes no second touch.
 #include "games/walker/nxt_lvl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/store.h"
@@ -26,10 +27,11 @@ void nxtLvl::onTriggerEnter(gp::Collider&) {
     engine().destroy(gameObject());
 }
 
+// Levels hold more pickups than the goal; the caption stops at the goal.
 void btText::update() {
     if (auto* text = getComponent<gp::Text>())
-        text->text =
-            "Pickups: " + std::to_string(nxtLvl::bt) + " / " + std::to_string(nxtLvl::winCount);
+        text->text = "Pickups: " + std::to_string(std::min<int>(nxtLvl::bt, nxtLvl::winCount)) +
+                     " / " + std::to_string(nxtLvl::winCount);
 }
 
 }  // namespace games::walker

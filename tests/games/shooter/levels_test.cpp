@@ -73,6 +73,11 @@ TEST(ShooterLevels, EveryLevelIsWonWithinAMinuteOfTapping) {
         EXPECT_TRUE(level.won());
         EXPECT_GE(level.manager()->count, tomatoManager::winCount);
         EXPECT_LT(level.host.engine().time(), 60);
+        // Targets burst behind the open panel still count, but the caption stops at the goal.
+        level.manager()->count = tomatoManager::winCount + 2;
+        level.host.step();
+        EXPECT_EQ(level.host.engine().find("BurstText")->getComponent<gp::Text>()->text,
+                  "Bursts: 16 / 16");
     }
 }
 

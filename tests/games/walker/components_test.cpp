@@ -268,6 +268,7 @@ struct PickupField {
     gp::HeadlessHost host;
     GameObject* panel = nullptr;
     GameObject* sweeper = nullptr;
+    gp::Text* caption = nullptr;
     /// `count` pickups in a row at x = 1, 2, ...; a held body with two colliders sweeps them.
     explicit PickupField(int count, int stored = 0, int index = 14) {
         gp::Prefs::setInt("lvlcomplete2", stored);
@@ -281,6 +282,8 @@ struct PickupField {
                 s->radius = 0.2f;
                 p->addComponent<gw::nxtLvl>()->winPanl = panel;
             }
+            caption = object("Caption", {0, 0, 0})->addComponent<gp::Text>();
+            caption->gameObject()->addComponent<gw::btText>();
             sweeper = object("Sweeper", {0, 0, 0});
             sweeper->addComponent<gp::Rigidbody>()->isKinematic = true;
             // Two overlapping colliders: both touch each pickup in the same step.
@@ -316,6 +319,8 @@ TEST(Pickups, TheFortyNinthWinsAndSavesProgress) {
     f.sweepTo(50.5f);
     EXPECT_TRUE(f.panel->activeSelf());  // and every later one
     EXPECT_EQ(gp::Prefs::getInt("lvlcomplete2"), 15);
+    f.host.step();
+    EXPECT_EQ(f.caption->text, "Pickups: 49 / 49");  // the caption stops at the goal
     int left = 0;
     for (GameObject* o : f.host.engine().objects())
         if (o->name == "Pickup") ++left;
