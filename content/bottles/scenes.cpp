@@ -255,8 +255,8 @@ Ui buildUi() {
                          .alignment = gp::TextAnchor::MiddleLeft});
     ui.hint = label(c, {.name = "Hint",
                         .place = top({980, 120}, row + 170),
-                        .text = "Touch the ball and drag it a little to the right, up or down "
-                                "to aim, then let go: the spring flings it. Break the box!",
+                        .text = "Touch the ball, drag it a little right, up or down to aim, and "
+                                "let go. Break the box!",
                         .fontSize = 40,
                         .color = kInk});
     gp::Button* gotIt = button(c, {.name = "GotIt",
