@@ -13,6 +13,7 @@
 #include "app/audio.h"
 #include "app/draw.h"
 #include "app/dump.h"
+#include "app/output_paths.h"
 #include "app/pacing.h"
 #include "app/replay.h"
 #include "platform/app.h"
@@ -351,6 +352,10 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
     // The store outlives the engine: components may still write to it while the engine
     // destroys the last scene.
     std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    if (std::string clash = outputClash(o, storePath(dataDir)); !clash.empty()) {
+        err << "gamepack: " << clash << "\n";
+        return 2;
+    }
     std::unique_ptr<Store> store = openSqliteStore(storePath(dataDir));
     Engine engine;
     installServices(engine);
@@ -379,6 +384,9 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
     if (!o.windowless()) {
         window = std::make_unique<Window>();
         if (!window->open(o.width, o.height, err)) return 1;
+        // Saving off for this run (another instance, an unwritable folder): the title says so.
+        if (std::string notice = store->notice(); !notice.empty())
+            SDL_SetWindowTitle(window->window, ("gamepack \xE2\x80\x94 " + notice).c_str());
         engine.setDrawer(window->drawer.get());
         SDL_Window* sdl = window->window;
         services.setFullScreenHandler([sdl](bool on) {

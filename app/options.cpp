@@ -7,8 +7,19 @@
 
 namespace gp::app {
 
+namespace {
+// Digits only, with a leading minus when allowed: no spaces, no plus sign, no base prefixes.
+bool plainDigits(const std::string& s, bool minus) {
+    size_t start = minus && !s.empty() && s[0] == '-' ? 1 : 0;
+    if (start >= s.size()) return false;
+    for (size_t i = start; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+}  // namespace
+
 bool parseInteger(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
+    if (!plainDigits(s, lo < 0)) return false;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
@@ -20,7 +31,7 @@ bool parseInteger(const std::string& s, long long lo, long long hi, long long& o
 namespace {
 
 bool parseU64(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-') return false;
+    if (!plainDigits(s, false)) return false;
     char* end = nullptr;
     errno = 0;
     unsigned long long v = std::strtoull(s.c_str(), &end, 10);
@@ -35,6 +46,8 @@ bool parseSeconds(const std::string& s, double& out) {
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
     if (errno || *end || !std::isfinite(v) || v <= 0 || v > 1) return false;
+    // The frame time is used as a float: it must still be above 0 as one.
+    if (static_cast<float>(v) <= 0) return false;
     out = v;
     return true;
 }

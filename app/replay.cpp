@@ -1,5 +1,7 @@
 // Replay files: strict parsing with line numbers, playback into the input queue, recording.
 #include "app/replay.h"
+
+#include <sys/stat.h>
 #include "app/options.h"
 
 #include <cerrno>
@@ -54,6 +56,8 @@ std::string fmt(float v) {
     return o.str();
 }
 
+constexpr uint64_t kMaxReplayBytes = 64ull << 20;
+
 }  // namespace
 
 ReplayParse parseReplay(const std::string& text) {
@@ -69,6 +73,7 @@ ReplayParse parseReplay(const std::string& text) {
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.find('\0') != std::string::npos) return fail("a NUL byte in the line");
         std::string line = raw;
         // A click path may hold any character but '#'; the comment starts there.
         auto hash = line.find('#');
@@ -130,16 +135,29 @@ ReplayParse parseReplay(const std::string& text) {
 }
 
 ReplayParse loadReplay(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto refuse = [&](const std::string& why) {
         ReplayParse r;
         r.errorLine = 1;
-        r.error = "replay line 1: cannot read " + path;
+        r.error = "replay line 1: cannot read " + path + why;
         return r;
+    };
+    // A regular file or a pipe; a folder or a device (/dev/zero) is not a replay.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return refuse("");
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return refuse(": not a regular file or a pipe");
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxReplayBytes)
+        return refuse(": larger than 64 MB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("");
+    // Read in pieces, so a pipe that never ends stops at the cap as well.
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxReplayBytes) return refuse(": larger than 64 MB");
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseReplay(ss.str());
+    return parseReplay(text);
 }
 
 std::string formatReplayEvent(const ReplayEvent& e) {

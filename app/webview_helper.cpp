@@ -23,6 +23,10 @@ GRegex* g_hook = nullptr;
 int g_margins[4] = {0, 0, 0, 0};  // left, top, right, bottom in game pixels
 int g_screen[2] = {1080, 1920};
 int g_frame[4] = {0, 0, 0, 0};  // the game's screen on the desktop: x, y, width, height
+// The page the game asked for. The view follows no other navigation: the target of every
+// navigation goes to the game first (CallOnStarted), which sends foreign pages to the browser.
+std::string g_allowed;
+bool g_loadPending = false;  // the next plain navigation is the game's own load
 
 using gp::webview_protocol::escapeField;
 using gp::webview_protocol::unescapeField;
@@ -93,7 +97,6 @@ void place() {
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
     const char* uri = webkit_web_view_get_uri(view);
     std::string u = uri ? uri : "";
-    if (event == WEBKIT_LOAD_STARTED) sendLine("CallOnStarted", u);
     if (event == WEBKIT_LOAD_FINISHED) sendLine("CallOnLoaded", u);
     sendState();
 }
@@ -113,7 +116,9 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         if (status >= 400) sendLine("CallOnHttpError", std::to_string(status));
         return FALSE;
     }
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
     auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -129,7 +134,20 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
-    return FALSE;
+    // The target, not the view's current address: for a link or a script the page starts, the
+    // current address is still the game's page.
+    std::string target = uri;
+    bool ownLoad =
+        type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && g_loadPending &&
+        webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER;
+    if (ownLoad) {
+        g_loadPending = false;
+        g_allowed = target;  // as WebKit writes it
+    }
+    sendLine("CallOnStarted", target);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target == g_allowed) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
 }
 
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
@@ -187,19 +205,29 @@ void handle(const std::vector<std::string>& f) {
     } else if (m == "LoadURL" && n == 2) {
         // Only web pages and local files; anything else the page could ask for is refused.
         if (f[1].rfind("http://", 0) == 0 || f[1].rfind("https://", 0) == 0 ||
-            f[1].rfind("file://", 0) == 0)
+            f[1].rfind("file://", 0) == 0) {
+            g_allowed = f[1];
+            g_loadPending = true;
             webkit_web_view_load_uri(g_view, f[1].c_str());
-        else
+        } else {
             sendLine("CallOnError", "refused address: " + f[1]);
+        }
     } else if (m == "LoadHTML" && n == 3) {
+        g_allowed = f[2].empty() ? "about:blank" : f[2];
+        g_loadPending = true;
         webkit_web_view_load_html(g_view, f[1].c_str(), f[2].empty() ? nullptr : f[2].c_str());
     } else if (m == "EvaluateJS" && n == 2) {
         webkit_web_view_evaluate_javascript(g_view, f[1].c_str(), -1, nullptr, nullptr, nullptr,
                                             nullptr, nullptr);
-    } else if (m == "GoBack") {
-        webkit_web_view_go_back(g_view);
-    } else if (m == "GoForward") {
-        webkit_web_view_go_forward(g_view);
+    } else if (m == "GoBack" || m == "GoForward") {
+        // History holds only pages the game loaded; the target becomes the allowed page.
+        WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(g_view);
+        WebKitBackForwardListItem* item = m == "GoBack"
+                                              ? webkit_back_forward_list_get_back_item(list)
+                                              : webkit_back_forward_list_get_forward_item(list);
+        if (!item) return;
+        g_allowed = webkit_back_forward_list_item_get_uri(item);
+        webkit_web_view_go_to_back_forward_list_item(g_view, item);
     } else if (m == "SetURLPattern" && n == 4) {
         for (GRegex** re : {&g_allow, &g_deny, &g_hook})
             if (*re) g_regex_unref(*re), *re = nullptr;

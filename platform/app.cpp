@@ -85,21 +85,6 @@ std::optional<std::string> localPathOf(const std::string& url) {
     return url;
 }
 
-std::string fileUrl(const std::string& absPath) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : absPath) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 fs::path resolved(const std::string& p) {
     std::error_code ec;
     fs::path abs = fs::absolute(fs::path(p), ec);
@@ -120,6 +105,21 @@ bool ownerGone(Object* owner) {
 }
 
 }  // namespace
+
+std::string fileUrl(const std::string& absPath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : absPath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 // ---- Browser ----
 
@@ -232,8 +232,17 @@ void AppServices::quit() {
 }
 
 bool AppServices::openUrl(const std::string& url) {
-    if (!isWebAddress(url)) {
-        Log::error("Refused to open \"" + url + "\" in the browser: only http and https addresses");
+    // Web pages, and the game's own pages among its assets or data; nothing else.
+    bool ownPage = false;
+    if (startsWithNoCase(url, "file://")) {
+        auto local = localPathOf(url);
+        ownPage = local && (isInside(*local, assetFolder_) || isInside(*local, dataFolder_));
+        for (unsigned char c : url)
+            if (c <= 0x20 || c == 0x7f) ownPage = false;
+    }
+    if (!isWebAddress(url) && !ownPage) {
+        Log::error("Refused to open \"" + url +
+                   "\" in the browser: only http and https addresses and the game's own pages");
         return false;
     }
     if (!browser_) {
@@ -241,6 +250,15 @@ bool AppServices::openUrl(const std::string& url) {
         return false;
     }
     return browser_->open(url);
+}
+
+void AppServices::setDataFolder(std::string dir) {
+    std::error_code ec;
+    if (!dir.empty() && fs::path(dir).is_relative()) {
+        fs::path abs = fs::absolute(fs::path(dir), ec);
+        if (!ec) dir = abs.lexically_normal().string();
+    }
+    dataFolder_ = std::move(dir);
 }
 
 void AppServices::setBrowser(std::shared_ptr<BrowserOpener> browser) {

@@ -156,6 +156,10 @@ private:
 
 enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
 
+/// The file:// address of an absolute path: every byte but letters, digits, "-._~" and "/"
+/// percent-encoded in upper-case hex (a browser engine keeps such an address as it is).
+std::string fileUrl(const std::string& absPath);
+
 /// The app's view of the outside world, one per engine (engine.service<AppServices>()).
 /// Finished web requests are handed to their callbacks between frames, on the game thread.
 class AppServices : public FrameService {
@@ -169,7 +173,8 @@ public:
     /// Ends the app: the host runs every app-quit entry point and ends its loop.
     void quit();
 
-    /// Opens an http(s) address in the system browser; anything else is refused and logged.
+    /// Opens an http(s) address, or a file:// address of a page inside the asset or data folder,
+    /// in the system browser; anything else is refused and logged.
     bool openUrl(const std::string& url);
     void setBrowser(std::shared_ptr<BrowserOpener> browser);
     BrowserOpener* browser() const { return browser_.get(); }
@@ -197,7 +202,8 @@ public:
     void setAssetFolder(std::string dir) { assetFolder_ = std::move(dir); }
     /// Writable per-user folder (created when first written).
     const std::string& dataFolder() const { return dataFolder_; }
-    void setDataFolder(std::string dir) { dataFolder_ = std::move(dir); }
+    /// A relative folder is taken from the current directory and kept absolute.
+    void setDataFolder(std::string dir);
 
     /// Whole file, binary safe; nullopt (and an error line) when it cannot be read or lies
     /// outside the asset and data folders.

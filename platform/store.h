@@ -23,6 +23,8 @@ public:
     virtual void deleteAll() = 0;
     /// Every key with its value written as text, sorted by key (for dumps and tools).
     virtual std::vector<std::pair<std::string, std::string>> entries() = 0;
+    /// A line for the player when saving is off for this run (empty while it works).
+    virtual std::string notice() { return {}; }
 };
 
 /// A store that keeps values in memory only (tests, and the fallback when nothing can be written).

@@ -1,10 +1,13 @@
 // The settings store on SQLite: one table of keys to integers or strings, mirrored in memory.
 #include "platform/store_sqlite.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -63,7 +66,10 @@ struct OpenFault {
 class SqliteStore final : public Store {
 public:
     explicit SqliteStore(std::string path) : path_(std::move(path)) { open(); }
-    ~SqliteStore() override { closeDb(); }
+    ~SqliteStore() override {
+        closeDb();
+        if (lockFd_ >= 0) ::close(lockFd_);
+    }
 
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -98,6 +104,8 @@ public:
         if (db_) run(deleteAll_, "erasing all settings");
         values_.clear();
     }
+
+    std::string notice() override { return notice_; }
 
     std::vector<std::pair<std::string, std::string>> entries() override {
         std::vector<std::pair<std::string, std::string>> out;
@@ -134,9 +142,76 @@ private:
         return check(rc, upsert_, "a write");
     }
 
+    // One writer per file: an advisory lock on a file beside it, held while the store lives.
+    // False when another process holds it; any other failure to lock lets the store go on.
+    bool takeLock() {
+        std::error_code ec;
+        fs::path parent = fs::path(path_).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+        std::string lockPath = path_ + ".lock";
+        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd_ < 0) return true;  // a read-only folder: opening finds that out
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        bool held = errno == EWOULDBLOCK;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return !held;
+    }
+
+    // Reads every value without writing anything (another instance owns the file, or it cannot
+    // be written); the store then keeps them in memory. False when nothing could be read.
+    bool readOnly() {
+        values_.clear();
+        for (const char* flags : {"", "?immutable=1"}) {
+            // immutable: a folder that is not writable has no room for the shared-memory file.
+            std::string uri = "file:" + uriPath(path_) + flags;
+            int rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+                rc = load();
+            }
+            closeDb();
+            if (rc == SQLITE_OK) return true;
+            values_.clear();
+        }
+        return false;
+    }
+
+    static std::string uriPath(const std::string& path) {
+        std::string out;
+        static const char* hex = "0123456789ABCDEF";
+        for (unsigned char c : path) {
+            if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out;
+    }
+
     void open() {
+        if (!takeLock()) {
+            bool read = fs::exists(path_) && readOnly();
+            notice_ = "Progress is not saved: another gamepack is using this data folder";
+            Log::error("store: " + path_ + " is in use by another gamepack; " +
+                       (read ? "its settings were read and " : "") +
+                       "settings are kept in memory for this run");
+            return;
+        }
         std::optional<OpenFault> fault = tryOpen();
         if (!fault) return;
+        if (!fault->damaged && fs::exists(path_) && readOnly()) {
+            notice_ = "Progress is not saved: the data folder cannot be written";
+            Log::error("store: cannot write " + path_ + " (" + fault->reason +
+                       "); its settings were read and changes are kept in memory for this run");
+            return;
+        }
         if (fault->damaged) {
             std::string aside;
             if (moveAside(aside)) {
@@ -149,6 +224,7 @@ private:
                 fault->reason += "; " + aside;
             }
         }
+        notice_ = "Progress is not saved: the settings file cannot be used";
         Log::error("store: cannot use " + path_ + " (" + fault->reason +
                    "); settings are kept in memory for this run");
     }
@@ -184,6 +260,9 @@ private:
             if (rc != SQLITE_OK) return openFault(rc, "preparing statements", true);
         }
         if ((rc = load()) != SQLITE_OK) return openFault(rc, "reading the settings", true);
+        // A table that takes no write (an extra required column, a trigger that aborts) would
+        // fail every write of every run: it counts as damaged.
+        if ((rc = probeWrite()) != SQLITE_OK) return openFault(rc, "a test write", true);
 
         // WAL with synchronous NORMAL makes every commit safe from a killed process without a
         // disk flush per write. Both settings belong to the connection, so they are set here.
@@ -195,6 +274,23 @@ private:
         if ((rc = query("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK)
             return openFault(rc, "synchronous mode");
         return std::nullopt;
+    }
+
+    // Writes a test key inside a transaction that is rolled back: the file is left as it was.
+    int probeWrite() {
+        static const std::string key = "gamepack.write-check";
+        int rc = query("BEGIN IMMEDIATE", nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, 0);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(upsert_);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        int rolledBack = query("ROLLBACK", nullptr);
+        return rc != SQLITE_OK ? rc : rolledBack;
     }
 
     int load() {
@@ -238,8 +334,10 @@ private:
     // the file is damaged, when they cannot be trusted.
     OpenFault openFault(int rc, const std::string& step, bool sqlErrorIsDamage = false) {
         int primary = rc & 0xff;
-        bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
-                       (sqlErrorIsDamage && primary == SQLITE_ERROR);
+        bool damaged =
+            primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+            (sqlErrorIsDamage && (primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT ||
+                                  primary == SQLITE_MISMATCH));
         OpenFault fault{damaged, step};
         // A fault found by a check rather than reported by SQLite carries no message of its own.
         if (!db_ || (sqlite3_errcode(db_) & 0xff) == primary) fault.reason += ": " + message(rc);
@@ -297,6 +395,7 @@ private:
     void fallBack(const char* what, int rc) {
         Log::error(std::string("store: ") + what + " to " + path_ + " failed (" + message(rc) +
                    "); settings are kept in memory for the rest of this run");
+        notice_ = "Progress is not saved: the settings file cannot be written";
         closeDb();
     }
 
@@ -314,7 +413,8 @@ private:
         db_ = nullptr;
     }
 
-    std::string path_;
+    std::string path_, notice_;
+    int lockFd_ = -1;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

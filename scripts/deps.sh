@@ -10,7 +10,8 @@ packages=(
   libwebkit2gtk-4.1-dev xdg-utils clang-format fonts-noto-color-emoji
   libcpp-httplib-dev libpng-dev
 )
-if [ "${GP_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# The real web view's test runs its helper on a virtual display.
+packages+=(xvfb xauth)
 # Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).
 packages+=(desktop-file-utils appstream man-db)
 if [ "${GP_PACKAGING:-0}" = 1 ]; then packages+=(dpkg-dev lintian); fi

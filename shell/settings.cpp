@@ -1,6 +1,8 @@
 // The build's page addresses and the one way the shell opens the system browser.
 #include "shell/settings.h"
 
+#include <filesystem>
+
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -17,9 +19,17 @@ std::string spacesEscaped(std::string s) {
 }
 }  // namespace
 
+std::string fileAddress(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path abs = fs::absolute(fs::path(path), ec);
+    if (ec) abs = fs::path(path);
+    return gp::fileUrl(abs.lexically_normal().string());
+}
+
 std::string dataFileAddress(gp::Engine& engine, const std::string& fileName) {
     const std::string& dir = gp::AppServices::of(engine).dataFolder();
-    return spacesEscaped("file://" + dir + "/" + fileName);
+    return fileAddress(dir + "/" + fileName);
 }
 
 std::string policyPageAddress(gp::Engine& engine) {

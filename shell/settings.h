@@ -23,6 +23,9 @@ inline constexpr const char* policyPageSetting = GP_POLICY_URL;
 /// The one address the policy web view may show: the setting when it is an http(s) address,
 /// else the file address of the bundled page once copied to the data folder.
 std::string policyPageAddress(gp::Engine& engine);
+/// The one form a local file's address is built and compared in: the absolute path with "."
+/// and ".." resolved, each byte other than letters, digits, "-._~" and "/" percent-encoded.
+std::string fileAddress(const std::string& path);
 /// The file address that a page copied to the data folder is loaded from.
 std::string dataFileAddress(gp::Engine& engine, const std::string& fileName);
 /// Opens an address in the system browser (http and https only; others are logged and dropped).

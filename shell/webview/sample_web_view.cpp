@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "shell/settings.h"
 
 namespace shell {
 namespace {
@@ -110,17 +111,15 @@ gp::Routine SampleWebView::startView() {
                     gp::Log::error("Policy page not copied: " + src);
                     co_return;
                 }
-                address = spacesEscaped("file://" + dst);
+                address = dataFileAddress(e, name);
             }
         }
     }
     if (address.empty()) co_return;
     if (available) {
         if (webViewObject) webViewObject->LoadURL(address);
-    } else if (address.rfind("file://", 0) == 0) {
-        // Our own copy of the bundled page: safe to hand to the desktop's opener as is.
-        if (auto* browser = app.browser()) browser->open(address);
     } else {
+        // The opener takes web pages and our own copy of the bundled page, nothing else.
         app.openUrl(address);
     }
 }

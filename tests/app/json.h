@@ -34,7 +34,9 @@ struct Value {
 class Reader {
 public:
     explicit Reader(const std::string& text) : t_(text) {}
+    /// Strict: the text must be well-formed UTF-8 with no raw control characters in strings.
     Value parse() {
+        checkUtf8();
         Value v = value();
         space();
         if (i_ != t_.size()) fail("trailing text");
@@ -42,6 +44,28 @@ public:
     }
 
 private:
+    void checkUtf8() {
+        auto byte = [&](size_t k) { return static_cast<unsigned char>(t_[k]); };
+        for (i_ = 0; i_ < t_.size();) {
+            unsigned char c = byte(i_);
+            size_t n = c < 0x80                 ? 1
+                       : c >= 0xC2 && c <= 0xDF ? 2
+                       : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4
+                                                : 0;
+            if (n == 0 || i_ + n > t_.size()) fail("invalid UTF-8");
+            unsigned long cp = n == 1 ? c : c & (0x7F >> n);
+            for (size_t k = 1; k < n; ++k) {
+                if ((byte(i_ + k) & 0xC0) != 0x80) fail("invalid UTF-8");
+                cp = (cp << 6) | (byte(i_ + k) & 0x3F);
+            }
+            static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                fail("invalid UTF-8");
+            i_ += n;
+        }
+        i_ = 0;
+    }
     [[noreturn]] void fail(const std::string& why) {
         throw std::runtime_error("json: " + why + " at " + std::to_string(i_));
     }
@@ -66,6 +90,7 @@ private:
         std::string out;
         while (i_ < t_.size() && t_[i_] != '"') {
             char c = t_[i_++];
+            if (static_cast<unsigned char>(c) < 0x20) fail("raw control character in a string");
             if (c != '\\') {
                 out += c;
                 continue;

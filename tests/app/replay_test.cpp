@@ -2,12 +2,14 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/host.h"
 #include "app/options.h"
@@ -16,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/store.h"
+#include "platform/store_sqlite.h"
 #include "platform/ui.h"
 #include "tests/app/json.h"
 
@@ -198,8 +201,9 @@ TEST(Replay, ParsesEveryKindOfLineWithCommentsAndBlankLines) {
 }
 
 TEST(Replay, AMalformedLineIsReportedWithItsNumber) {
+    using namespace std::string_literals;
     struct Case {
-        const char* badLine;
+        std::string badLine;
         const char* says;
     } cases[] = {
         {"x down 1 2", "frame number"},
@@ -214,9 +218,12 @@ TEST(Replay, AMalformedLineIsReportedWithItsNumber) {
         {"3 touch-begin x 1 2", "bad touch id"},
         {"3 click", "needs an object path"},
         {"1 down 1 2", "comes before"},  // after a line at frame 2
+        {"3 down 1 2\0"s, "NUL byte"},
+        {"3 click a\0b"s, "NUL byte"},
+        {"# a comment \0"s, "NUL byte"},
     };
     for (auto& c : cases) {
-        std::string text = "# header\n2 move 0 0\n\n" + std::string(c.badLine) + "\n5 up 1 1\n";
+        std::string text = "# header\n2 move 0 0\n\n" + c.badLine + "\n5 up 1 1\n";
         auto r = gp::app::parseReplay(text);
         EXPECT_EQ(r.errorLine, 4) << c.badLine;
         EXPECT_NE(r.error.find("replay line 4"), std::string::npos) << r.error;
@@ -230,6 +237,38 @@ TEST(Replay, AMalformedLineIsReportedWithItsNumber) {
     EXPECT_EQ(res.code, 2);
     EXPECT_NE(res.err.find("replay line 2"), std::string::npos) << res.err;
     EXPECT_EQ(std::count(res.err.begin(), res.err.end(), '\n'), 1) << res.err;
+}
+
+TEST(Replay, OnlyARegularFileOrAPipeOfAtMost64MegabytesIsRead) {
+    TempDir dir;
+    std::string big = dir.file("big.txt");
+    {
+        std::ofstream out(big);
+        out << "1 down 1 1\n";
+        fs::resize_file(big, (64ull << 20) + 1);
+    }
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {dir.path.string(), "not a regular file or a pipe"},
+        {"/dev/zero", "not a regular file or a pipe"},
+        {big, "larger than 64 MB"},
+        {dir.file("missing.txt"), "cannot read"},
+    };
+    for (auto& c : cases) {
+        auto r = gp::app::loadReplay(c.path);
+        EXPECT_FALSE(r.ok()) << c.path;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.path << " -> " << r.error;
+    }
+    // A pipe is read to its end.
+    std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "1 down 2 3\n4 up 2 3\n"; });
+    auto piped = gp::app::loadReplay(fifo);
+    writer.join();
+    EXPECT_TRUE(piped.ok()) << piped.error;
+    EXPECT_EQ(piped.events.size(), 2u);
 }
 
 TEST(Replay, ClickAndDragShowInTheDump) {
@@ -341,6 +380,15 @@ TEST(Options, GoodAndBadCommandLines) {
         {{"--frames", "ten"}, false, "--frames"},
         {{"--seed", "1.5"}, false, "--seed"},
         {{"--dt", "0"}, false, "--dt"},
+        {{"--dt", "1e-300"}, false, "--dt"},  // above 0, but 0 as a float
+        {{"--seed", " 1"}, false, "--seed"},
+        {{"--seed", "+1"}, false, "--seed"},
+        {{"--seed", " -1"}, false, "--seed"},
+        {{"--frames", " 5"}, false, "--frames"},
+        {{"--frames", "+5"}, false, "--frames"},
+        {{"--frames", "5 "}, false, "--frames"},
+        {{"--window", "+540x960"}, false, "--window"},
+        {{"--window", "540x 960"}, false, "--window"},
         {{"--mute=yes"}, false, "takes no value"},
         {{"--headless", "--record", "r.txt"}, false, "--record"},
     };
@@ -372,6 +420,70 @@ TEST(Options, GoodAndBadCommandLines) {
     auto list = run({"--list-scenes"});
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out, "pack default\n0 first\n1 second\n");
+}
+
+TEST(Options, OutputsThatWouldOverwriteTheStoreOrTheReplayAreRefused) {
+    TempDir dir;
+    std::string data = dir.file("data");
+    fs::create_directories(data);
+    std::string db = gp::storePath(data);
+    gp::openSqliteStore(db)->setInt("best", 3088);
+    std::string replay = dir.file("r.txt", "# nothing\n");
+    fs::create_symlink(db, dir.file("link.db"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorHas;
+    } cases[] = {
+        {{"--dump", db}, "the settings store"},
+        {{"--dump", data + "/sub/../settings.db"}, "the settings store"},
+        {{"--dump", dir.file("link.db")}, "the settings store"},
+        {{"--screenshot", db + "-wal"}, "journal"},
+        {{"--dump", dir.file("out.json"), "--screenshot", replay, "--replay", replay},
+         "the replay"},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = run(args);
+        SCOPED_TRACE(r.err);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.errorHas), std::string::npos);
+        EXPECT_NE(r.err.find("refusing to overwrite"), std::string::npos);
+    }
+    EXPECT_EQ(slurp(replay), "# nothing\n");
+    EXPECT_FALSE(fs::exists(dir.file("out.json")));
+    EXPECT_EQ(gp::openSqliteStore(db)->getInt("best"), 3088);
+
+    auto fine = run({"--headless", "--data-dir", data, "--dump", dir.file("out.json")});
+    EXPECT_EQ(fine.code, 0) << fine.err;
+}
+
+TEST(Dump, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    TempDir dir;
+    gp::SceneList scenes;
+    scenes.add("first", [] {
+        gp::createObject("bad\xFF name");
+        auto* canvas = gp::createObject("Canvas");
+        canvas->addComponent<gp::Canvas>();
+        auto* label = gp::createObject("label", &canvas->transform());
+        label->addComponent<gp::UiRect>();
+        // A cut sequence, an overlong slash, a surrogate, then good two- and four-byte ones.
+        label->addComponent<gp::Text>()->text =
+            "caf\xC3 \xC0\xAF \xED\xA0\x80 \xC3\xA9\xF0\x9F\x8E\xB2";
+    });
+    std::string out = dir.file("dump.json");
+    auto r = run({"--headless", "--data-dir", dir.path.string(), "--dump", out}, scenes);
+    ASSERT_EQ(r.code, 0) << r.err;
+    testjson::Value dump;
+    ASSERT_NO_THROW(dump = testjson::Reader(slurp(out)).parse());
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_NE(objectAt(dump, "bad" + fffd + " name"), nullptr);
+    auto* label = objectAt(dump, "Canvas/label");
+    ASSERT_NE(label, nullptr);
+    auto* text = componentOf(*label, "Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["fields"]["text"].s, "caf" + fffd + " " + fffd + fffd + " " + fffd + fffd +
+                                               fffd + " \xC3\xA9\xF0\x9F\x8E\xB2");
 }
 
 TEST(AppPacks, PackOptionListsStartsAndDumpsTheNamedPack) {

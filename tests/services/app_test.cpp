@@ -99,6 +99,22 @@ TEST_F(AppFixture, BrowserGetsOnlyWebAddresses) {
     EXPECT_EQ(rec->opened, (std::vector<std::string>{"https://example.com/more?games=1&a=b",
                                                      "HTTP://example.com"}));
 
+    // The game's own pages among its assets or data go too; no other file does.
+    rec->opened.clear();
+    app->setAssetFolder("/opt/gp-assets");
+    app->setDataFolder("/var/gp-data");
+    EXPECT_TRUE(app->openUrl("file:///var/gp-data/policy.html"));
+    EXPECT_TRUE(app->openUrl("file:///opt/gp-assets/a%20page.html"));
+    const char* foreign[] = {"file:///var/gp-data/../gp-other/x.html",
+                             "file:///var/gp-database",
+                             "file:///var/gp-data",
+                             "file://host/var/gp-data/p.html",
+                             "file:///var/gp-data/a b.html",
+                             "/var/gp-data/policy.html"};
+    for (const char* u : foreign) EXPECT_FALSE(app->openUrl(u)) << u;
+    EXPECT_EQ(rec->opened, (std::vector<std::string>{"file:///var/gp-data/policy.html",
+                                                     "file:///opt/gp-assets/a%20page.html"}));
+
     // The real opener starts a program with the address as one argument and does not wait.
     EXPECT_TRUE(SystemBrowser("true").open("https://example.com/$(touch x);rm"));
     Log::clear();

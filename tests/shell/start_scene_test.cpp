@@ -213,6 +213,45 @@ TEST(PolicyRule, OnlyThePolicyPageStaysAnythingElseGoesOutAndTheSceneRestarts) {
     }
 }
 
+TEST(PolicyRule, DataFolderNamesGiveOneCanonicalAddressThatTheViewKeeps) {
+    std::string root = tempDir("names");
+    std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        std::string folder;
+        std::string address;
+    };
+    const Case cases[] = {
+        {root + "/gp-\xC3\xA9", "file://" + root + "/gp-%C3%A9/policy.html"},
+        {root + "/a/../b", "file://" + root + "/b/policy.html"},
+        {root + "/x#y?z", "file://" + root + "/x%23y%3Fz/policy.html"},
+        {root + "/sp ace/./100%", "file://" + root + "/sp%20ace/100%25/policy.html"},
+        {"gp-rel-" + std::to_string(::getpid()),
+         "file://" + cwd + "/gp-rel-" + std::to_string(::getpid()) + "/policy.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        gp::HeadlessHost host;
+        gp::AppServices::of(host.engine()).setDataFolder(c.folder);
+        host.engine().store().setInt("terms", 1);
+        host.setScenes(content::gamepackScenes());
+        host.load(0);
+        host.step(2);
+        adNetwork(host).finishBanner(true);
+        host.step(2);
+        auto* view = webviews(host).last();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(shell::policyPageAddress(host.engine()), c.address);
+        ASSERT_EQ(view->callsStartingWith("LoadURL"),
+                  std::vector<std::string>{"LoadURL(" + c.address + ")"});
+        gp::Ref<gp::GameObject> gate = host.engine().find("Gate");
+        ASSERT_TRUE(webviews(host).send(host.engine(), "CallOnStarted", c.address));
+        host.step();
+        EXPECT_TRUE(gate) << "the page it loaded is the page it keeps";
+    }
+    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(cases[4].folder);
+}
+
 TEST(PolicyView, PageMessagesErrorsAndLoadsAreLoggedAndShown) {
     PolicyView p;
     auto* status = p.host.engine().find("Status")->getComponent<gp::Text>();

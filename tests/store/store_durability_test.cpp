@@ -181,5 +181,45 @@ TEST_F(StoreTest, AFailedWriteKeepsValuesInMemory) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(StoreTest, AFullDiskAtStartStillReadsTheValues) {
+    {
+        auto store = openSqliteStore(path);
+        store->setInt("best", 3088);
+        store->setString("file", "a.txt");
+    }
+    const std::string original = rawQuery(path, "SELECT group_concat(key || value) FROM settings");
+    Log::clear();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Not one byte can be written: opening cannot even make its shared-memory file.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        auto store = openSqliteStore(path);
+        int bad = 0;
+        auto expect = [&](bool cond, const char* what) {
+            if (cond) return;
+            std::fprintf(stderr, "in the reader: %s\n", what);
+            bad = 1;
+        };
+        expect(store->getInt("best") == 3088 && store->getString("file") == "a.txt",
+               "the values on the disk are read");
+        store->setInt("best", 1);
+        expect(store->getInt("best") == 1, "writes are kept in memory");
+        auto errs = errors();
+        expect(errs.size() == 1, "one error line");
+        expect(!errs.empty() && errs[0].find("its settings were read") != std::string::npos,
+               "the line says the settings were read");
+        expect(!store->notice().empty(), "a notice for the player");
+        _exit(bad ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(rawQuery(path, "SELECT group_concat(key || value) FROM settings"), original);
+    EXPECT_EQ(openSqliteStore(path)->getInt("best"), 3088);
+}
+
 }  // namespace
 }  // namespace gp::test

@@ -158,7 +158,7 @@ TEST_F(StoreTest, EraseAllEmptiesTheFileForGood) {
     EXPECT_TRUE(errors().empty());
 }
 
-enum class Damage { Garbage, BrokenPages, ForeignTable };
+enum class Damage { Garbage, BrokenPages, ForeignTable, RequiredColumn, AbortingTrigger };
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -180,11 +180,21 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
             writeFile(path, bytes);
             break;
         }
-        case Damage::ForeignTable: {
+        case Damage::ForeignTable:
+        case Damage::RequiredColumn:
+        case Damage::AbortingTrigger: {
+            // Tables that read well but refuse every write.
+            const char* sql =
+                GetParam() == Damage::ForeignTable ? "CREATE TABLE settings(a, b)"
+                : GetParam() == Damage::RequiredColumn
+                    ? "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value, "
+                      "owner TEXT NOT NULL); INSERT INTO settings VALUES('terms', 1, 'me')"
+                    : "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                      "CREATE TRIGGER no_writes BEFORE INSERT ON settings "
+                      "BEGIN SELECT RAISE(ABORT, 'read only'); END";
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(a, b)", nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
         } break;
     }
@@ -214,7 +224,37 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                          ::testing::Values(Damage::Garbage, Damage::BrokenPages,
-                                           Damage::ForeignTable));
+                                           Damage::ForeignTable, Damage::RequiredColumn,
+                                           Damage::AbortingTrigger));
+
+TEST_F(StoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
+    auto owner = openSqliteStore(path);
+    owner->setInt("best", 3088);
+    owner->setString("file", "a.txt");
+    ASSERT_TRUE(errors().empty());
+    {
+        auto second = openSqliteStore(path);
+        auto errs = errors();
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_EQ(errs[0], "store: " + path +
+                               " is in use by another gamepack; its settings were read and "
+                               "settings are kept in memory for this run");
+        EXPECT_NE(second->notice(), "");
+        EXPECT_EQ(second->getInt("best"), 3088);
+        second->setInt("best", 1652);
+        second->deleteKey("file");
+        EXPECT_EQ(second->getInt("best"), 1652);
+        EXPECT_EQ(errors().size(), 1u);
+    }
+    EXPECT_EQ(owner->notice(), "");
+    owner->setInt("level", 4);
+    owner.reset();
+    auto again = openSqliteStore(path);
+    EXPECT_EQ(again->getInt("best"), 3088);
+    EXPECT_EQ(again->getString("file"), "a.txt");
+    EXPECT_EQ(again->getInt("level"), 4);
+    EXPECT_EQ(errors().size(), 1u) << "the lock is free once its owner closed";
+}
 
 TEST_F(StoreTest, UnwritableFolderKeepsValuesInMemory) {
     // Tests run as root, so permissions cannot stop a write: use paths no one can create.
