@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/routine.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 
@@ -25,6 +26,7 @@ gp::Routine loadingPanl::loadingBar(int s) {
         gp::Text* text = label ? label->getComponent<gp::Text>() : nullptr;
         if (f >= 100) {
             if (text) text->text = "100 %";
+            co_await gp::nextFrame();  // the frame that shows it is drawn before the load
             engine().loadScene(s);
             co_return;
         }

@@ -79,13 +79,15 @@ TEST(LoadingBar, StepsByRandomAmountsShowsOneHundredLastThenLoads) {
     runner->startRoutine(panel->loadingBar(3));
     std::vector<std::string> texts{text->text};
     std::vector<bool> frameA{a->activeSelf()};
+    bool shownBeforeLoad = false;
     EXPECT_FLOAT_EQ(img->fillAmount(), 0.1f);
     while (n.host.engine().activeSceneName() == "here" && texts.size() < 200) {
         n.host.step();
         if (!text) {
-            texts.push_back(last);
+            if (texts.back() != last) texts.push_back(last);
             break;
         }
+        if (text->text == "100 %") shownBeforeLoad = true;
         if (texts.back() != text->text) {
             texts.push_back(text->text);
             frameA.push_back(a->activeSelf());
@@ -95,6 +97,7 @@ TEST(LoadingBar, StepsByRandomAmountsShowsOneHundredLastThenLoads) {
     std::vector<std::string> want{"10 %", "20 %", "30 %", "40 %", "50 %",  "60 %",
                                   "70 %", "80 %", "89 %", "99 %", "106 %", "100 %"};
     EXPECT_EQ(texts, want);
+    EXPECT_TRUE(shownBeforeLoad) << "a frame shows \"100 %\" before the scene goes";
     // The two frames take turns once per step.
     for (size_t i = 1; i + 1 < frameA.size(); ++i) EXPECT_NE(frameA[i], frameA[i - 1]);
     n.host.step(2);
