@@ -109,7 +109,7 @@ const GameTable& games() {
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
         {.name = "spotdiff",
-         .caption = "Spot the difference",
+         .caption = "Differences",
          .color = gp::Color::hex(0x7b5cd6),
          .addScenes = spotdiff::addScenes,
          .opens = spotdiff::kMenu,

@@ -37,5 +37,6 @@ shot collect walker collect1 120 "$(taps 540 960)"
 shot spotdiff spotdiff spot1 120 "$(taps 300 1300)"
 shot words gamepack words1 120 ""
 shot shooter gamepack shooter1 150 "$(taps 540 1000 400 900)"
-shot bottles gamepack bottles 150 ""
+# Tick the terms box, press play, then drag the ball a little to the right and let go.
+shot bottles gamepack bottles 88 "$(printf '10 down 540 811\n12 up 540 811\n30 down 540 575\n32 up 540 575\n60 down 538 229\n64 move 600 229\n68 move 660 229\n72 move 700 229\n76 up 700 229\n')"
 shot mainmenu gamepack mainmenu 5 ""
