@@ -202,7 +202,11 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
               .fontSize = 62,
               .color = ink,
               .bold = true});
-    auto toMenu = [board, menu = std::string(info.menuScene)] {
+    // The board waits before it leaves for the menu: the waiting panel answers the tap at once.
+    Transform* waitLayer = canvas({.name = "WaitCanvas", .sortingOrder = 30});
+    gp::Ref<GameObject> waiting = fillingPanel("Waiting", waitLayer);
+    auto toMenu = [board, waiting, menu = std::string(info.menuScene)] {
+        if (GameObject* w = waiting.get()) w->setActive(true);
         if (board) board->loadLevel(menu);
     };
     button(h, {.name = "Menu",

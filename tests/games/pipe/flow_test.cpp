@@ -194,3 +194,24 @@ TEST(PipeFlow, EveryBoardSceneReadsItsSizeFromItsNameAndFitsOnScreen) {
                 EXPECT_NE(line.level, gp::LogLevel::Error) << line.text;
         }
 }
+
+TEST(PipeFlow, TheHudMenuButtonShowsTheWaitingPanelAtOnceAndLeavesAfterTheBoardsWait) {
+    gp::HeadlessHost host;
+    host.setScenes(content::gamepackScenes());
+    ASSERT_TRUE(host.load("4x5"));
+    host.step();
+    gp::GameObject* waiting = nullptr;
+    for (gp::GameObject* o : host.engine().objects())
+        if (o->name == "Waiting") waiting = o;
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->activeInHierarchy());
+    gp::GameObject* menu = nullptr;
+    for (gp::GameObject* o : host.engine().objects())
+        if (o->name == "Menu" && o->activeInHierarchy()) menu = o;
+    ASSERT_NE(menu, nullptr);
+    host.tap(centreOf(menu));
+    EXPECT_TRUE(waiting->activeInHierarchy()) << "the tap is answered on the spot";
+    EXPECT_EQ(host.engine().activeSceneName(), "4x5");
+    host.stepSeconds(2.2);
+    EXPECT_EQ(host.engine().activeSceneName(), "pipemenu");
+}
