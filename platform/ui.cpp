@@ -30,40 +30,54 @@ Canvas* canvasOf(const GameObject* o) {
 
 namespace {
 // Unscaled rectangle of o in canvas pixels, and the scale its ancestors (within the canvas) give.
-Rect rawRect(const GameObject* o, const Canvas* canvas) {
+// An element's rectangle in the layout space its children anchor to (before its own scale),
+// and the map from that space to canvas space (p -> origin + p * scale): every ancestor's scale
+// reaches the whole subtree, fixed-size children included.
+struct Layout {
+    Rect rect;
+    vec2 origin{0, 0};
+    vec2 scale{1, 1};
+    Rect onCanvas() const { return {origin + rect.min * scale, rect.size * scale}; }
+};
+
+Layout layoutOf(const GameObject* o, const Canvas* canvas) {
     if (!o) return {};
     if (canvas && canvas->gameObject() == o) {
         auto* r = o->getComponent<UiRect>();
         if (canvas->worldSpace) {
             vec2 s = r ? r->sizeDelta : vec2(1000, 1000);
-            return {-s * 0.5f, s};
+            return {{-s * 0.5f, s}};
         }
-        return {{0, 0}, o->engine().screenSize()};
+        return {{{0, 0}, o->engine().screenSize()}};
     }
     const Transform* pt = o->transform().parent();
-    Rect parent = pt ? rawRect(pt->gameObject(), canvas) : Rect{{0, 0}, o->engine().screenSize()};
+    Layout parent =
+        pt ? layoutOf(pt->gameObject(), canvas) : Layout{{{0, 0}, o->engine().screenSize()}};
     auto* r = o->getComponent<UiRect>();
     if (!r) return parent;  // an element without its own rectangle fills its parent
-    vec2 aMin = parent.min + parent.size * r->anchorMin;
-    vec2 aMax = parent.min + parent.size * r->anchorMax;
+    const Rect& pr = parent.rect;
+    vec2 aMin = pr.min + pr.size * r->anchorMin;
+    vec2 aMax = pr.min + pr.size * r->anchorMax;
     vec2 size = (aMax - aMin) + r->sizeDelta;
     vec2 ref = aMin + (aMax - aMin) * r->pivot;
     vec2 pivotPoint = ref + r->anchoredPosition();
-    Rect out{pivotPoint - size * r->pivot, size};
-    // Scale about the pivot by this object's scale; ancestors' scales are applied by them.
-    vec3 s = o->transform().localScale();
-    out.min = pivotPoint - (pivotPoint - out.min) * vec2(s);
-    out.size = out.size * vec2(s);
-    // Children of a scaled parent: scale relative to the parent's pivot is already included,
-    // because the parent rectangle they anchor to was scaled.
+    // This object's scale applies about its pivot, to it and everything below it.
+    vec2 own = vec2(o->transform().localScale());
+    Layout out;
+    out.rect = {pivotPoint - size * r->pivot, size};
+    out.origin = parent.origin + pivotPoint * parent.scale * (vec2(1) - own);
+    out.scale = parent.scale * own;
     return out;
+}
+
+Rect rawRect(const GameObject* o, const Canvas* canvas) {
+    return layoutOf(o, canvas).onCanvas();
 }
 }  // namespace
 
 vec2 UiRect::size() const {
-    Rect r = canvasRect(gameObject());
-    vec3 s = transform().localScale();
-    return {s.x != 0 ? r.size.x / s.x : 0, s.y != 0 ? r.size.y / s.y : 0};
+    // The laid-out size, before this object's or any ancestor's scale.
+    return layoutOf(gameObject(), canvasOf(gameObject())).rect.size;
 }
 
 Rect canvasRect(const GameObject* o) {

@@ -79,3 +79,41 @@ TEST(Image, FillAmountIsHeldToZeroOne) {
     image->setFillAmount(nan);
     EXPECT_TRUE(image->fillAmount() >= 0.f && image->fillAmount() <= 1.f);
 }
+
+TEST(UiLayout, AParentsScaleReachesItsFixedSizeChildrenAndTheirTexts) {
+    HeadlessHost host;
+    host.addScene("layout", [] {
+        auto* canvas = createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        canvas->addComponent<UiRect>()->stretch();
+        // A 400 x 400 logo at the centre, and a fixed-size caption anchored under it.
+        auto* logo = createObject("Logo", &canvas->transform());
+        logo->addComponent<UiRect>()->sizeDelta = {400, 400};
+        auto* name = createObject("Name", &logo->transform());
+        auto* r = name->addComponent<UiRect>();
+        r->anchorMin = r->anchorMax = {0.5f, 0};
+        r->pivot = {0.5f, 1};
+        r->sizeDelta = {600, 100};
+        r->setAnchoredPosition({0, -40});
+        name->addComponent<Text>()->text = "gamepack";
+    });
+    ASSERT_TRUE(host.load("layout"));
+    host.step();
+    GameObject* logo = host.engine().find("Logo");
+    GameObject* name = host.engine().find("Name");
+    ASSERT_TRUE(logo && name);
+
+    Rect full = canvasRect(name);
+    EXPECT_NEAR(full.size.x, 600, 1e-3);
+    EXPECT_NEAR(full.max().y, 960 - 200 - 40, 1e-3);
+
+    logo->transform().setLocalScale(vec3(0.25f));
+    Rect small = canvasRect(name);
+    // Everything shrinks towards the logo's centre (540, 960), the caption's gap included.
+    EXPECT_NEAR(small.size.x, 150, 1e-3);
+    EXPECT_NEAR(small.size.y, 25, 1e-3);
+    EXPECT_NEAR(small.center().x, 540, 1e-3);
+    EXPECT_NEAR(small.max().y, 960 - 50 - 10, 1e-3);
+    // The laid-out size stays what the layout asked for, so a text can tell how much it grew.
+    EXPECT_NEAR(name->getComponent<UiRect>()->size().x, 600, 1e-3);
+}
