@@ -384,19 +384,21 @@ void buildLevel(int number) {
 void buildLevelSelect() {
     mainCamera({0, 0, -10}, {0, 0, 0});
     starField(60);
-    // A spinning barrel and a bouncing jelly under the buttons.
+    // A spinning barrel and a bouncing jelly under the buttons, wholly above the bottom edge.
     auto* spinner = meshObject("Spinning barrel", gp::Mesh::cylinder(0.55f, 1.2f, 24),
                                material(Color::hex(0xc8743a)));
-    spinner->transform().setPosition({2.0f, -4.7f, 0});
+    spinner->transform().setPosition({2.1f, -4.6f, 0});
+    spinner->transform().setLocalScale(gp::vec3(0.8f));
     spinner->transform().setLocalEulerAngles({15, 0, 20});
     spinner->addComponent<barrel::rotBarrelHit>();
     auto* jel = meshObject("Jelly", softBox(0.95f, 5), material(Color::hex(0xff4f9a)));
-    jel->transform().setPosition({0, -5.3f, 0});
+    jel->transform().setPosition({0, -4.95f, 0});
+    jel->transform().setLocalScale(gp::vec3(0.8f));
     jel->transform().setLocalEulerAngles({15, 30, 0});
     auto* j = jel->addComponent<barrel::jelly>();
     j->stiffness = 0.2f;
     j->damping = 0.88f;
-    gp::Tween::moveLocal(jel->transform(), {0, -4.6f, 0}, 0.45f)
+    gp::Tween::moveLocal(jel->transform(), {0, -4.4f, 0}, 0.45f)
         .setEase(gp::Ease::InOutSine)
         .setLoops(-1, true);
 
