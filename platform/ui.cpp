@@ -109,6 +109,16 @@ void Image::setFillAmount(float f) {
     fillAmount_ = std::clamp(f, 0.f, 1.f);
 }
 
+bool listenToOwnButton(Component* self, std::function<void()> fn, const std::string& label) {
+    auto* button = self->getComponent<Button>();
+    if (!button) {
+        Log::info(std::string(self->typeName()) + ": no button on " + self->gameObject()->name);
+        return false;
+    }
+    button->onClick.addListener(std::move(fn), label);
+    return true;
+}
+
 uint64_t ClickEvent::addListener(std::function<void()> fn, std::string label) {
     uint64_t id = nextId_++;
     listeners_.push_back({id, std::move(fn), std::move(label)});

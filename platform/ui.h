@@ -144,6 +144,20 @@ private:
     bool pressed_ = false;
 };
 
+/// Adds a listener to the Button on self's own object that calls `method` while self exists.
+/// An object without a button logs one line ("TYPE: no button on NAME") and gets nothing.
+bool listenToOwnButton(Component* self, std::function<void()> fn, const std::string& label);
+template <class T>
+bool listenToOwnButton(T* self, void (T::*method)(), const std::string& label) {
+    Ref<T> me = self;
+    return listenToOwnButton(
+        self,
+        [me, method] {
+            if (T* t = me.get()) (t->*method)();
+        },
+        label);
+}
+
 class Toggle : public Component {
 public:
     bool interactable = true;

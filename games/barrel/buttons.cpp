@@ -8,29 +8,13 @@
 namespace barrel {
 
 namespace {
-// A button component placed on an object without a button does nothing, but says so once.
-template <class T>
-void wire(T* self, const char* label) {
-    auto* button = self->template getComponent<gp::Button>();
-    if (!button) {
-        gp::Log::info(std::string(self->typeName()) + ": no button on " + self->gameObject()->name);
-        return;
-    }
-    gp::Ref<T> me = self;
-    button->onClick.addListener(
-        [me] {
-            if (me) me->onClick();
-        },
-        label);
-}
-
 void markLevelDone() {
     gp::Prefs::setInt(gp::SceneManager::activeSceneName(), 1);
 }
 }  // namespace
 
 void lvlBtnBarrelHit::start() {
-    wire(this, "lvlBtnBarrelHit.onClick");
+    gp::listenToOwnButton(this, &lvlBtnBarrelHit::onClick, "lvlBtnBarrelHit.onClick");
 }
 void lvlBtnBarrelHit::onClick() {
     gp::SceneManager::loadScene(scnIniString + std::to_string(transform().siblingIndex() + 1));
@@ -38,7 +22,7 @@ void lvlBtnBarrelHit::onClick() {
 
 void menuBarrelHit::start() {
     markLevelDone();
-    wire(this, "menuBarrelHit.onClick");
+    gp::listenToOwnButton(this, &menuBarrelHit::onClick, "menuBarrelHit.onClick");
 }
 void menuBarrelHit::onClick() {
     gp::SceneManager::loadScene(sceneName);
@@ -46,21 +30,21 @@ void menuBarrelHit::onClick() {
 
 void nextBarrelHit::start() {
     markLevelDone();
-    wire(this, "nextBarrelHit.onClick");
+    gp::listenToOwnButton(this, &nextBarrelHit::onClick, "nextBarrelHit.onClick");
 }
 void nextBarrelHit::onClick() {
     gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex() + 1);
 }
 
 void onClickBarrelHit::start() {
-    wire(this, "onClickBarrelHit.onClick");
+    gp::listenToOwnButton(this, &onClickBarrelHit::onClick, "onClickBarrelHit.onClick");
 }
 void onClickBarrelHit::onClick() {
     gp::SceneManager::loadScene(sin);
 }
 
 void reloadBarrelHit::start() {
-    wire(this, "reloadBarrelHit.onClick");
+    gp::listenToOwnButton(this, &reloadBarrelHit::onClick, "reloadBarrelHit.onClick");
 }
 void reloadBarrelHit::onClick() {
     gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());

@@ -9,28 +9,8 @@
 
 namespace games::spotdiff {
 
-namespace {
-
-// Adds `handler` to the button on the component's own object.
-template <class T>
-void wire(T* self, void (T::*handler)(), const char* label) {
-    auto* button = self->template getComponent<gp::Button>();
-    if (!button) {
-        gp::Log::info(std::string(self->typeName()) + ": no button on " + self->gameObject()->name);
-        return;
-    }
-    gp::Ref<T> me = self;
-    button->onClick.addListener(
-        [me, handler] {
-            if (me) (me.get()->*handler)();
-        },
-        label);
-}
-
-}  // namespace
-
 void reload::start() {
-    wire(this, &reload::Loadsin, "reload.Loadsin");
+    gp::listenToOwnButton(this, &reload::Loadsin, "reload.Loadsin");
 }
 
 void reload::Loadsin() {
@@ -47,7 +27,7 @@ void winr::nextra() {
 }
 
 void skip::start() {
-    wire(this, &skip::loadRandmScn, "skip.loadRandmScn");
+    gp::listenToOwnButton(this, &skip::loadRandmScn, "skip.loadRandmScn");
 }
 
 void skip::loadRandmScn() {
@@ -55,7 +35,7 @@ void skip::loadRandmScn() {
 }
 
 void skipra::start() {
-    if (getComponent<gp::Button>()) wire(this, &skipra::toMenu, "skipra.toMenu");
+    if (getComponent<gp::Button>()) gp::listenToOwnButton(this, &skipra::toMenu, "skipra.toMenu");
 }
 
 void skipra::onPointerDown() {
@@ -67,7 +47,7 @@ void skipra::toMenu() {
 }
 
 void kontisin::start() {
-    wire(this, &kontisin::whichScn, "kontisin.whichScn");
+    gp::listenToOwnButton(this, &kontisin::whichScn, "kontisin.whichScn");
 }
 
 void kontisin::whichScn() {

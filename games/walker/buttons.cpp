@@ -6,48 +6,29 @@
 
 namespace games::walker {
 
-namespace {
-
-template <class T>
-void wire(T* self, void (T::*handler)(), const char* label) {
-    auto* button = self->template getComponent<gp::Button>();
-    if (!button) {
-        gp::Log::info(std::string(self->typeName()) + ": no button on " + self->gameObject()->name);
-        return;
-    }
-    gp::Ref<T> me = self;
-    button->onClick.addListener(
-        [me, handler] {
-            if (me) (me.get()->*handler)();
-        },
-        label);
-}
-
-}  // namespace
-
 void clk::start() {
-    wire(this, &clk::clkMe, "clk.clkMe");
+    gp::listenToOwnButton(this, &clk::clkMe, "clk.clkMe");
 }
 void clk::clkMe() {
     gp::SceneManager::loadScene(level);
 }
 
 void firstSn::start() {
-    wire(this, &firstSn::tuzya, "firstSn.tuzya");
+    gp::listenToOwnButton(this, &firstSn::tuzya, "firstSn.tuzya");
 }
 void firstSn::tuzya() {
     gp::SceneManager::loadScene(lvl);
 }
 
 void relod::start() {
-    wire(this, &relod::relodBe, "relod.relodBe");
+    gp::listenToOwnButton(this, &relod::relodBe, "relod.relodBe");
 }
 void relod::relodBe() {
     gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());
 }
 
 void relodNxt::start() {
-    wire(this, &relodNxt::nxtSn, "relodNxt.nxtSn");
+    gp::listenToOwnButton(this, &relodNxt::nxtSn, "relodNxt.nxtSn");
 }
 void relodNxt::nxtSn() {
     gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex() + 1);

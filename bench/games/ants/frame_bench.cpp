@@ -2,6 +2,8 @@
 // power-up in flight, beside a frame of the same engine with an empty scene.
 #include <benchmark/benchmark.h>
 
+#include "bench/games/empty_scene_floor.h"
+
 #include "content/ants/scenes.h"
 #include "games/ants/ant_game_manager.h"
 #include "games/ants/power_ups.h"
@@ -40,13 +42,5 @@ void BM_AntFieldFrame(benchmark::State& state) {
                    " knife in flight, " + std::to_string(kWalking) + " ants");
 }
 BENCHMARK(BM_AntFieldFrame)->Unit(benchmark::kMicrosecond);
-
-/// The reference: the same host stepping an empty scene.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    gp::HeadlessHost host;
-    host.run([] { gp::createObject("nothing"); }, "empty");
-    for (auto _ : state) host.step(1);
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // pieces live (goal: at most 200 µs), beside the same flight alone and an empty scene.
 #include <benchmark/benchmark.h>
 
+#include "bench/games/empty_scene_floor.h"
+
 #include <string>
 
 #include "content/bottles/scenes.h"
@@ -86,13 +88,5 @@ void BM_FlightFrameAlone(benchmark::State& state) {
     flightFrame(state, false);
 }
 BENCHMARK(BM_FlightFrameAlone)->Unit(benchmark::kMicrosecond);
-
-// The bare engine: a frame of an empty scene.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    gp::HeadlessHost host;
-    host.run([] {});
-    for (auto _ : state) host.step(1);
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

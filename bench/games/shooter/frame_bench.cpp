@@ -1,6 +1,8 @@
 // One frame of the busiest shooter level with its jumpers hopping and 30 bullets in the air.
 #include <benchmark/benchmark.h>
 
+#include "bench/games/empty_scene_floor.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -88,13 +90,5 @@ void BM_BusiestLevelFrameNoBullets(benchmark::State& state) {
     levelFrame(state, false);
 }
 BENCHMARK(BM_BusiestLevelFrameNoBullets)->Unit(benchmark::kMicrosecond);
-
-// The bare engine: a frame of an empty scene.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    gp::HeadlessHost host;
-    host.run([] {});
-    for (auto _ : state) host.step(1);
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // scene in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/games/empty_scene_floor.h"
+
 #include <vector>
 
 #include "content/sliding/scenes.h"
@@ -58,13 +60,5 @@ void BM_NormalBoardFrameWhileFifteenTilesGlide(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NormalBoardFrameWhileFifteenTilesGlide)->Unit(benchmark::kMicrosecond);
-
-// The bare reference: the engine's own cost of a frame, with a camera and nothing else.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    gp::HeadlessHost host;
-    host.run([] { gp::createObject("Main Camera")->tag = "MainCamera"; });
-    for (auto _ : state) host.step(1);
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // One frame of the busiest collect level: its pickups on triggers and the sweeper turning.
 #include <benchmark/benchmark.h>
 
+#include "bench/games/empty_scene_floor.h"
+
 #include <algorithm>
 #include <string>
 
@@ -65,13 +67,5 @@ void BM_BusiestCollectFrameAtRest(benchmark::State& state) {
     collectFrame(state, false);
 }
 BENCHMARK(BM_BusiestCollectFrameAtRest)->Unit(benchmark::kMicrosecond);
-
-// The bare engine: a frame of an empty scene.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    gp::HeadlessHost host;
-    host.run([] {});
-    for (auto _ : state) host.step(1);
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

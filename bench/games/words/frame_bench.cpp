@@ -2,6 +2,8 @@
 // beside a frame of an empty scene in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/games/empty_scene_floor.h"
+
 #include "content/words/scenes.h"
 #include "games/words/j8i1.h"
 #include "platform/camera.h"
@@ -83,13 +85,5 @@ void BM_LevelFrameDuringSwaps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelFrameDuringSwaps)->Unit(benchmark::kMicrosecond);
-
-// The bare reference: the engine's own cost of a frame, with a camera and nothing else.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    gp::HeadlessHost host;
-    host.run([] { gp::createObject("Main Camera")->tag = "MainCamera"; });
-    for (auto _ : state) host.step(1);
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
