@@ -239,7 +239,7 @@ EM_JS(void, gp_frame_js_load, (int handle, const char* reportedText, const char*
     f.progress = 0;
     f.send("CallOnStarted", reported);
     var go = function() {
-        if (Module.gpFrames[handle] != = f || f.allowed != = target) return;
+        if (Module.gpFrames[handle] != f || f.allowed != target) return;
         if (!f.attached) {
             f.el.src = target;
             document.body.appendChild(f.el);
