@@ -177,12 +177,12 @@ const std::vector<uint32_t>& lineTable() {
     return table;
 }
 
-// The exponent of a number the table can take (0 for empty, 1 for 2 ... 14 for 16384), or -1.
-int exponentOf(int v) {
+// The exponent of a number the table can take (0 for empty, 1 for 2 ... 14 for 16384), and
+// whether it can: worked out without branches, as boards are random to the branch predictor.
+int exponentOf(int v, bool& fits) {
     auto n = static_cast<unsigned>(v);
-    if (v == 0) return 0;
-    if (v < 2 || v > 16384 || (n & (n - 1)) != 0) return -1;
-    return std::countr_zero(n);
+    fits &= ((n & (n - 1)) == 0) & (n != 1) & (n <= 16384);
+    return std::countr_zero(n) & -static_cast<int>(n != 0);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ bool GameManager2048::instantMove(MoveDirection md) {
         was[i] = cells[i]->Number();
     }
     int exps[16];
-    for (int i = 0; i < 16; ++i) plain &= (exps[i] = exponentOf(was[i])) >= 0;
+    for (int i = 0; i < 16; ++i) exps[i] = exponentOf(was[i], plain);
     bool merged[16] = {};
     int mergedAt[8], mergeCount = 0;
     const auto& places = kPlaces[static_cast<int>(md)];
