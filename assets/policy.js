@@ -1,4 +1,13 @@
-// Tells the game that the policy page is up, through the bridge the native view provides.
-document.addEventListener("DOMContentLoaded", function () {
-  if (window.gamepack && window.gamepack.call) window.gamepack.call("policy page ready");
-});
+// Tells the game that the policy page is up, through the bridge the game's view provides. A view
+// that puts the bridge in only once the page has loaded (the browser build's frame) gets the
+// message then.
+(function () {
+  var told = false;
+  function tell() {
+    if (told || !window.gamepack || !window.gamepack.call) return;
+    told = true;
+    window.gamepack.call("policy page ready");
+  }
+  document.addEventListener("DOMContentLoaded", tell);
+  window.addEventListener("load", function () { setTimeout(tell, 0); });
+})();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "content/ants/scenes.h"
+#include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
 #include "content/bottles/scenes.h"
 #include "content/demo/scenes.h"
@@ -53,12 +54,28 @@ std::string pipeWins() {
     return n > 0 ? std::to_string(n) + (n == 1 ? " board won" : " boards won") : "";
 }
 
-std::string walkerLevels() {
-    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
-    int n = std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
-            std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11);
+std::string levelsDone(int n) {
     return n > 0 ? std::to_string(n) + (n == 1 ? " level done" : " levels done") : "";
 }
+
+std::string walkerLevels() {
+    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
+    return levelsDone(std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
+                      std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11));
+}
+
+// The levels the barrel level select marks as finished: each level's flag, stored under its
+// scene's name once its win panel has shown.
+std::string barrelLevels() {
+    int n = 0;
+    for (size_t k = 1; k <= barrel::levels().size(); ++k)
+        n += gp::Prefs::getInt("barrel" + std::to_string(k)) == 1;
+    return levelsDone(n);
+}
+
+// The main menu's measures: three columns of tiles, and the buttons below in the same columns.
+constexpr float kTileWidth = 310, kGap = 30, kGridWidth = 3 * kTileWidth + 2 * kGap;
+constexpr float kButtonHeight = 110, kBottomMargin = 30;
 
 }  // namespace
 
@@ -84,7 +101,8 @@ const GameTable& games() {
          .color = kRed,
          .addScenes = addBarrelScenes,
          .opens = "barrelmenu",
-         .glyph = "glyph_1f381.png"},
+         .glyph = "glyph_1f381.png",
+         .progress = barrelLevels},
         {.name = "ants",
          .caption = "Ant smasher",
          .color = gp::Color::hex(0x8a5527),
@@ -255,25 +273,20 @@ void buildMainMenu(const GameTable& table) {
               .color = kGrey});
 
     // Tiles in three columns between the title and the buttons along the bottom; a table too
-    // long for the space scrolls (drag the grid up and down).
+    // long for the space scrolls (drag the grid up and down). The buttons below keep to the
+    // same columns, margins and gaps, so the whole screen lines up.
     std::vector<const GameEntry*> shown;
     for (const GameEntry& g : table)
         if (!g.caption.empty()) shown.push_back(&g);
-    const gp::vec2 tile{320, 260};
-    const float viewTop = kBannerStrip + 320, viewH = 1100;
+    const gp::vec2 tile{kTileWidth, 250};
+    const float viewTop = kBannerStrip + 320, viewH = 4 * tile.y + 3 * kGap;
     const int rows = static_cast<int>((shown.size() + 2) / 3);
-    const float gridH = std::max(viewH, rows * tile.y + (rows - 1) * 20.f);
+    const float gridH = std::max(viewH, rows * tile.y + (rows - 1) * kGap);
     gp::GridLayoutGroup* games = grid(c, {.name = "Games",
-                                          .place = top({1000, gridH}, viewTop),
+                                          .place = top({kGridWidth, gridH}, viewTop),
                                           .cellSize = tile,
-                                          .spacing = {20, 20},
+                                          .spacing = {kGap, kGap},
                                           .columns = 3});
-    if (gridH > viewH) {
-        auto* scroll = games->gameObject()->addComponent<scrollGrid>();
-        scroll->range = gridH - viewH;
-        scroll->viewTop = viewTop;
-        scroll->viewHeight = viewH;
-    }
     for (const GameEntry* g : shown) {
         std::function<void()> open = g->open;
         std::string binding = "open " + g->name;
@@ -329,10 +342,18 @@ void buildMainMenu(const GameTable& table) {
         }
     }
 
-    // Along the bottom, clear of the back button in the corner: start and quit, and more games
-    // above them.
+    // Two rows along the bottom: the back button, start and quit in the tiles' three columns,
+    // and more games and settings sharing the width above them.
+    const float third = kTileWidth, half = (kGridWidth - kGap) / 2;
+    const float left = (kScreenWidth - kGridWidth) / 2;
+    auto place = [](float x, float width, int row) {
+        return Place{.anchor = {0, 0},
+                     .pivot = {0, 0},
+                     .size = {width, kButtonHeight},
+                     .pos = {x, kBottomMargin + row * (kButtonHeight + kGap)}};
+    };
     button(c, {.name = "StartScreen",
-               .place = {.anchor = {0, 0}, .size = {280, 110}, .pos = {540, 80}},
+               .place = place(left + third + kGap, third, 0),
                .caption = "Start",
                .color = kGrey,
                .fontSize = 48,
@@ -340,15 +361,24 @@ void buildMainMenu(const GameTable& table) {
         ->gameObject()
         ->addComponent<shell::exitf30>();
     button(c, {.name = "Quit",
-               .place = {.anchor = {0, 0}, .size = {240, 110}, .pos = {900, 80}},
+               .place = place(left + 2 * (third + kGap), third, 0),
                .caption = "Quit",
                .color = kRed,
                .fontSize = 48,
                .radius = 36})
         ->gameObject()
         ->addComponent<shell::exit30>();
+    button(c, {.name = "MoreGames",
+               .place = place(left, half, 1),
+               .caption = "More games",
+               .color = kGreen,
+               .fontSize = 44,
+               .radius = 36})
+        ->gameObject()
+        ->addComponent<shell::mgames>()
+        ->url = "https://gamepack.example.com/games";
     button(c, {.name = "Settings",
-               .place = {.anchor = {0, 0}, .size = {240, 110}, .pos = {900, 230}},
+               .place = place(left + half + kGap, half, 1),
                .caption = "Settings",
                .color = kInk,
                .fontSize = 44,
@@ -358,17 +388,20 @@ void buildMainMenu(const GameTable& table) {
                        if (ref) ref->ChangeScene("settings");
                    },
                .binding = "ChngSin.ChangeScene(settings)"});
-    button(c, {.name = "MoreGames",
-               .place = {.anchor = {0, 0}, .size = {340, 110}, .pos = {540, 230}},
-               .caption = "More games",
-               .color = kGreen,
-               .fontSize = 44,
-               .radius = 36})
-        ->gameObject()
-        ->addComponent<shell::mgames>()
-        ->url = "https://gamepack.example.com/games";
 
-    confirmDialog(c);
+    // The dialog's back button takes the first column of the bottom row.
+    gp::GameObject* dialog = confirmDialog(c);
+    if (gp::Transform* back = dialog->transform().child(1))
+        if (auto* r = back->gameObject()->getComponent<gp::UiRect>()) {
+            const Place p = place(left, third, 0);
+            r->anchorMin = r->anchorMax = p.anchor;
+            r->pivot = p.pivot;
+            r->sizeDelta = p.size;
+            r->setAnchoredPosition(p.pos);
+            if (auto* img = back->gameObject()->getComponent<gp::Image>())
+                img->sprite =
+                    roundedSprite(static_cast<int>(third), static_cast<int>(kButtonHeight), 36);
+        }
 }
 
 }  // namespace content

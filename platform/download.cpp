@@ -418,9 +418,13 @@ uint64_t ImageDownloads::start(const PictureDef& def) {
         }
     } else if (auto path = AppServices::filePath(url)) {
         auto& app = AppServices::of(engine_);
+        std::error_code ec;
         if (!AppServices::isInside(*path, app.assetFolder()) &&
             !AppServices::isInside(*path, app.dataFolder())) {
             fail(d, "only files in the game's asset and data folders");
+        } else if (fetchMissingFiles && AppServices::isInside(*path, app.assetFolder()) &&
+                   !fs::exists(*path, ec)) {
+            fetch(d);  // shipped beside the page, not in its file system
         } else {
             d.stage = Stage::Decoding;
             post(readJob(d.id, *path, false));
@@ -475,6 +479,10 @@ void ImageDownloads::fetch(Download& d) {
 }
 
 bool ImageDownloads::settle(std::chrono::milliseconds limit) {
+    if (!workerThread) {
+        runQueuedJobs();
+        return true;
+    }
     std::unique_lock lock(worker_->mutex);
     return worker_->idle.wait_for(lock, limit, [w = worker_.get()] {
         return w->stopping || (w->jobs.empty() && !w->working);
@@ -489,10 +497,24 @@ void ImageDownloads::post(Job job) {
     {
         std::lock_guard lock(worker_->mutex);
         worker_->jobs.push_back(std::move(job));
-        if (!worker_->thread.joinable())
+        if (workerThread && !worker_->thread.joinable())
             worker_->thread = std::thread([w = worker_.get()] { w->run(); });
     }
     worker_->wake.notify_one();
+}
+
+void ImageDownloads::runQueuedJobs() {
+    if (workerThread) return;
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(worker_->mutex);
+            if (worker_->jobs.empty()) return;
+            job = std::move(worker_->jobs.front());
+            worker_->jobs.pop_front();
+        }
+        worker_->work(job);
+    }
 }
 
 void ImageDownloads::fail(Download& d, const std::string& why) {
@@ -590,6 +612,7 @@ void ImageDownloads::flush(Download& d) {
 }
 
 void ImageDownloads::frameUpdate(Engine& engine) {
+    runQueuedJobs();
     std::vector<Result> results;
     {
         std::lock_guard lock(worker_->mutex);

@@ -39,6 +39,12 @@
 // Cache (cache = true, http(s) only): one file per address in <data folder>/picture-cache,
 // named by a hash of the address, written to a temporary file and renamed into place. A cached
 // copy loads with no request. Past 50 MB the least recently used copies go.
+//
+// The browser build has no threads and ships the level pictures beside its page: there
+// `workerThread` is false (reads and decodes run on the game thread, at the start of the next
+// frame update, so notices still come between frames) and `fetchMissingFiles` is true (a
+// file:// address in the asset folder that is not in the page's file system goes through the
+// web-request service, whose backend fetches it from beside the page; see web_services.h).
 #pragma once
 
 #include <chrono>
@@ -143,6 +149,18 @@ public:
     int maxSide = 4096;
     uint64_t cacheLimitBytes = 50u << 20;
 
+    /// Reads and decodes on a worker thread; false does that work on the game thread at the
+    /// start of each frame update (builds without threads).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    bool workerThread = false;
+#else
+    bool workerThread = true;
+#endif
+    /// A file:// address inside the asset folder that is not on the file system is handed to the
+    /// web-request service (as a file:// request) instead of failing; the bytes it brings back
+    /// are checked and decoded as any others.
+    bool fetchMissingFiles = false;
+
     void frameUpdate(Engine& engine) override;
 
 private:
@@ -196,6 +214,7 @@ private:
 
     bool alive(const Download& d) const;
     void post(Job job);
+    void runQueuedJobs();
     void fail(Download& d, const std::string& why);
     void fetch(Download& d);
     void applyResult(Download& d, Result& r);

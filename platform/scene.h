@@ -170,6 +170,8 @@ public:
     bool activeInHierarchy() const {
         return activeSeen_ == hierarchyVersion_ ? activeCached_ : activeInHierarchyWalk();
     }
+    /// Moves on whenever any object's active flag, parent or place among its siblings changes.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     void setActive(bool active);
     bool compareTag(const std::string& t) const { return tag == t; }
     bool persistent() const { return persistent_; }

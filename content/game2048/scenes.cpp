@@ -167,7 +167,6 @@ void build2048Scene(float delay) {
                                                 .color = Color(0, 0, 0, 0.55f),
                                                 .radius = 24})
                                 ->gameObject();
-    panel->addComponent<content::sounds::jingle>()->loss = true;
     gp::Transform* pt = &kit::panel(&panel->transform(), {.name = "Card",
                                                           .place = kit::at({0, 0}, {860, 700}),
                                                           .color = Color(0.98f, 0.97f, 0.94f, 1),
@@ -178,10 +177,13 @@ void build2048Scene(float delay) {
         text(pt, "GameOverText", kit::at({0, 230}, {900, 160}), "Game over!", 110, kDarkText, true)
             ->gameObject();
     lost->getComponent<gp::Text>()->wrap = true;
+    // Each caption carries its jingle: the one shown when the panel opens is the one heard.
+    lost->addComponent<content::sounds::jingle>()->loss = true;
     GameObject* won = text(pt, "YouWonText", kit::at({0, 230}, {900, 160}), "You win!", 120,
                            Color::hex(0xE0A030), true)
                           ->gameObject();
     won->getComponent<gp::Text>()->wrap = true;
+    won->addComponent<content::sounds::jingle>();
     won->setActive(false);
     text(pt, "ScoreCaption", kit::at({0, 80}, {600, 70}), "Score", 52, kDarkText)->wrap = true;
     gp::Text* fs =

@@ -1,7 +1,10 @@
 // The game table: a game added by one entry gets its scenes and its main menu button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/game_table.h"
 #include "content/ui_kit.h"
@@ -60,20 +63,27 @@ TEST(GameTable, MadeUpGameGetsItsScenesAndAMenuButtonThatOpensIt) {
     gp::Transform* caption = go->transform().child(0);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->gameObject()->getComponent<gp::Text>()->text, "Kites");
-    // Every button lies on the screen, clear of the banner strip and of the others.
+    // Every tile and button lies on the screen below the banner strip, with a clear gap to
+    // every other (at least 24 of the 1080 pixels: 12 in the 540-pixel window).
+    std::vector<std::string> names = {"StartScreen", "Quit", "MoreGames", "Settings", "Back"};
+    for (const content::GameEntry& g : table)
+        if (!g.caption.empty()) names.push_back("Go " + g.name);
     const float screenTop = content::kit::kScreenHeight - content::kit::kBannerStrip;
-    std::vector<gp::Rect> seen;
-    for (const content::GameEntry& g : table) {
-        if (g.caption.empty()) continue;
-        gp::GameObject* b = host.engine().find("Go " + g.name);
-        ASSERT_NE(b, nullptr) << g.name;
-        gp::Rect r = gp::screenRect(b);
-        EXPECT_GE(r.min.x, 0) << g.name;
-        EXPECT_LE(r.max().x, content::kit::kScreenWidth) << g.name;
-        EXPECT_LE(r.max().y, screenTop) << g.name;
-        for (const gp::Rect& o : seen)
-            EXPECT_FALSE(r.contains(o.center()) || o.contains(r.center())) << g.name;
-        seen.push_back(r);
+    std::vector<std::pair<std::string, gp::Rect>> seen;
+    for (const std::string& name : names) {
+        gp::GameObject* b = host.engine().find(name);
+        ASSERT_NE(b, nullptr) << name;
+        const gp::Rect r = gp::screenRect(b);
+        EXPECT_GE(r.min.x, 0) << name;
+        EXPECT_GE(r.min.y, 0) << name;
+        EXPECT_LE(r.max().x, content::kit::kScreenWidth) << name;
+        EXPECT_LE(r.max().y, screenTop) << name;
+        for (const auto& [other, o] : seen) {
+            const float gap = std::max({r.min.x - o.max().x, o.min.x - r.max().x,
+                                        r.min.y - o.max().y, o.min.y - r.max().y});
+            EXPECT_GE(gap, 24) << name << " and " << other;
+        }
+        seen.push_back({name, r});
     }
 
     host.tap(gp::screenRect(go).center());
@@ -138,6 +148,9 @@ TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
     gp::Prefs::setInt("5x93", 1);
     gp::Prefs::setInt("lvlcomplete", 4);  // walker levels 1 to 3 done
     gp::Prefs::setInt("lvlcomplete2", 11);
+    gp::Prefs::setInt("barrel1", 1);  // the barrel levels whose win panel showed
+    gp::Prefs::setInt("barrel4", 1);
+    gp::Prefs::setInt("barrel99", 1);  // no such level
     host.setScenes(content::gamepackScenes());
     ASSERT_TRUE(host.load("mainmenu"));
     host.step(2);
@@ -159,6 +172,7 @@ TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
     EXPECT_EQ(progressOf("2048"), "512 best");
     EXPECT_EQ(progressOf("pipe"), "3 boards won");
     EXPECT_EQ(progressOf("walker"), "3 levels done");
+    EXPECT_EQ(progressOf("barrel"), "2 levels done");
     EXPECT_EQ(progressOf("sliding"), "");  // nothing solved yet shows nothing
     for (const content::GameEntry& g : content::games())
         if (!g.caption.empty()) progressOf(g.name);

@@ -3,15 +3,19 @@
 // shows the old placeholder note.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/game_table.h"
+#include "content/ui_kit.h"
 #include "platform/headless.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "shell/dialogs.h"
 
 namespace {
 
@@ -110,4 +114,79 @@ TEST_F(Menus, NoSceneOfAnyPackShowsThePlaceholderNote) {
                     EXPECT_EQ(t->text.find("waiting for its games"), std::string::npos)
                         << pack.name << "/" << e.name << ": " << t->text;
         }
+}
+
+// The way home from each pack's menu, and from its levels through that menu: the screens' own
+// buttons, and the back key's confirm dialog.
+TEST_F(Menus, EveryPacksMenuLeadsBackToTheMainMenuByTapAndByBackKey) {
+    struct Case {
+        Place from;
+        std::vector<const char*> taps;  // the buttons on the way, each once it shows
+    };
+    const std::string main = content::kDefaultPack;
+    const std::vector<Case> cases = {
+        {{main, "settings"}, {"Home"}},
+        {{main, "menu"}, {"Home"}},
+        {{"walker", "lmenu"}, {"MainMenu"}},
+        {{"walker", "walker1"}, {"BackButton", "MainMenu"}},
+        {{"walker", "collect1"}, {"BackButton", "MainMenu"}},
+        {{"spotdiff", "tmenu"}, {"MainMenu"}},
+        {{"spotdiff", "spot1"}, {"Back", "Leave", "MainMenu"}},
+        {{"spotdiff", "tmreset"}, {"Menu", "MainMenu"}},
+    };
+    // Every pack's menu is in the table.
+    for (const gp::ScenePack& pack : content::packScenes(content::games())) {
+        bool listed = pack.name == main;
+        for (const Case& c : cases)
+            listed |= c.from.pack == pack.name && c.from.scene == pack.scenes.entries()[0].name;
+        EXPECT_TRUE(listed) << pack.name;
+    }
+    // A level's back button shows once its picture is in, which loads on a worker thread:
+    // wait for it in real time (bounded, with no assertion on how long it took).
+    auto tapOn = [&](const std::string& name) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!host.engine().find(name) && std::chrono::steady_clock::now() < until) {
+            host.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        gp::GameObject* o = host.engine().find(name);
+        ASSERT_NE(o, nullptr) << name << " never shows in " << here().pack << "/" << here().scene;
+        host.tap(gp::screenRect(o).center());
+    };
+    auto atMainMenu = [&] { return here().pack == main && here().scene == "mainmenu"; };
+    // A switch lands at the end of the frame of the tap, before the new scene has run a frame:
+    // its grid lays the tiles out in that first frame (before it is first drawn), so until then
+    // every tile sits at the grid's corner. Look at them as the player first sees them.
+    auto tilesShown = [&] {
+        host.step(1);
+        std::vector<gp::Rect> seen;
+        for (const content::GameEntry& g : content::games()) {
+            if (g.caption.empty()) continue;
+            gp::GameObject* tile = host.engine().find("Go " + g.name);
+            ASSERT_NE(tile, nullptr) << g.name;
+            const gp::Rect r = gp::screenRect(tile);
+            EXPECT_TRUE(r.min.x >= 0 && r.max().x <= content::kit::kScreenWidth) << g.name;
+            for (const gp::Rect& o : seen) EXPECT_FALSE(o.contains(r.center())) << g.name;
+            seen.push_back(r);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.pack + "/" + c.from.scene);
+        ASSERT_TRUE(open(c.from));
+        for (const char* name : c.taps) tapOn(name);
+        ASSERT_TRUE(host.stepUntil(atMainMenu, 10)) << here().pack << "/" << here().scene;
+        tilesShown();
+
+        // The back key opens the confirm dialog; its main menu button leads home (in the
+        // default pack through its loading bar).
+        ASSERT_TRUE(open(c.from));
+        host.pressKey(gp::Key::Escape);
+        auto* dialog = host.engine().findObjectOfType<shell::rusure>();
+        ASSERT_NE(dialog, nullptr);
+        gp::Transform* home = dialog->transform().find("Dialog/Card/MainMenu");
+        ASSERT_TRUE(home && home->gameObject()->activeInHierarchy());
+        host.tap(gp::screenRect(home->gameObject()).center());
+        ASSERT_TRUE(host.stepUntil(atMainMenu, 600)) << here().pack << "/" << here().scene;
+        tilesShown();
+    }
 }

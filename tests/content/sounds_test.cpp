@@ -1,7 +1,11 @@
 // The pack's interface sounds, found in the recording device's output where they belong.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "content/game_table.h"
+#include "games/game2048/game_manager.h"
+#include "games/game2048/tile.h"
 #include "content/sounds.h"
 #include "content/ui_kit.h"
 #include "games/pipe/game_manager.h"
@@ -97,4 +101,52 @@ TEST(PipeScene, TheTapHintGoesOnceTheBoardIsWon) {
     host.engine().findObjectOfType<pipegame::GameManager>()->Win();
     host.step();
     EXPECT_FALSE(hint->activeInHierarchy());
+}
+
+// The end panel's jingle follows its caption: a 2048 wins, even when the board then locks up in
+// the same move; a board with no move left loses.
+TEST(Sounds, The2048EndPanelPlaysTheJingleOfHowTheGameEnded) {
+    using Board = std::array<std::array<int, 4>, 4>;
+    struct Case {
+        const char* what;
+        Board board;
+        const char* heard;
+        const char* silent;
+    };
+    const Case cases[] = {
+        {"a 2048 merge",
+         {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1024, 1024}, {0, 0, 0, 0}}},
+         "win",
+         "loss"},
+        {"a 2048 merge that leaves no move",
+         {{{1024, 1024, 2, 4}, {4, 8, 16, 32}, {32, 64, 128, 256}, {64, 128, 256, 512}}},
+         "win",
+         "loss"},
+        {"no move left",
+         {{{2, 4, 2, 4}, {4, 2, 4, 2}, {2, 4, 2, 4}, {0, 8, 16, 32}}},
+         "loss",
+         "win"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gp::HeadlessHost host;
+        gp::Prefs::deleteAll();
+        host.setScenes(content::gamepackScenes());
+        ASSERT_TRUE(host.load("2048"));
+        host.step();
+        auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
+        ASSERT_NE(gm, nullptr);
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 4; ++col) gm->AllTiles[r][col]->setNumber(c.board[r][col]);
+        gm->UpdateEmptyTiles();
+        auto* audio = gp::RecordingAudioOutput::of(host.engine());
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->playCount("win") + audio->playCount("loss"), 0);
+        host.script({0, 1});  // the new number: the first empty cell, a 2
+        host.pressKey(gp::Key::Left);
+        host.step();
+        ASSERT_TRUE(gm->GameOverPanel->activeSelf());
+        EXPECT_EQ(audio->playCount(c.heard), 1);
+        EXPECT_EQ(audio->playCount(c.silent), 0);
+    }
 }

@@ -398,6 +398,56 @@ TEST_F(DownloadFixture, OfflineRefusesWebAddressesAtOnceButShippedPicturesLoad) 
     setPictureBase("");
 }
 
+// The browser build's way: no worker thread, and level pictures that are not in the page's file
+// system come through the web-request service (a file:// request), even offline, checked as any.
+TEST_F(DownloadFixture, WithoutAWorkerThreadMissingShippedPicturesAreFetchedAndChecked) {
+    auto scripted = std::make_shared<ScriptedWebBackend>();
+    app->setWebBackend(scripted);
+    app->setNetworkReachable(false);
+    downloads->workerThread = false;
+    downloads->fetchMissingFiles = true;
+    auto besidePage = [](const std::string& name) { return fileUrl(picturePath(name)); };
+    scripted->respond(besidePage("beside_01.png"), asString(png));
+    scripted->respond(besidePage("beside_02.png"), "GIF89a not a picture at all");
+    scripted->fail(besidePage("beside_03.png"), "HTTP 404");
+
+    // On the file system: read on the game thread, no request.
+    Seen local;
+    downloads->start(def(pictureUrl("spot_01.png"), local));
+    ASSERT_TRUE(runUntilEnd(local, 5000));
+    EXPECT_EQ(local.notices, (Notices{"started", "downloaded", "loaded", "end"}));
+    EXPECT_TRUE(scripted->requested.empty());
+
+    struct Case {
+        std::string file;
+        Notices notices;
+        std::string error;  // a part of it
+    };
+    std::vector<Case> cases = {
+        {"beside_01.png", {"started", "downloaded", "loaded", "end"}, ""},
+        {"beside_02.png", {"started", "downloaded", "error", "end"}, "not a PNG or JPEG"},
+        {"beside_03.png", {"started", "error", "end"}, "HTTP 404"},
+    };
+    for (auto& c : cases) {
+        image->sprite = nullptr;
+        Seen seen;
+        downloads->start(def(pictureUrl(c.file), seen));
+        ASSERT_TRUE(runUntilEnd(seen, 5000)) << c.file;
+        EXPECT_EQ(seen.notices, c.notices) << c.file;
+        EXPECT_EQ(seen.offThread, 0) << c.file;
+        if (c.error.empty()) {
+            ASSERT_TRUE(image->sprite && image->sprite->texture) << c.file;
+            EXPECT_EQ(image->sprite->texture->width(), probePicture(png.data(), png.size()).width);
+        } else {
+            EXPECT_NE(seen.error.find(c.error), std::string::npos) << c.file << ": " << seen.error;
+        }
+    }
+    EXPECT_EQ(scripted->requested,
+              (std::vector<std::string>{besidePage("beside_01.png"), besidePage("beside_02.png"),
+                                        besidePage("beside_03.png")}));
+    EXPECT_TRUE(downloads->settle(std::chrono::milliseconds(0)));
+}
+
 TEST(PictureProbe, ReadsFormatAndSizeFromTheHeaderOnly) {
     auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     // A JPEG with an APP0 segment before its baseline frame (height 480, width 640).
