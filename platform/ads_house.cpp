@@ -36,7 +36,8 @@ Text* uiText(Engine& e, const std::string& name, Transform* parent, const std::s
 GameObject* adCanvas(Engine& e, const std::string& name, int order) {
     GameObject* root = e.createObject(name);
     root->addComponent<Canvas>()->sortingOrder = order;
-    e.dontDestroyOnLoad(root);
+    // Ads belong to the run like the ad manager: they stay over other packs too.
+    e.keepAcrossPacks(root);
     return root;
 }
 

@@ -18,6 +18,9 @@ constexpr double kEndSlack = 1e-5;
 constexpr size_t kRecordCap = 4096;
 // Distinct trigger names an animator's history table holds before it is pruned (ids are 16 bit).
 constexpr size_t kHistoryNames = 2 * kRecordCap;
+// Distinct object paths or trigger names the engine's record holds before it is pruned: more
+// than its entries can use, so a prune always frees room for many more.
+constexpr size_t kTableNames = 4 * kRecordCap;
 
 vec4 toVec(vec3 v) {
     return {v.x, v.y, v.z, 0};
@@ -250,22 +253,98 @@ void AnimationSystem::frameUpdate(Engine& engine) {
             a->advance(dt);
 }
 
+AnimationSystem::AnimationSystem() {
+    static uint64_t systems = 0;
+    key_ = ++systems << 32;
+}
+
+uint32_t AnimationSystem::triggerId(const std::string& name) {
+    if (lastName_ < names_.size() && names_[lastName_] == name) return lastName_;
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return lastName_ = static_cast<uint32_t>(i);
+    names_.push_back(name);
+    return lastName_ = static_cast<uint32_t>(names_.size() - 1);
+}
+
+uint32_t AnimationSystem::objectId(const std::string& path) {
+    auto less = [this](uint32_t id, const std::string& p) { return objects_[id] < p; };
+    auto at = std::lower_bound(objectIndex_.begin(), objectIndex_.end(), path, less);
+    if (at != objectIndex_.end() && objects_[*at] == path) return *at;
+    objects_.push_back(path);
+    auto id = static_cast<uint32_t>(objects_.size() - 1);
+    objectIndex_.insert(at, id);
+    return id;
+}
+
+void AnimationSystem::pruneTables() {
+    // Many different names or objects: keep only those the kept entries still use. Animators
+    // look their path up again, as the generation in key_ moves on.
+    auto prune = [](std::vector<std::string>& table, std::vector<Entry>& entries, auto field) {
+        std::vector<uint32_t> remap(table.size(), UINT32_MAX);
+        std::vector<std::string> kept;
+        for (auto& e : entries) {
+            uint32_t& id = e.*field;
+            if (remap[id] == UINT32_MAX) {
+                remap[id] = static_cast<uint32_t>(kept.size());
+                kept.push_back(std::move(table[id]));
+            }
+            id = remap[id];
+        }
+        table = std::move(kept);
+    };
+    prune(names_, entries_, &Entry::trigger);
+    prune(objects_, entries_, &Entry::object);
+    objectIndex_.resize(objects_.size());
+    for (uint32_t i = 0; i < objectIndex_.size(); ++i) objectIndex_[i] = i;
+    std::sort(objectIndex_.begin(), objectIndex_.end(),
+              [this](uint32_t a, uint32_t b) { return objects_[a] < objects_[b]; });
+    lastName_ = 0;
+    ++key_;
+}
+
 void AnimationSystem::record(const Animator& a, const std::string& trigger) {
     // The path walks the hierarchy; an animator keeps its own once it is known.
     if (a.pathCache_.empty()) a.pathCache_ = a.gameObject()->path();
-    if (records_.size() >= kRecordCap) {
-        // Full: the oldest record leaves and its strings are reused for the new one, so a long
-        // game does not allocate for every trigger.
-        TriggerRecord r = std::move(records_.front());
-        records_.pop_front();
-        r.object.assign(a.pathCache_);
-        r.trigger.assign(trigger);
-        r.frame = a.engine().frameCount();
-        records_.push_back(std::move(r));
-    } else {
-        records_.push_back({a.pathCache_, trigger, a.engine().frameCount()});
+    if (names_.size() >= kTableNames || objects_.size() >= kTableNames) pruneTables();
+    if (a.pathKey_ != key_) {
+        a.pathId_ = objectId(a.pathCache_);
+        a.pathKey_ = key_;
     }
-    while (records_.size() > kRecordCap) records_.pop_front();
+    // Twice the records shown are held, the older half dropped at once when full.
+    if (entries_.size() >= 2 * kRecordCap) {
+        entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(kRecordCap));
+        dropped_ += kRecordCap;
+    }
+    entries_.push_back({a.pathId_, triggerId(trigger), a.engine().frameCount()});
+    ++pushed_;
+}
+
+const std::deque<AnimationSystem::TriggerRecord>& AnimationSystem::triggers() const {
+    if (viewPushed_ == pushed_) return records_;
+    uint64_t from = std::max(viewPushed_, pushed_ > kRecordCap ? pushed_ - kRecordCap : 0);
+    for (uint64_t i = from; i < pushed_; ++i) {
+        const Entry& e = entries_[static_cast<size_t>(i - dropped_)];
+        if (records_.size() >= kRecordCap) {
+            // Full: the oldest record leaves and its strings are reused for the new one.
+            TriggerRecord r = std::move(records_.front());
+            records_.pop_front();
+            r.object.assign(objects_[e.object]);
+            r.trigger.assign(names_[e.trigger]);
+            r.frame = e.frame;
+            records_.push_back(std::move(r));
+        } else {
+            records_.push_back({objects_[e.object], names_[e.trigger], e.frame});
+        }
+    }
+    viewPushed_ = pushed_;
+    return records_;
+}
+
+void AnimationSystem::clear() {
+    entries_.clear();
+    dropped_ = pushed_;
+    viewPushed_ = pushed_;
+    records_.clear();
 }
 
 }  // namespace gp

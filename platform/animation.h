@@ -118,6 +118,9 @@ private:
     mutable uint64_t viewPushed_ = 0, viewDropped_ = 0;
     friend class AnimationSystem;
     mutable std::string pathCache_;
+    // The path's number in the recording system's table, valid while pathKey_ matches it.
+    mutable uint32_t pathId_ = 0;
+    mutable uint64_t pathKey_ = 0;
 };
 
 /// Advances every active, enabled animator once per frame; keeps the engine-wide trigger record.
@@ -130,13 +133,33 @@ public:
         std::string trigger;
         uint64_t frame;
     };
-    /// The latest triggers set in the engine, oldest first (bounded).
-    const std::deque<TriggerRecord>& triggers() const { return records_; }
-    void clear() { records_.clear(); }
+    /// The latest triggers set in the engine, oldest first (bounded). The list is brought up
+    /// to date by each call.
+    const std::deque<TriggerRecord>& triggers() const;
+    void clear();
     void record(const Animator& a, const std::string& trigger);
 
+    AnimationSystem();
+
 private:
-    std::deque<TriggerRecord> records_;
+    // Triggers are recorded on every merge and spawn of a busy game and read rarely: each is
+    // kept as small numbers into tables of the object paths and trigger names seen, and the
+    // records are made from them when asked for.
+    struct Entry {
+        uint32_t object, trigger;
+        uint64_t frame;
+    };
+    uint32_t triggerId(const std::string& name);
+    uint32_t objectId(const std::string& path);
+    void pruneTables();
+    std::vector<Entry> entries_;  // entries [dropped_, pushed_)
+    uint64_t pushed_ = 0, dropped_ = 0;
+    std::vector<std::string> objects_, names_;
+    std::vector<uint32_t> objectIndex_;  // objects_ ids sorted by path, for the look-up
+    uint32_t lastName_ = 0;
+    uint64_t key_ = 0;  // this system and its tables' generation, as animators remember it
+    mutable std::deque<TriggerRecord> records_;
+    mutable uint64_t viewPushed_ = 0;
     std::vector<Ref<Animator>> animators_;
     uint64_t version_ = 0;
 };

@@ -28,6 +28,10 @@ void GameObject::hierarchyChanged() {
     ++g_hierarchyVersion;
 }
 
+uint64_t GameObject::hierarchyVersion() {
+    return g_hierarchyVersion;
+}
+
 bool GameObject::activeInHierarchy() const {
     const uint64_t now = g_hierarchyVersion;
     if (activeSeen_ == now) return activeCached_;

@@ -153,6 +153,8 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
+    /// Moves on whenever any object's active flag, parent or place among its siblings changes.
+    static uint64_t hierarchyVersion();
     void setActive(bool active);
     bool compareTag(const std::string& t) const { return tag == t; }
     bool persistent() const { return persistent_; }

@@ -109,11 +109,33 @@ std::string toJson(const std::shared_ptr<AudioClip>& clip) {
 // ---- Recording device ----
 
 void RecordingAudioOutput::play(const AudioVoice& voice) {
-    std::string clip = voice.clip ? voice.clip->name : "";
-    events_.push_back({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play, voice.id,
-                       clip, voice.source, voice.volume, voice.loop});
-    live_.emplace_back(voice.id, clip);
-    if (live_.size() > 256) live_.erase(live_.begin());
+    static const std::string none;
+    const std::string& clip = voice.clip ? voice.clip->name : none;
+    auto kind = voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play;
+    if (capacity_ && events_.size() >= capacity_) {
+        // Full: the oldest event leaves and its strings are reused for the new one, so a long
+        // game does not allocate for every sound.
+        AudioEvent e = std::move(events_.front());
+        events_.pop_front();
+        e.kind = kind;
+        e.voice = voice.id;
+        e.clip.assign(clip);
+        e.source.assign(voice.source);
+        e.volume = voice.volume;
+        e.loop = voice.loop;
+        events_.push_back(std::move(e));
+    } else {
+        events_.push_back({kind, voice.id, clip, voice.source, voice.volume, voice.loop});
+    }
+    if (live_.size() >= 256) {
+        auto oldest = std::move(live_.front());
+        live_.pop_front();
+        oldest.first = voice.id;
+        oldest.second.assign(clip);
+        live_.push_back(std::move(oldest));
+    } else {
+        live_.emplace_back(voice.id, clip);
+    }
     while (capacity_ && events_.size() > capacity_) events_.pop_front();
 }
 
@@ -153,14 +175,15 @@ uint64_t AudioSystem::start(std::shared_ptr<const AudioClip> clip, float volume,
                             bool oneShot, const std::string& source) {
     uint64_t id = nextVoice_++;
     if (output_) {
-        AudioVoice v;
+        AudioVoice& v = voice_;
         v.id = id;
         v.clip = std::move(clip);
         v.volume = clampVolume(volume * masterVolume);
         v.loop = loop;
         v.oneShot = oneShot;
-        v.source = source;
+        v.source.assign(source);
         output_->play(v);
+        v.clip.reset();  // the device holds the clip as long as it needs it
     }
     return id;
 }
@@ -171,6 +194,13 @@ void AudioSystem::stop(uint64_t voice) {
 
 // ---- Sound source ----
 
+namespace {
+// One-shots a source keeps track of (to stop them with the source) before the oldest are let go,
+// and the list length at which ended ones are first pruned.
+constexpr size_t kOneShotsKept = 256;
+constexpr size_t kOneShotsPrune = 16;
+}  // namespace
+
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       clip(other.clip),
@@ -178,6 +208,16 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       mute(other.mute) {}
+
+const std::string& AudioSource::path() const {
+    uint64_t structure = engine().structureVersion(), hierarchy = GameObject::hierarchyVersion();
+    if (pathCache_.empty() || structure != pathStructure_ || hierarchy != pathHierarchy_) {
+        pathCache_ = gameObject()->path();
+        pathStructure_ = structure;
+        pathHierarchy_ = hierarchy;
+    }
+    return pathCache_;
+}
 
 AudioSystem* AudioSource::system() const {
     if (!gameObject()) return nullptr;
@@ -198,7 +238,7 @@ void AudioSource::play() {
     }
     if (!clip || clip->samples.empty()) return;
     float v = mute ? 0.f : clampVolume(volume);
-    mainVoice_ = sys->start(clip, v, loop, false, gameObject()->path());
+    mainVoice_ = sys->start(clip, v, loop, false, path());
     mainStarted_ = engine().realtime();
     mainLength_ = clip->length();
     mainLoop_ = loop;
@@ -218,9 +258,18 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     auto* sys = system();
     if (!sys || !oneShot || oneShot->samples.empty()) return;
     float v = mute ? 0.f : clampVolume(volume * clampVolume(volumeScale));
-    uint64_t id = sys->start(oneShot, v, false, true, gameObject()->path());
+    uint64_t id = sys->start(oneShot, v, false, true, path());
     double now = engine().realtime();
-    std::erase_if(oneShots_, [&](const Playing& p) { return !alive(p); });
+    // Ended one-shots are dropped now and then rather than on every call: a source that fires
+    // many sounds in one frame would otherwise scan its whole list for each. Past kOneShotsKept
+    // still playing, the oldest are no longer tracked (no device plays that many at once).
+    if (oneShots_.size() >= oneShotsPrune_) {
+        std::erase_if(oneShots_, [&](const Playing& p) { return !alive(p); });
+        if (oneShots_.size() >= kOneShotsKept)
+            oneShots_.erase(oneShots_.begin(),
+                            oneShots_.end() - static_cast<long>(kOneShotsKept / 2));
+        oneShotsPrune_ = std::clamp(2 * oneShots_.size(), kOneShotsPrune, kOneShotsKept);
+    }
     oneShots_.push_back({id, now, oneShot->length(), false});
 }
 

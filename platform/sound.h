@@ -93,7 +93,7 @@ public:
 
 private:
     std::deque<AudioEvent> events_;
-    std::vector<std::pair<uint64_t, std::string>> live_;  // voice -> clip, to name stops
+    std::deque<std::pair<uint64_t, std::string>> live_;  // voice -> clip, to name stops
     size_t capacity_;
     bool paused_ = false;
 };
@@ -115,6 +115,7 @@ public:
 private:
     std::shared_ptr<AudioOutput> output_;
     uint64_t nextVoice_ = 1;
+    AudioVoice voice_;  // filled for each start; its strings keep their room between starts
 };
 
 /// A sound source on an object: one main sound (play/stop) plus any number of one-shots.
@@ -162,7 +163,12 @@ private:
     double mainStarted_ = 0;
     float mainLength_ = 0;
     bool mainLoop_ = false;
+    const std::string& path() const;
     std::vector<Playing> oneShots_;
+    // The object's path, kept until the scene's structure or hierarchy changes.
+    mutable std::string pathCache_;
+    mutable uint64_t pathStructure_ = 0, pathHierarchy_ = 0;
+    size_t oneShotsPrune_ = 16;  // prune ended one-shots once the list reaches this length
 };
 
 }  // namespace gp

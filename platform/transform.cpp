@@ -219,6 +219,7 @@ void Transform::setSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    GameObject::hierarchyChanged();  // sibling order is part of an object's path
     touch();
 }
 

@@ -8,9 +8,9 @@
 namespace shell {
 
 /// Opens another pack as if another app were launched: the scene is unloaded, persistent objects
-/// other than the ad manager are dropped, and the pack's `sceneName` (empty: its build index 0)
-/// loads at the end of the frame. Own button: `SwitchPack` runs on its clicks; other buttons can
-/// bind `SwitchPack` themselves.
+/// other than the ad manager and its ads are dropped, and the pack's `sceneName` (empty: its build
+/// index 0) loads at the end of the frame. Own button: `SwitchPack` runs on its clicks; other
+/// buttons can bind `SwitchPack` themselves.
 class PackSwitch : public gp::Component {
 public:
     std::string packName;

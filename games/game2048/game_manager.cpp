@@ -114,102 +114,123 @@ void GameManager2048::Move(MoveDirection md) {
     else
         Log::info(std::string(moveDirectionName(md)) + " move.");
     moveMade = false;
-    ResetMergedFlags();
-    if (rows.size() < 4 || columns.size() < 4) return;  // the board was never built
+    if (rows.size() < 4 || columns.size() < 4) {  // the board was never built
+        ResetMergedFlags();
+        return;
+    }
     if (delay > 0) {
+        ResetMergedFlags();
         startRoutine(timedMove(md));
         return;
     }
-    instantMove(md);
-    afterMove();
+    if (d >= 0 && d < 4 && instantMove(md)) return;
+    // A board with a cell missing, or a direction outside the four: the step rule itself.
+    ResetMergedFlags();
+    bool merged = false;
+    for (int i = 0; i < 4; ++i)
+        while (stepLine(md, linesOf(md, i))) moveMade = true;
+    for (auto& row : AllTiles)
+        for (auto& cell : row)
+            if (Tile2048* t = cell.get(); t && t->mergedThisTurn) merged = true;
+    afterMove(merged);
 }
 
 namespace {
 
-// One step of a plain line toward index 0 (or, mirrored, toward index 3): the same rule as the
-// scene's step, on numbers and flags only. Returns the index that received a merge, -1 for a
-// slide, -2 when nothing qualified.
-int plainStep(int (&v)[4], bool (&merged)[4], bool towardZero) {
-    for (int n = 0; n < 3; ++n) {
-        int to = towardZero ? n : 3 - n, from = towardZero ? n + 1 : 2 - n;
-        int a = v[to], b = v[from];
-        if (a == 0 && b != 0) {
-            v[to] = b;
-            v[from] = 0;
-            return -1;
-        }
-        if (a != 0 && a == b && !merged[to] && !merged[from]) {
-            v[to] = a * 2;
-            v[from] = 0;
-            merged[to] = true;
-            return to;
-        }
-    }
-    return -2;
-}
+// Board index (row * 4 + column) of place k of line i, place 0 being the end the line packs
+// toward, for each direction in the order of MoveDirection.
+constexpr int8_t kPlaces[4][4][4] = {
+    {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}},   // Left: rows
+    {{3, 2, 1, 0}, {7, 6, 5, 4}, {11, 10, 9, 8}, {15, 14, 13, 12}},   // Right: rows mirrored
+    {{0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}},   // Up: columns
+    {{12, 8, 4, 0}, {13, 9, 5, 1}, {14, 10, 6, 2}, {15, 11, 7, 3}}};  // Down: columns mirrored
 
 }  // namespace
 
-void GameManager2048::instantMove(MoveDirection md) {
-    // The whole move is worked out on plain numbers, line by line in the same step order as
-    // a timed move, then each changed cell is written to the scene once. Merges keep their
-    // order for the score and the win, so a 2048 made mid-move shows the score of that moment.
-    const bool towardZero = md == MoveDirection::Left || md == MoveDirection::Up;
-    struct Merge {
-        Tile2048* cell;
-        int made;
-    };
-    Merge merges[8];
-    int mergeCount = 0;
-    for (int i = 0; i < 4; ++i) {
-        auto& line = linesOf(md, i);
-        if (line.size() < 4) continue;
-        Tile2048* cells[4];
-        int v[4], was[4];
-        bool merged[4];
-        bool complete = true;
-        for (int k = 0; k < 4 && complete; ++k) {
-            cells[k] = line[static_cast<size_t>(k)].get();
-            complete = cells[k] != nullptr;
-            if (complete) {
-                v[k] = was[k] = cells[k]->Number();
-                merged[k] = cells[k]->mergedThisTurn;
+bool GameManager2048::instantMove(MoveDirection md) {
+    // The whole move is worked out on a plain board, then each changed cell is written to the
+    // scene once. Repeating the step until it fails packs a line toward its end with every
+    // pair merged at most once, first pair first: the same boards, merges and merge order as
+    // stepping the cells. The merge flags were cleared by the move, so only this move's count.
+    Tile2048* cells[16];
+    int was[16], now[16];
+    for (int i = 0; i < 16; ++i) {
+        cells[i] = AllTiles[i >> 2][i & 3].get();
+        if (!cells[i]) return false;
+        was[i] = cells[i]->Number();
+    }
+    bool merged[16] = {};
+    int mergedAt[8], mergeCount = 0;
+    const auto& places = kPlaces[static_cast<int>(md)];
+    for (const auto& line : places) {
+        int packed = 0;
+        for (int k = 0; k < 4; ++k) {
+            int v = was[line[k]];
+            if (v == 0) continue;
+            if (packed > 0) {
+                int into = line[packed - 1];
+                if (now[into] == v && !merged[into]) {
+                    now[into] = v * 2;
+                    merged[into] = true;
+                    mergedAt[mergeCount++] = into;
+                    continue;
+                }
+            }
+            now[line[packed++]] = v;
+        }
+        for (; packed < 4; ++packed) now[line[packed]] = 0;
+    }
+    for (int i = 0; i < 16; ++i) {
+        Tile2048* t = cells[i];
+        t->mergedThisTurn = merged[i];
+        if (now[i] != was[i]) {
+            moveMade = true;
+            t->setNumber(now[i]);
+        }
+    }
+    if (mergeCount > 0) {
+        // Merges in order for the score and the win, so a 2048 made mid-move shows the score
+        // of that moment.
+        auto* score = ScoreTracker2048::Instance.get();
+        int gained = 0;
+        for (int m = 0; m < mergeCount; ++m) {
+            Tile2048* t = cells[mergedAt[m]];
+            t->PlayMergeAnimation();
+            gained += t->Number();
+            if (t->Number() == 2048) {
+                if (score) score->setScore(score->Score() + gained);
+                gained = 0;
+                YouWon();
             }
         }
-        if (!complete) continue;
-        for (int at; (at = plainStep(v, merged, towardZero)) != -2;) {
-            moveMade = true;
-            if (at >= 0 && mergeCount < 8) merges[mergeCount++] = {cells[at], v[at]};
-        }
-        for (int k = 0; k < 4; ++k) {
-            if (v[k] != was[k]) cells[k]->setNumber(v[k]);
-            cells[k]->mergedThisTurn = merged[k];
-        }
+        if (score && gained) score->setScore(score->Score() + gained);
     }
-    auto* score = ScoreTracker2048::Instance.get();
-    int gained = 0;
-    for (int m = 0; m < mergeCount; ++m) {
-        merges[m].cell->PlayMergeAnimation();
-        gained += merges[m].made;
-        if (merges[m].made == 2048) {
-            if (score && gained) score->setScore(score->Score() + gained);
-            gained = 0;
-            YouWon();
-        }
-    }
-    if (score && gained) score->setScore(score->Score() + gained);
+    if (!moveMade) return true;
+    playMoveSound(mergeCount > 0);
+    // The empty cells, row by row, straight from the plain board.
+    EmptyTiles.clear();
+    for (int i = 0; i < 16; ++i)
+        if (now[i] == 0) EmptyTiles.emplace_back(cells[i]);
+    Generate();
+    if (!CanMove()) GameOver();
+    return true;
 }
 
-void GameManager2048::afterMove() {
-    if (!moveMade) return;
-    bool merged = false;
-    for (auto& row : AllTiles)
-        for (auto& cell : row)
-            if (Tile2048* t = cell.get(); t && t->mergedThisTurn) merged = true;
-    if (auto* source = getComponent<AudioSource>()) {
+void GameManager2048::playMoveSound(bool merged) {
+    // The source is looked up again only when components came or went.
+    if (uint64_t v = engine().structureVersion(); v != sourceVersion_) {
+        sourceVersion_ = v;
+        source_ = getComponent<AudioSource>();
+    }
+    if (auto* source = source_.get()) {
         const auto& clip = merged ? mergeSound : slideSound;
         if (clip) source->playOneShot(clip);
     }
+}
+
+void GameManager2048::afterMove(bool merged) {
+    if (!moveMade) return;
+    playMoveSound(merged);
     UpdateEmptyTiles();
     Generate();
     if (!CanMove()) GameOver();
@@ -224,7 +245,11 @@ Routine GameManager2048::timedMove(MoveDirection md) {
         return true;
     };
     while (!allDone()) co_await nextFrame();
-    afterMove();
+    bool merged = false;
+    for (auto& row : AllTiles)
+        for (auto& cell : row)
+            if (Tile2048* t = cell.get(); t && t->mergedThisTurn) merged = true;
+    afterMove(merged);
     if (State == GameState::WaitingForMoveToEnd) State = GameState::Playing;
     stopAllRoutines();
 }

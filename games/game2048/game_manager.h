@@ -71,11 +71,15 @@ private:
     bool stepLine(MoveDirection md, std::vector<Ref<Tile2048>>& line);
     /// Slide into or merge into `to` from `from`; false when the pair does not qualify.
     bool stepPair(Tile2048& to, Tile2048& from);
-    void afterMove();
-    void instantMove(MoveDirection md);
+    void afterMove(bool merged);
+    void playMoveSound(bool merged);
+    /// The move on a plain copy of the board; false (nothing done) when a cell is missing.
+    bool instantMove(MoveDirection md);
     int currentScore() const;
     Routine timedMove(MoveDirection md);
     Routine lineStepper(int index, MoveDirection md);
+    Ref<AudioSource> source_;
+    uint64_t sourceVersion_ = 0;
 };
 
 }  // namespace games::game2048

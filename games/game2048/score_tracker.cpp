@@ -10,8 +10,9 @@ namespace games::game2048 {
 Ref<ScoreTracker2048> ScoreTracker2048::Instance;
 
 namespace {
-const char* const kHighScoreKey = "HighScore";
-}
+// Made once: the score is written on every merge.
+const std::string kHighScoreKey = "HighScore";
+}  // namespace
 
 void ScoreTracker2048::awake() {
     Instance = this;

@@ -1,6 +1,7 @@
 // 2048 cells: finding their parts, showing and hiding a number, styles and animation triggers.
 #include "games/game2048/tile.h"
 
+#include <bit>
 #include <charconv>
 
 #include "platform/log.h"
@@ -20,10 +21,9 @@ void TileStyleHolder2048::awake() {
 }
 
 int styleIndexOf2048(int num) {
-    int index = 0;
-    for (int n = 2; n <= 4096; n *= 2, ++index)
-        if (n == num) return index;
-    return -1;
+    auto n = static_cast<unsigned>(num);
+    if (num < 2 || num > 4096 || (n & (n - 1)) != 0) return -1;
+    return std::countr_zero(n) - 1;
 }
 
 void Tile2048::awake() {
@@ -88,6 +88,25 @@ void Tile2048::ApplyStyle(int num) {
     }
 }
 
+namespace {
+// The decimal text of each style's number, made when a style first shows it (or shows another).
+struct Digits {
+    int number = 0;
+    uint8_t length = 0;
+    char text[15] = {};
+};
+std::string_view digitsOf(int index, int number, Digits& spare) {
+    static Digits table[16];
+    Digits& d = index >= 0 && index < 16 ? table[index] : spare;
+    if (d.length == 0 || d.number != number) {
+        d.number = number;
+        d.length = static_cast<uint8_t>(std::to_chars(d.text, d.text + sizeof d.text, number).ptr -
+                                        d.text);
+    }
+    return {d.text, d.length};
+}
+}  // namespace
+
 void Tile2048::ApplyStyleFromHolder(int index) {
     TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
     if (!holder || index < 0 || index >= static_cast<int>(holder->TileStyles.size())) {
@@ -97,9 +116,9 @@ void Tile2048::ApplyStyleFromHolder(int index) {
     }
     const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
     if (auto* t = TileText.get()) {
-        char digits[16];
-        auto end = std::to_chars(digits, digits + sizeof digits, s.Number).ptr;
-        t->text.assign(digits, end);
+        Digits spare;
+        std::string_view shown = digitsOf(index, s.Number, spare);
+        if (t->text != shown) t->text.assign(shown);
         t->color = s.TextColor;
     }
     if (auto* i = TileImage.get()) i->color = s.TileColor;

@@ -27,7 +27,7 @@ struct House {
 
 }  // namespace
 
-TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoads) {
+TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoadsAndPackSwitches) {
     House h(true);
     h.host.stepSeconds(0.3);
     EXPECT_FALSE(ads::adManager::bannerLoaded());
@@ -45,6 +45,14 @@ TEST(HouseAds, BannerAndInterstitialLoadAfterTheLatencyAndOutliveSceneLoads) {
     h.host.engine().loadScene("next");
     h.host.step(2);
     EXPECT_TRUE(h.find("HouseBanner")) << "the banner stays over every scene";
+    // And over every pack: a switch keeps the ads with their manager.
+    gp::SceneList other;
+    other.add("elsewhere", [] { gp::createObject("y"); });
+    h.host.engine().addPack("other", other);
+    ASSERT_TRUE(h.host.engine().switchPack("other"));
+    h.host.step(2);
+    ASSERT_EQ(h.host.engine().packName(), "other");
+    EXPECT_TRUE(h.find("HouseBanner")) << "the banner stays over every pack";
 
     ads::adManager::showIfAny();
     h.host.step();

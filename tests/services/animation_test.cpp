@@ -162,3 +162,41 @@ TEST(AnimationClip, SamplingEdgesAndLoops) {
     EXPECT_TRUE(a->isPlaying());
     EXPECT_NEAR(a->transform().localEulerAngles().z, 20.f, 1e-2);
 }
+
+// The engine's record keeps the newest triggers in order, with each animator's object and the
+// frame, however many were set and however many names and objects were seen.
+TEST_F(AnimFixture, EngineRecordKeepsTheNewestTriggersInOrder) {
+    auto* sys = host.engine().service<AnimationSystem>();
+    ASSERT_NE(sys, nullptr);
+    Animator* other = label->addComponent<Animator>();
+    struct Rec {
+        std::string object, trigger;
+        uint64_t frame;
+        bool operator==(const Rec&) const = default;
+    };
+    std::vector<Rec> model;
+    auto check = [&] {
+        const auto& kept = sys->triggers();
+        ASSERT_EQ(kept.size(), std::min<size_t>(model.size(), 4096));
+        size_t first = model.size() - kept.size();
+        for (size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ((Rec{kept[i].object, kept[i].trigger, kept[i].frame}), model[first + i])
+                << "record " << i;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        Animator* a = i % 3 ? anim.get() : other;
+        // Mostly the usual two, now and then a run of names never seen before.
+        std::string name = i % 5 ? (i % 2 ? "Merge" : "Appear") : "n" + std::to_string(i);
+        a->setTrigger(name);
+        model.push_back({a == other ? "Cell/Label" : "Cell", name, host.engine().frameCount()});
+        if (i % 997 == 0) host.step();
+        if (i % 15000 == 0) check();
+    }
+    check();
+    sys->clear();
+    EXPECT_TRUE(sys->triggers().empty());
+    anim->setTrigger("Merge");
+    ASSERT_EQ(sys->triggers().size(), 1u);
+    EXPECT_EQ(sys->triggers()[0].trigger, "Merge");
+    Log::clear();
+}

@@ -174,3 +174,64 @@ TEST(AudioClip, BuildersMakeBoundedSoundOfTheRightLength) {
     EXPECT_NE(AudioClip::noiseBurst(0.05f, 1, 3)->samples,
               AudioClip::noiseBurst(0.05f, 1, 4)->samples);
 }
+
+// A burst of one-shots in one frame: every one still sounding is stopped with its source, and
+// each names the source by its path at the time it started, moved or not.
+TEST_F(SoundFixture, BurstsOfOneShotsStopWithTheSourceAndNameItsCurrentPath) {
+    auto tick = AudioClip::tone(900, 1.f, 0.5f, "tick");
+    auto blip = AudioClip::tone(900, 0.05f, 0.5f, "blip");
+    src->playOneShot(blip);
+    host.step(1);  // the blip has ended: it needs no stop
+    for (int i = 0; i < 200; ++i) src->playOneShot(tick);
+    GameObject* box = src->gameObject();
+    GameObject* shelf = createObject("Shelf");
+    createObject("Box", &shelf->transform());
+    box->transform().setParent(&shelf->transform());
+    src->playOneShot(tick);
+    EXPECT_EQ(rec->events().back().source, "Shelf/Box[1]");
+    box->transform().setSiblingIndex(0);
+    src->playOneShot(tick);
+    EXPECT_EQ(rec->events().back().source, "Shelf/Box[0]");
+    EXPECT_EQ(rec->events().back().source, box->path());
+
+    std::vector<uint64_t> started;
+    for (auto& e : rec->events())
+        if (e.kind == Kind::OneShot && e.clip == "tick") started.push_back(e.voice);
+    ASSERT_EQ(started.size(), 202u);
+    uint64_t blipVoice = rec->events().front().voice;
+    box->setActive(false);
+    std::vector<uint64_t> stopped;
+    for (auto& e : rec->events())
+        if (e.kind == Kind::Stop) stopped.push_back(e.voice);
+    std::sort(stopped.begin(), stopped.end());
+    EXPECT_EQ(stopped, started);
+    EXPECT_FALSE(std::binary_search(stopped.begin(), stopped.end(), blipVoice));
+}
+
+// The headless device keeps its newest events in order once it is full.
+TEST(RecordingAudioOutput, KeepsTheNewestEventsInOrderPastItsCapacity) {
+    RecordingAudioOutput rec(8);
+    auto clip = AudioClip::tone(440, 0.1f, 0.5f, "beep");
+    for (uint64_t id = 1; id <= 20; ++id) {
+        AudioVoice v;
+        v.id = id;
+        v.clip = id % 2 ? clip : nullptr;
+        v.source = "Source " + std::to_string(id);
+        v.oneShot = id % 3 == 0;
+        rec.play(v);
+    }
+    rec.stop(20);
+    rec.stop(999);
+    ASSERT_EQ(rec.events().size(), 8u);
+    for (size_t i = 0; i < 6; ++i) {
+        const AudioEvent& e = rec.events()[i];
+        uint64_t id = 15 + i;
+        EXPECT_EQ(e.voice, id);
+        EXPECT_EQ(e.clip, id % 2 ? "beep" : "");
+        EXPECT_EQ(e.source, "Source " + std::to_string(id));
+        EXPECT_EQ(e.kind, id % 3 == 0 ? Kind::OneShot : Kind::Play);
+    }
+    EXPECT_EQ(rec.events()[6].kind, Kind::Stop);
+    EXPECT_EQ(rec.events()[6].voice, 20u);
+    EXPECT_EQ(rec.events()[7].clip, "");  // an unknown voice has no clip name
+}
