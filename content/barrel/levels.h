@@ -13,9 +13,8 @@ struct LevelData {
     int hits = 0;
     std::vector<std::vector<std::string>> layers;
     int pieces() const;
+    /// Height of the stack in crates.
     int rows() const;
-    /// Height of the stack in world units (crates are 0.8).
-    float height() const { return rows() * 0.8f; }
 };
 
 /// The twelve levels, easiest first.

@@ -1,4 +1,5 @@
 // Barrel hit scenes: the level select and twelve levels of boxes and barrels on a table.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,12 +29,27 @@ using gp::GameObject;
 using gp::vec2;
 using gp::vec3;
 
-constexpr float kBox = 0.8f;            // crate edge
-constexpr float kBarrelRadius = 0.38f;  // barrel body
-constexpr float kBarrelLength = 0.8f;
-constexpr float kColumn = 0.45f;    // half a crate plus a small gap: one level-map character
-constexpr float kDepth = 0.9f;      // between the front and the back row
-constexpr float kTableHalf = 2.6f;  // table top half extent; inside the lose area
+// The world is built at 10 units to the metre (1 unit = 10 cm). A tap's push is a velocity change
+// of 5000 x the frame time, about 83 units (8 m/s) a second at 60 frames: at this scale that is
+// the hard knock that sends an 80 cm crate off the table, and gravity is the real one.
+constexpr float kUnitsPerMetre = 10;
+constexpr float kGravity = 9.81f * kUnitsPerMetre;
+constexpr float kBox = 8;              // crate edge, 80 cm
+constexpr float kBarrelRadius = 3.8f;  // barrel body, 76 cm across
+constexpr float kBarrelLength = 8;
+constexpr float kColumn = 4.5f;    // half a crate plus a small gap: one level-map character
+constexpr float kDepth = 9;        // between the front and the back row
+constexpr float kTableMargin = 8;  // table top beyond the widest row, each side: one crate
+constexpr float kTableHalfZ = 13;  // table top half depth: a pushed piece soon reaches the edge
+constexpr float kTableThick = 3;
+constexpr float kLegLength = 60;
+// Masses in kilograms, from the pieces' sizes: a packed 80 cm wooden crate, an empty 350 litre
+// oak barrel and a hollow jelly shell of a crate's size. Near one another, so a piece pushed into
+// the one behind knocks that one on.
+constexpr float kCrateMass = 50;
+constexpr float kBarrelMass = 60;
+constexpr float kJellyMass = 70;
+constexpr float kLyingBarrelDrag = 2;
 const Color kSky = Color::hex(0x0d1330);
 
 // ---- meshes and art made in code ----------------------------------------------------------
@@ -199,25 +215,51 @@ void starField(int count) {
     }
 }
 
-void table() {
+/// Half the width of the table top that carries a level's stack.
+float tableHalfWidth(const barrel::LevelData& level) {
+    float widest = 0;
+    for (auto& layer : level.layers)
+        for (auto& row : layer)
+            for (size_t col = 0; col < row.size(); ++col)
+                if (row[col] != '.' && row[col] != ' ')
+                    widest = std::max(widest, std::fabs(col - (row.size() - 1) / 2.f) * kColumn);
+    return widest + kBox / 2 + kTableMargin;
+}
+
+void table(float halfX) {
     auto* t = gp::createObject("Table");
     auto wood = material(Color::hex(0x9a6234));
-    auto top = meshObject("Top", tiledBox({kTableHalf * 2, 0.3f, kTableHalf * 2}, 12), wood,
-                          &t->transform());
-    top->transform().setPosition({0, -0.15f, 0});
-    top->addComponent<gp::BoxCollider>()->size = {kTableHalf * 2, 0.3f, kTableHalf * 2};
+    vec3 topSize{halfX * 2, kTableThick, kTableHalfZ * 2};
+    auto top = meshObject("Top", tiledBox(topSize, 12), wood, &t->transform());
+    top->transform().setPosition({0, -kTableThick / 2, 0});
+    top->addComponent<gp::BoxCollider>()->size = topSize;
     auto legMat = material(Color::hex(0x5a3218));
+    constexpr float leg = 3.5f;
     for (int k = 0; k < 4; ++k) {
-        float x = (k % 2 ? 1 : -1) * (kTableHalf - 0.35f),
-              z = (k / 2 ? 1 : -1) * (kTableHalf - 0.35f);
-        auto* leg = meshObject("Leg", tiledBox({0.35f, 6, 0.35f}, 16), legMat, &t->transform());
-        leg->transform().setPosition({x, -3.3f, z});
+        float x = (k % 2 ? 1 : -1) * (halfX - leg), z = (k / 2 ? 1 : -1) * (kTableHalfZ - leg);
+        auto* l = meshObject("Leg", tiledBox({leg, kLegLength, leg}, 16), legMat, &t->transform());
+        l->transform().setPosition({x, -kTableThick - kLegLength / 2, z});
     }
     // Out of sight far below, so fallen pieces come to rest instead of falling for ever.
     auto* floor = gp::createObject("Catch floor");
-    floor->transform().setPosition({0, -40, 0});
-    floor->addComponent<gp::BoxCollider>()->size = {200, 1, 200};
+    floor->transform().setPosition({0, -400, 0});
+    floor->addComponent<gp::BoxCollider>()->size = {2000, 10, 2000};
 }
+
+/// Sets the world's gravity for as long as its scene lasts, then puts the old one back.
+class WorldGravity : public gp::Component {
+public:
+    vec3 gravity{0, -9.81f, 0};
+    void awake() override {
+        before_ = gp::Physics::gravity();
+        gp::Physics::setGravity(gravity);
+    }
+    void onDestroy() override { gp::Physics::setGravity(before_); }
+    GP_COMPONENT(WorldGravity, gravity)
+
+private:
+    vec3 before_{0, -9.81f, 0};
+};
 
 struct Sounds {
     std::shared_ptr<gp::AudioClip> crate = gp::AudioClip::noiseBurst(0.18f, 0.6f, 7, "crate hit");
@@ -254,8 +296,8 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
                            gp::Mesh::cylinder(kBarrelRadius, kBarrelLength, 20),
                            material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
             auto hoop = material(Color::hex(0x2b2f3a));
-            for (float y : {-0.25f, 0.25f}) {
-                auto* h = meshObject("Hoop", gp::Mesh::cylinder(kBarrelRadius + 0.02f, 0.07f, 20),
+            for (float y : {-2.5f, 2.5f}) {
+                auto* h = meshObject("Hoop", gp::Mesh::cylinder(kBarrelRadius + 0.2f, 0.7f, 20),
                                      hoop, &o->transform());
                 h->transform().setLocalPosition({0, y, 0});
             }
@@ -267,7 +309,7 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
             } else {
                 auto* c = o->addComponent<gp::CapsuleCollider>();
                 c->radius = kBarrelRadius;
-                c->height = kBarrelLength + 0.1f;
+                c->height = kBarrelLength + 1;
                 c->direction = 1;
                 o->transform().setLocalEulerAngles({0, 0, 90});
             }
@@ -283,18 +325,25 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
     }
     o->transform().setPosition(pos);
     auto* body = o->addComponent<gp::Rigidbody>();
-    body->mass = kind == 'j' ? 0.7f : kind == 'r' || kind == 'l' ? 1.4f : 1.f;
-    body->angularDrag = 0.1f;
+    body->mass = kind == 'j' ? kJellyMass : kind == 'r' || kind == 'l' ? kBarrelMass : kCrateMass;
+    // A lying barrel rests on one line of contact, and nothing in the world resists its rolling:
+    // the drag stops the slow creep that the settling stack would give it, not a knock.
+    body->angularDrag = kind == 'l' ? kLyingBarrelDrag : 0.1f;
+    // A knocked piece moves about a fifth of a crate a step: swept, it never passes through the
+    // piece behind, even after a long frame has made the push several times stronger.
+    body->collisionDetectionMode = gp::CollisionDetectionMode::Continuous;
     auto* gm = o->addComponent<barrel::GameManagerBarrelHit>();
     gm->maxclk = level.hits;
-    // The table sits inside the lose area, so a piece resting on it always counts as standing.
-    gm->minX = -4;
-    gm->maxX = 4;
-    gm->z = 4;
-    gm->minusX = -3;
-    gm->plusX = 3;
-    gm->minusZ = -3;
-    gm->plusZ = 3;
+    // The table sits inside the lose area, so a piece resting on it always counts as standing;
+    // a piece is down once it has dropped off the table or flown well past its edges.
+    float halfX = tableHalfWidth(level);
+    gm->minX = -(halfX + 16);
+    gm->maxX = halfX + 16;
+    gm->z = kTableHalfZ + 16;
+    gm->minusX = -(halfX + 6);
+    gm->plusX = halfX + 6;
+    gm->minusZ = -(kTableHalfZ + 6);
+    gm->plusZ = kTableHalfZ + 6;
     gm->winPanl = ui.winPanl.get();
     gm->losePanl = ui.losePanl.get();
     gm->maxHitText = ui.maxHitText.get();
@@ -316,7 +365,7 @@ void stackFromMap(const barrel::LevelData& level, gp::Transform* stack, const Le
                 if (k == '.' || k == ' ') continue;
                 float x = (static_cast<float>(col) - (row.size() - 1) / 2.f) * kColumn;
                 float y =
-                    kBox * fromBottom + (k == 'l' ? kBarrelRadius : kBox / 2) + 0.002f * fromBottom;
+                    kBox * fromBottom + (k == 'l' ? kBarrelRadius : kBox / 2) + 0.02f * fromBottom;
                 piece(k, {x, y, z}, index++, stack, ui, level, sounds);
             }
         }
@@ -370,12 +419,24 @@ LevelUi levelUi(int number, bool last) {
 
 void buildLevel(int number) {
     const barrel::LevelData& level = barrel::levels()[number - 1];
-    float height = level.height();
-    auto* cam =
-        mainCamera({0, 1.6f + height * 0.55f, -6.5f - height * 1.2f}, {0, height * 0.42f, 0});
-    cam->addComponent<barrel::patti>();
+    gp::GameObject* gravity = gp::createObject("Gravity");
+    gravity->addComponent<WorldGravity>()->gravity = {0, -kGravity, 0};
+    float height = level.rows() * kBox, halfX = tableHalfWidth(level);
+    // The camera looks a little down on the stack from as far back as it takes for the stack to
+    // fill the screen below the banner strip and the table to fill its width.
+    const float pitch = 16 * gp::maths::pi / 180;
+    float distance = std::max(1.85f * height, 3.2f * halfX);
+    vec3 target{0, height * 0.45f, 0};
+    vec3 eye = target + vec3(0, std::sin(pitch), -std::cos(pitch)) * distance;
+    auto* cam = mainCamera(eye, target);
+    // Dragging looks around: the drag control moves a rig (within its own small range) that
+    // carries the camera.
+    auto* rig = gp::createObject("Camera rig");
+    rig->transform().setPosition({0, 5, 0});
+    cam->transform().setParent(&rig->transform(), true);
+    rig->addComponent<barrel::patti>();
     starField(40);
-    table();
+    table(halfX);
     LevelUi ui = levelUi(number, number == static_cast<int>(barrel::levels().size()));
     auto* stack = gp::createObject("Stack");
     stackFromMap(level, &stack->transform(), ui);

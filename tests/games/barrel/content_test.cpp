@@ -48,52 +48,62 @@ void settle(gp::HeadlessHost& host, int maxFrames) {
         for (auto* p : pieces(host.engine()))
             if (standing(p))
                 if (auto* b = p->getComponent<gp::Rigidbody>();
-                    b && glm::length(b->velocity()) > 0.05f)
+                    b && glm::length(b->velocity()) > 0.5f)
                     moving = true;
         if (!moving && f > 10) return;
     }
 }
 
-/// How the scripted player picks its next piece.
-enum class Pick { LowestNearest, HighestNearest, NearestLowest };
-
-/// Plays the loaded level the way a careful player would: taps a standing piece through the real
-/// pointer (by default the lowest one nearest the camera), waits for the stack to settle, and
-/// repeats until nothing stands or the budget is spent. Returns the taps made.
-int play(gp::HeadlessHost& host, int budget, Pick pick = Pick::LowestNearest) {
-    int taps = 0;
-    settle(host, 30);
-    while (taps < budget) {
-        GameManagerBarrelHit* target = nullptr;
-        for (auto* p : pieces(host.engine())) {
-            if (!standing(p)) continue;
-            gp::vec3 a = p->transform().position();
-            if (!target) {
-                target = p;
-                continue;
-            }
-            gp::vec3 b = target->transform().position();
-            bool sameRow = std::abs(a.y - b.y) <= 0.2f, sameDepth = std::abs(a.z - b.z) <= 0.2f;
-            if (pick == Pick::HighestNearest) {
-                if (a.y > b.y + 0.2f || (sameRow && a.z < b.z)) target = p;
-                continue;
-            }
-            if (pick == Pick::NearestLowest) {
-                if (a.z < b.z - 0.2f || (sameDepth && a.y < b.y)) target = p;
-                continue;
-            }
-            if (a.y < b.y - 0.2f || (std::abs(a.y - b.y) <= 0.2f && a.z < b.z - 0.2f) ||
-                (std::abs(a.y - b.y) <= 0.2f && std::abs(a.z - b.z) <= 0.2f &&
-                 std::abs(a.x) < std::abs(b.x)))
-                target = p;
+/// The standing piece a careful player taps next: the lowest, then the nearest the camera, then
+/// the one nearest the middle.
+GameManagerBarrelHit* nextTarget(gp::Engine& e) {
+    GameManagerBarrelHit* target = nullptr;
+    for (auto* p : pieces(e)) {
+        if (!standing(p)) continue;
+        if (!target) {
+            target = p;
+            continue;
         }
+        gp::vec3 a = p->transform().position(), b = target->transform().position();
+        bool sameRow = std::abs(a.y - b.y) <= 2, sameDepth = std::abs(a.z - b.z) <= 2;
+        if (a.y < b.y - 2 || (sameRow && a.z < b.z - 2) ||
+            (sameRow && sameDepth && std::abs(a.x) < std::abs(b.x)))
+            target = p;
+    }
+    return target;
+}
+
+int standingCount(gp::Engine& e) {
+    int n = 0;
+    for (auto* p : pieces(e)) n += standing(p);
+    return n;
+}
+
+/// Plays the loaded level through the real pointer: taps the next target (twice in quick
+/// succession when `doubleTaps`, as a hasty player does), waits for the stack to settle, and
+/// repeats until nothing stands or `taps` taps are made. Returns the taps made.
+int play(gp::HeadlessHost& host, int taps, bool doubleTaps = false) {
+    int made = 0;
+    settle(host, 30);
+    while (made < taps) {
+        GameManagerBarrelHit* target = nextTarget(host.engine());
         if (!target) break;
         gp::vec3 s = gp::Camera::main()->worldToScreenPoint(target->transform().position());
         host.tap({s.x, s.y});
-        ++taps;
+        ++made;
+        if (doubleTaps && made < taps) {
+            host.step(2);
+            host.tap({s.x, s.y});
+            ++made;
+        }
         settle(host, 150);
     }
-    return taps;
+    return made;
+}
+
+bool shownPanel(gp::HeadlessHost& host, const char* name) {
+    auto* o = host.engine().find(name);
+    return o && o->activeInHierarchy();
 }
 
 TEST(BarrelScenes, LevelsAreConsecutiveAndTheSelectFollowsTheLast) {
@@ -175,8 +185,12 @@ TEST(BarrelScenes, EveryLevelHasASoftPieceAndABudgetBelowItsPieceCount) {
         bool soft = false;
         for (auto* p : ps) {
             EXPECT_EQ(p->transform().parent(), stack);
-            EXPECT_TRUE(p->getComponent<gp::Rigidbody>() && p->getComponent<gp::Collider>() &&
+            auto* body = p->getComponent<gp::Rigidbody>();
+            EXPECT_TRUE(body && p->getComponent<gp::Collider>() &&
                         p->getComponent<gp::AudioSource>());
+            if (body) {
+                EXPECT_EQ(body->collisionDetectionMode, gp::CollisionDetectionMode::Continuous);
+            }
             soft = soft || p->getComponent<barrel::jelly>();
         }
         EXPECT_TRUE(soft) << n;
@@ -217,27 +231,89 @@ TEST(BarrelScenes, TheSameTapsBringTheStackDownTheSameWay) {
     EXPECT_EQ(run(), run());
 }
 
-TEST(BarrelScenes, EveryLevelIsWinnableWithinItsBudget) {
-    // The stacks fall chaotically, so a level counts as winnable when one of a few plain ways of
-    // playing it (which piece first, how long the player looks before the first tap) wins.
+TEST(BarrelScenes, AStackLeftAloneStaysStanding) {
+    // Nothing falls, rolls or creeps off on its own: every piece down is a player's doing.
     gp::SceneList list = barrelScenes();
     for (int n = 1; n <= 12; ++n) {
-        bool won = false;
-        for (Pick pick : {Pick::LowestNearest, Pick::HighestNearest, Pick::NearestLowest}) {
-            for (int wait : {0, 1, 7, 20}) {
-                gp::HeadlessHost host;
-                host.setScenes(list);
-                host.load("barrel" + std::to_string(n));
-                host.step(wait);
-                play(host, barrel::levels()[n - 1].hits, pick);
-                host.step(110);
-                auto* win = host.engine().find("WinPanl");
-                won = win && win->activeInHierarchy();
-                if (won) break;
-            }
-            if (won) break;
-        }
-        EXPECT_TRUE(won) << "barrel" << n;
+        gp::HeadlessHost host;
+        host.setScenes(list);
+        host.load("barrel" + std::to_string(n));
+        host.step(1);
+        std::vector<gp::vec3> start;
+        for (auto* p : pieces(host.engine())) start.push_back(p->transform().position());
+        host.step(600);
+        auto ps = pieces(host.engine());
+        for (size_t k = 0; k < ps.size(); ++k)
+            EXPECT_LT(glm::length(ps[k]->transform().position() - start[k]), 1.f)
+                << "barrel" << n << " " << ps[k]->gameObject()->path();
+        EXPECT_EQ(GameManagerBarrelHit::maxBoxCount, 0) << n;
+    }
+}
+
+TEST(BarrelScenes, APushedPieceKnocksTheOneBehindOffTheTableToo) {
+    // Level 10's outer front crate of the bottom row has a crate right behind it.
+    gp::HeadlessHost host;
+    host.setScenes(barrelScenes());
+    host.load("barrel10");
+    settle(host, 30);
+    GameManagerBarrelHit *front = nullptr, *behind = nullptr;
+    for (auto* p : pieces(host.engine())) {
+        gp::vec3 q = p->transform().position();
+        if (q.y > 5) continue;
+        if (q.z < 0 && (!front || std::abs(q.x) > std::abs(front->transform().position().x) + 1))
+            front = p;
+    }
+    ASSERT_TRUE(front);
+    for (auto* p : pieces(host.engine())) {
+        gp::vec3 q = p->transform().position(), f = front->transform().position();
+        if (q.y < 5 && q.z > 0 && std::abs(q.x - f.x) < 2) behind = p;
+    }
+    ASSERT_TRUE(behind);
+    gp::vec3 s = gp::Camera::main()->worldToScreenPoint(front->transform().position());
+    host.tap({s.x, s.y});
+    settle(host, 150);
+    EXPECT_FALSE(standing(front));
+    EXPECT_FALSE(standing(behind));
+}
+
+TEST(BarrelScenes, EveryLevelIsWonByRealTapsWithinItsBudget) {
+    // The careful player clears every stack within its hit budget (which, past the first three
+    // levels, is below the piece count).
+    gp::SceneList list = barrelScenes();
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("barrel" + std::to_string(n));
+        const barrel::LevelData& level = barrel::levels()[n - 1];
+        gp::HeadlessHost host;
+        host.setScenes(list);
+        host.load("barrel" + std::to_string(n));
+        int index = host.engine().activeSceneIndex();
+        int taps = play(host, level.hits);
+        EXPECT_LE(taps, level.hits);
+        EXPECT_EQ(standingCount(host.engine()), 0);
+        host.step(110);
+        EXPECT_TRUE(shownPanel(host, "WinPanl"));
+        EXPECT_FALSE(shownPanel(host, "LosePanl"));
+        EXPECT_EQ(gp::Prefs::getInt("btn"), index);
+    }
+}
+
+TEST(BarrelScenes, EveryLevelIsLostWhenTheHitsAreSpentWithAPieceStanding) {
+    // The hasty player taps every target twice and runs out of hits with the stack half down.
+    gp::SceneList list = barrelScenes();
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("barrel" + std::to_string(n));
+        const barrel::LevelData& level = barrel::levels()[n - 1];
+        gp::HeadlessHost host;
+        host.setScenes(list);
+        host.load("barrel" + std::to_string(n));
+        play(host, level.hits, true);
+        EXPECT_EQ(GameManagerBarrelHit::i, level.hits);
+        EXPECT_GT(standingCount(host.engine()), 0);
+        host.step(130);
+        EXPECT_TRUE(shownPanel(host, "LosePanl"));
+        EXPECT_FALSE(shownPanel(host, "WinPanl"));
+        host.step(200);
+        EXPECT_FALSE(shownPanel(host, "WinPanl"));
     }
 }
 

@@ -194,3 +194,44 @@ TEST(BarrelPlay, NoLossWhenEveryBoxIsDownBeforeTheTimerRunsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BarrelPlay, AFastPieceKnocksTheOneBehindInsteadOfPassingThrough) {
+    // Crates of the levels' size, a finger's gap apart. The push after a long frame (0.1 s, the
+    // longest a frame counts for) moves the front crate further in one physics step than the
+    // crate behind is thick.
+    struct Case {
+        gp::CollisionDetectionMode mode;
+        bool passesThrough;
+    };
+    for (Case c : {Case{gp::CollisionDetectionMode::Discrete, true},
+                   Case{gp::CollisionDetectionMode::Continuous, false}}) {
+        gp::HeadlessHost host;
+        gp::Ref<gp::GameObject> front, back;
+        host.addScene("row", [&] {
+            for (float z : {0.f, 9.f}) {
+                auto* o = gp::createObject(z == 0 ? "front" : "back");
+                o->transform().setPosition({0, 4, z});
+                o->addComponent<gp::BoxCollider>()->size = gp::vec3(8);
+                auto* body = o->addComponent<gp::Rigidbody>();
+                body->mass = 50;
+                body->useGravity = false;
+                body->collisionDetectionMode = c.mode;
+                (z == 0 ? front : back) = o;
+            }
+        });
+        host.load("row");
+        host.step(1);
+        front->getComponent<gp::Rigidbody>()->addForce(
+            {0, 0, GameManagerBarrelHit::pushStrength * 0.1f}, gp::ForceMode::VelocityChange);
+        host.step(3);
+        float f = front->transform().position().z, b = back->transform().position().z;
+        EXPECT_EQ(f > b, c.passesThrough) << "front " << f << ", back " << b;
+        if (!c.passesThrough) {
+            EXPECT_GT(back->getComponent<gp::Rigidbody>()->velocity().z, 100.f);
+        }
+    }
+}
+
+}  // namespace
