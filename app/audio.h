@@ -7,7 +7,8 @@
 
 namespace gp::app {
 
-/// Opens the mixer; nullptr (and an error line) when there is no audio device.
+/// Opens the mixer (SDL_mixer on the desktop, the voice mixer of app/sdl_audio.h in the browser
+/// build); nullptr (and an error line) when there is no audio device.
 std::shared_ptr<AudioOutput> openMixerOutput();
 /// Voices the mixer is playing right now (0 when it is closed).
 int mixerVoicesPlaying();

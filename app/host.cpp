@@ -291,21 +291,74 @@ int runApp(const Options& o, SceneList scenes, std::ostream& out, std::ostream& 
     return runApp(o, std::move(packs), out, err);
 }
 
-int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err) {
+struct AppRun::State {
+    Options o;
+    std::vector<ScenePack> packs;
+    std::ostream& out;
+    std::ostream& err;
+    HostHooks hooks;
+    int code = 0;
+    bool started = false;
+    std::optional<ReplayPlayer> player;
+    // The store outlives the engine: components may still write to it while the engine
+    // destroys the last scene.
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    ReplayRecorder recorder;
+    FramePacer pacer;
+    uint64_t done = 0;
+
+    State(Options options, std::vector<ScenePack> p, std::ostream& o_, std::ostream& e_,
+          HostHooks h)
+        : o(std::move(options)), packs(std::move(p)), out(o_), err(e_), hooks(std::move(h)) {}
+};
+
+AppRun::AppRun(Options options, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err,
+               HostHooks hooks)
+    : s_(std::make_unique<State>(std::move(options), std::move(packs), out, err,
+                                 std::move(hooks))) {}
+
+AppRun::~AppRun() {
+    if (s_->started) finish();
+}
+
+Engine* AppRun::engine() {
+    return s_->engine.get();
+}
+
+bool AppRun::windowed() const {
+    return s_->window != nullptr;
+}
+
+int AppRun::exitCode() const {
+    return s_->code;
+}
+
+bool AppRun::start() {
+    State& s = *s_;
+    const Options& o = s.o;
+    std::ostream& out = s.out;
+    std::ostream& err = s.err;
+    auto& packs = s.packs;
+    auto fail = [&](int code) {
+        s.code = code;
+        return false;
+    };
     if (o.version) {
         out << "gamepack " << GP_VERSION << "\n";
-        return 0;
+        return fail(0);
     }
     if (o.help) {
         out << usage();
-        return 0;
+        return fail(0);
     }
     size_t packIndex = 0;
     if (!o.pack.empty()) {
         while (packIndex < packs.size() && packs[packIndex].name != o.pack) ++packIndex;
         if (packIndex == packs.size()) {
             err << "gamepack: unknown pack '" << o.pack << "' (see --list-scenes)\n";
-            return 2;
+            return fail(2);
         }
     }
     if (o.listScenes) {
@@ -316,11 +369,11 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
             const SceneList& list = packs[p].scenes;
             for (int i = 0; i < list.size(); ++i) out << i << " " << list.at(i)->name << "\n";
         }
-        return 0;
+        return fail(0);
     }
     if (packs.empty() || packs[packIndex].scenes.size() == 0) {
         err << "gamepack: the scene list is empty\n";
-        return 1;
+        return fail(1);
     }
     const SceneList& scenes = packs[packIndex].scenes;
     const std::string packName = packs[packIndex].name;
@@ -330,17 +383,16 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
         if (first < 0) {
             err << "gamepack: unknown scene '" << o.scene << "' in pack '" << packName
                 << "' (see --list-scenes)\n";
-            return 2;
+            return fail(2);
         }
     }
-    std::optional<ReplayPlayer> player;
     if (!o.replay.empty()) {
         ReplayParse parsed = loadReplay(o.replay);
         if (!parsed.ok()) {
             err << "gamepack: " << parsed.error << "\n";
-            return 2;
+            return fail(2);
         }
-        player.emplace(std::move(parsed.events));
+        s.player.emplace(std::move(parsed.events));
     }
 
     if (o.seed)
@@ -349,22 +401,24 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
         Random::seed(
             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    // The store outlives the engine: components may still write to it while the engine
-    // destroys the last scene.
     std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     if (std::string clash = outputClash(o, storePath(dataDir)); !clash.empty()) {
         err << "gamepack: " << clash << "\n";
-        return 2;
+        return fail(2);
     }
-    std::unique_ptr<Store> store = openSqliteStore(storePath(dataDir));
-    Engine engine;
+    s.store = openSqliteStore(storePath(dataDir));
+    if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
+    s.engine = std::make_unique<Engine>();
+    Engine& engine = *s.engine;
     installServices(engine);
     useSystemServices(engine, !o.windowless());
-    engine.setStore(store.get());
+    engine.setStore(s.store.get());
     AppServices& services = AppServices::of(engine);
     services.setDataFolder(dataDir);
-    std::string assets =
-        findAssetFolder(std::getenv("GAMEPACK_ASSETS"), executableFolder(), developerAssetFolder());
+    std::string assets = s.hooks.assetFolder.empty()
+                             ? findAssetFolder(std::getenv("GAMEPACK_ASSETS"), executableFolder(),
+                                               developerAssetFolder())
+                             : s.hooks.assetFolder;
     if (assets.empty()) {
         const char* env = std::getenv("GAMEPACK_ASSETS");
         err << "gamepack: no asset folder found ("
@@ -380,87 +434,116 @@ int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, st
     engine.setScreenSize({1080, 1920});
     engine.setPacks(std::move(packs));
 
-    std::unique_ptr<Window> window;
     if (!o.windowless()) {
-        window = std::make_unique<Window>();
-        if (!window->open(o.width, o.height, err)) return 1;
+        s.window = std::make_unique<Window>();
+        if (!s.window->open(o.width, o.height, err)) {
+            s.window.reset();
+            s.engine.reset();
+            return fail(1);
+        }
         // Saving off for this run (another instance, an unwritable folder): the title says so.
-        if (std::string notice = store->notice(); !notice.empty())
-            SDL_SetWindowTitle(window->window, ("gamepack \xE2\x80\x94 " + notice).c_str());
-        engine.setDrawer(window->drawer.get());
-        SDL_Window* sdl = window->window;
+        if (std::string notice = s.store->notice(); !notice.empty())
+            SDL_SetWindowTitle(s.window->window, ("gamepack \xE2\x80\x94 " + notice).c_str());
+        engine.setDrawer(s.window->drawer.get());
+        SDL_Window* sdl = s.window->window;
         services.setFullScreenHandler([sdl](bool on) {
             SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         });
     }
-    if (window && !o.mute) {
+    if (s.window && !o.mute && s.hooks.openAudioAtStart) {
         if (auto mixer = openMixerOutput())
             if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(std::move(mixer));
     }
-    ReplayRecorder recorder;
-    if (!o.record.empty() && !recorder.open(o.record)) {
+    if (!o.record.empty() && !s.recorder.open(o.record)) {
         err << "gamepack: cannot write " << o.record << "\n";
-        return 1;
+        s.engine.reset();
+        return fail(1);
     }
 
     if (packIndex == 0)
         engine.loadSceneNow(first);
     else
         engine.switchPackNow(packName, first);
+    s.started = true;
+    return true;
+}
 
-    if (!window) {
-        // Fixed frame time. Without --frames: one frame, or the whole replay and one more.
-        uint64_t done = 0;
-        bool tail = false;
-        while (!engine.quitRequested()) {
-            if (o.frames >= 0) {
-                if (done >= static_cast<uint64_t>(o.frames)) break;
-            } else if (!player) {
-                if (done >= 1) break;
-            } else if (player->done() && engine.input().queued() == 0) {
-                if (tail) break;
-                tail = true;
-            }
-            if (player) player->feed(engine, engine.frameCount() + 1);
-            // Frames take no real time here, so pictures read on the worker would land on a
-            // different frame from run to run: let the worker finish first.
-            if (auto* pictures = engine.service<ImageDownloads>())
-                pictures->settle(std::chrono::seconds(5));
-            engine.frame(static_cast<float>(o.dt));
-            ++done;
+void AppRun::runWindowless() {
+    State& s = *s_;
+    Engine& engine = *s.engine;
+    // Fixed frame time. Without --frames: one frame, or the whole replay and one more.
+    bool tail = false;
+    while (!engine.quitRequested()) {
+        if (s.o.frames >= 0) {
+            if (s.done >= static_cast<uint64_t>(s.o.frames)) break;
+        } else if (!s.player) {
+            if (s.done >= 1) break;
+        } else if (s.player->done() && engine.input().queued() == 0) {
+            if (tail) break;
+            tail = true;
         }
-    } else {
-        FramePacer pacer;
-        uint64_t done = 0;
-        while (!engine.quitRequested()) {
-            if (o.frames >= 0 && done >= static_cast<uint64_t>(o.frames)) break;
-            if (!pump(*window, engine, recorder)) break;
-            window->reportFrame(engine);
-            if (player) player->feed(engine, engine.frameCount() + 1);
-            engine.frame(static_cast<float>(pacer.beginFrame()));
-            ++done;
-            pacer.endFrame(window->drawer->takePresentSeconds());
-        }
+        if (s.player) s.player->feed(engine, engine.frameCount() + 1);
+        // Frames take no real time here, so pictures read on the worker would land on a
+        // different frame from run to run: let the worker finish first.
+        if (auto* pictures = engine.service<ImageDownloads>())
+            pictures->settle(std::chrono::seconds(5));
+        engine.frame(static_cast<float>(s.o.dt));
+        ++s.done;
     }
+}
 
+bool AppRun::windowFrame() {
+    State& s = *s_;
+    Engine& engine = *s.engine;
+    if (engine.quitRequested()) return false;
+    if (s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames)) return false;
+    if (!pump(*s.window, engine, s.recorder)) return false;
+    s.window->reportFrame(engine);
+    if (s.player) s.player->feed(engine, engine.frameCount() + 1);
+    engine.frame(static_cast<float>(s.pacer.beginFrame()));
+    ++s.done;
+    double present = s.window->drawer->takePresentSeconds();
+    if (s.hooks.paceFrames) s.pacer.endFrame(present);
+    return true;
+}
+
+int AppRun::finish() {
+    State& s = *s_;
+    if (!s.started) return s.code;
+    s.started = false;
+    Engine& engine = *s.engine;
     engine.runQuit();
     int code = 0;
-    if (!o.screenshot.empty()) {
-        if (!saveScreenshot(engine, o.screenshot)) {
-            err << "gamepack: cannot write the screenshot " << o.screenshot << "\n";
+    if (!s.o.screenshot.empty()) {
+        if (!saveScreenshot(engine, s.o.screenshot)) {
+            s.err << "gamepack: cannot write the screenshot " << s.o.screenshot << "\n";
             code = 1;
         }
     }
-    if (!o.dump.empty() && !writeDump(engine, o.dump)) {
-        err << "gamepack: cannot write the dump " << o.dump << "\n";
+    if (!s.o.dump.empty() && !writeDump(engine, s.o.dump)) {
+        s.err << "gamepack: cannot write the dump " << s.o.dump << "\n";
         code = 1;
     }
-    recorder.close();
+    s.recorder.close();
     engine.setDrawer(nullptr);
     if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(nullptr);
     silenceMixerForExit();
-    window.reset();
+    s.window.reset();
+    s.engine.reset();
+    s.code = code;
     return code;
+}
+
+int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err) {
+    AppRun run(o, std::move(packs), out, err);
+    if (!run.start()) return run.exitCode();
+    if (run.windowed()) {
+        while (run.windowFrame()) {
+        }
+    } else {
+        run.runWindowless();
+    }
+    return run.finish();
 }
 
 int runMain(int argc, char** argv, SceneList scenes, std::ostream& out, std::ostream& err) {

@@ -2,14 +2,62 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/store.h"
 
 namespace gp::app {
+
+/// What a host other than the desktop's own changes in a run (the browser build's page).
+struct HostHooks {
+    /// Wraps the opened store (the page flushes it to lasting storage after each write).
+    std::function<std::unique_ptr<Store>(std::unique_ptr<Store>)> wrapStore;
+    /// The asset folder; empty: found beside the executable (see findAssetFolder).
+    std::string assetFolder;
+    /// Sleeps out the rest of each frame's slot when the present did not wait for the display.
+    /// The browser paces its animation frames itself.
+    bool paceFrames = true;
+    /// Opens the sound device at start; the page opens it after the first tap instead.
+    bool openAudioAtStart = true;
+};
+
+/// One run of the app in steps, so that a host whose loop belongs to someone else (the
+/// browser's animation frames) runs exactly the frames the desktop window runs.
+class AppRun {
+public:
+    AppRun(Options options, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err,
+           HostHooks hooks = {});
+    ~AppRun();
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+
+    /// Everything up to the first scene's load. False when the run is over already (--help,
+    /// --list-scenes, bad input, no window); exitCode() then says how it ended.
+    bool start();
+    /// One frame of the window: its events, replay input, the engine's frame and pacing. False
+    /// when the loop ends (quit, the window closed, --frames reached) without running a frame.
+    bool windowFrame();
+    /// The loop without a window, to its end.
+    void runWindowless();
+    /// App-quit entry points, screenshot and dump, then the window closes; the exit code.
+    int finish();
+
+    bool windowed() const;
+    /// The running engine (null before start and after finish).
+    Engine* engine();
+    int exitCode() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 /// Runs the app with parsed options over its packs of scenes (the first is the default pack).
 /// Returns the process exit code: 0 done, 1 a failure at run time (no window, screenshot not

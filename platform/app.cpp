@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/web_services.h"
 
 extern char** environ;
 
@@ -124,6 +125,11 @@ std::string fileUrl(const std::string& absPath) {
 // ---- Browser ----
 
 bool SystemBrowser::open(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; the browser build opens addresses in a new tab instead.
+    Log::error("Could not start " + program_ + " to open " + url + ": not in a browser page");
+    return false;
+#else
     // The address is one argument of its own: no shell ever sees it.
     std::vector<std::string> args{program_, url};
     std::vector<char*> argv;
@@ -143,6 +149,7 @@ bool SystemBrowser::open(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 // ---- Scripted web backend ----
@@ -463,6 +470,12 @@ void AppServices::deliver() {
 }
 
 void useSystemServices(Engine& engine, bool windowed) {
+#ifdef __EMSCRIPTEN__
+    // The browser build: the page's fetch, new tabs and an in-page frame.
+    useBrowserServices(engine);
+    useHouseAds(engine);
+    return;
+#endif
     auto& app = AppServices::of(engine);
     app.setWebBackend(std::make_shared<CurlWebBackend>());
     useHouseAds(engine);

@@ -1,7 +1,7 @@
 // Timed routines as C++20 coroutines: wait seconds, real seconds, one frame, or until a condition.
 #pragma once
 
-#include <coroutine>
+#include "platform/compat_coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,0 +1,74 @@
+# The browser build's page: build/web/index.html (web/index.html) with gamepack.js,
+# gamepack.wasm and gamepack.data (the fonts and the assets read straight from files), and the
+# level pictures and the policy page beside it in assets/.
+
+set(GP_WEB_DATA ${CMAKE_BINARY_DIR}/page-data)
+set(GP_WEB_OUT ${CMAKE_BINARY_DIR})
+
+# What the page packs: the DejaVu fonts at the path the drawer opens, and the asset files that
+# are read as files (glyph pictures, level tables, the policy page). The level pictures are
+# fetched from beside the page instead, so they are not packed twice.
+file(GLOB GP_WEB_PACKED CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/assets/*.html ${CMAKE_SOURCE_DIR}/assets/*.js
+    ${CMAKE_SOURCE_DIR}/assets/pictures/*.tsv ${CMAKE_SOURCE_DIR}/assets/pictures/glyphs/*)
+set(GP_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+foreach(font ${GP_WEB_FONTS})
+    if(NOT EXISTS ${font})
+        message(FATAL_ERROR "The web page packs ${font}: install fonts-dejavu-core")
+    endif()
+endforeach()
+
+add_executable(gamepack ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
+target_link_libraries(gamepack PRIVATE gp_app)
+set_target_properties(gamepack PROPERTIES OUTPUT_NAME gamepack SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${GP_WEB_OUT}
+    # Debian's emcc finds acorn through NODE_PATH (Debian's node-acorn).
+    RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'")
+target_link_options(gamepack PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=[${GP_WEB_EXPORTS}]"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--preload-file ${GP_WEB_DATA}/assets@/assets"
+    "SHELL:--preload-file ${GP_WEB_DATA}/fonts@/usr/share/fonts/truetype/dejavu")
+
+# The packed files are staged first, so --preload-file sees exactly the chosen set.
+set(staged)
+foreach(f ${GP_WEB_PACKED})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets ${f})
+    list(APPEND staged ${GP_WEB_DATA}/assets/${rel})
+    add_custom_command(OUTPUT ${GP_WEB_DATA}/assets/${rel}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${GP_WEB_DATA}/assets/${rel}
+        DEPENDS ${f} VERBATIM)
+endforeach()
+foreach(font ${GP_WEB_FONTS})
+    get_filename_component(name ${font} NAME)
+    list(APPEND staged ${GP_WEB_DATA}/fonts/${name})
+    add_custom_command(OUTPUT ${GP_WEB_DATA}/fonts/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${GP_WEB_DATA}/fonts/${name}
+        DEPENDS ${font} VERBATIM)
+endforeach()
+add_custom_target(gamepack_page_data DEPENDS ${staged})
+add_dependencies(gamepack gamepack_page_data)
+set_property(TARGET gamepack APPEND PROPERTY LINK_DEPENDS ${staged} ${CMAKE_SOURCE_DIR}/web/pre.js)
+
+# The page itself and the files served beside it.
+file(GLOB GP_WEB_BESIDE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.html
+    ${CMAKE_SOURCE_DIR}/assets/*.js ${CMAKE_SOURCE_DIR}/assets/pictures/*.png
+    ${CMAKE_SOURCE_DIR}/assets/pictures/*.tsv)
+set(beside ${GP_WEB_OUT}/index.html)
+add_custom_command(OUTPUT ${GP_WEB_OUT}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
+        ${GP_WEB_OUT}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html VERBATIM)
+foreach(f ${GP_WEB_BESIDE})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    list(APPEND beside ${GP_WEB_OUT}/${rel})
+    add_custom_command(OUTPUT ${GP_WEB_OUT}/${rel}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${GP_WEB_OUT}/${rel}
+        DEPENDS ${f} VERBATIM)
+endforeach()
+add_custom_target(gamepack_page ALL DEPENDS ${beside})
