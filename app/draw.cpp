@@ -51,9 +51,8 @@ bool initFonts() {
 namespace drawing {
 
 SDL_Color sdlColor(const Color& c) {
-    auto ch = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-    };
+    // Rounded to nearest (the values are never negative, so + 0.5 and truncation is lround).
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
@@ -240,11 +239,14 @@ struct SdlDrawer::Impl {
             SDL_RenderClear(r);
         }
         const Camera* cam = Camera::main();
-        SDL_Color bg = drawing::sdlColor(cam ? cam->backgroundColor : Color::hex(0x1e2a3a));
-        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(r, &view);
         SDL_RenderSetClipRect(r, &view);
-        if (cam && cam->isActiveAndEnabled()) world.draw(engine, cam);
+        if (cam && cam->isActiveAndEnabled()) {
+            world.draw(engine, cam, view);  // the camera's background too
+        } else {
+            SDL_Color bg = drawing::sdlColor(cam ? cam->backgroundColor : Color::hex(0x1e2a3a));
+            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(r, &view);
+        }
         ui.draw(engine);
         SDL_RenderSetClipRect(r, nullptr);
         cache.endFrame();

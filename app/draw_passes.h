@@ -137,11 +137,44 @@ private:
     std::vector<SDL_Vertex> split_;
 };
 
+/// A picture of the view that untextured triangles are drawn into by our own rasterizer, then
+/// put on the renderer with one plain copy. SDL's software renderer fills each triangle by
+/// testing every pixel of its bounding box, and sends each blended one through a scratch
+/// surface of its own: the 3D scenes' thousands of triangles cost it several times as much.
+/// Pixels whose centre is inside a triangle are drawn, so triangles that share an edge neither
+/// gap nor overlap.
+class SoftwareLayer {
+public:
+    explicit SoftwareLayer(SDL_Renderer* renderer) : r_(renderer) {}
+    ~SoftwareLayer();
+    SoftwareLayer(const SoftwareLayer&) = delete;
+
+    /// Starts a w x h picture of plain `bg`, placed at `origin` of the output; false when the
+    /// renderer cannot give one (the triangles then go to SDL).
+    bool begin(int w, int h, vec2 origin, SDL_Color bg);
+    /// Draws a triangle in output pixels: its colour across the corners, blended where it is
+    /// not opaque (as SDL's blend mode does).
+    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    /// Puts the picture on the renderer (over everything drawn so far where it lies).
+    void finish();
+
+private:
+    SDL_Renderer* r_;
+    SDL_Texture* tex_ = nullptr;
+    int w_ = 0, h_ = 0;
+    Uint32 format_ = 0;
+    bool failed_ = false;
+    uint32_t* pixels_ = nullptr;  // while begun
+    int stride_ = 0;
+    vec2 origin_{0, 0};
+};
+
 /// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.
 class WorldPass {
 public:
-    explicit WorldPass(Painter& painter) : p_(painter) {}
-    void draw(Engine& engine, const Camera* cam);
+    explicit WorldPass(Painter& painter) : p_(painter), layer_(painter.r) {}
+    /// Draws the camera's background over `view` (output pixels), then what it sees.
+    void draw(Engine& engine, const Camera* cam, const SDL_Rect& view);
 
 private:
     struct View;
@@ -167,9 +200,25 @@ private:
     void trail(const View& v, TrailRenderer* tr);
     void mesh(const View& v, MeshFilter* mf, MeshRenderer* mr);
 
+    // Items in drawing order: by order, then farther first, then as they were made.
+    struct SortKey {
+        int order;
+        uint32_t index;
+        long long depthKey;
+    };
+    void sortItems();
+
     Painter& p_;
+    SoftwareLayer layer_;
     std::vector<SDL_Vertex> pool_;
     std::vector<Item> items_;
+    std::vector<SortKey> keys_;  // only the index is read once sorted
+    std::vector<uint64_t> packed_;
+    // One mesh's corners, kept to save their allocations.
+    std::vector<vec3> meshWorld_;
+    std::vector<float> meshDepth_;
+    std::vector<vec2> meshOutput_;
+    std::vector<char> meshVisible_;
 };
 
 /// Every canvas of the interface, drawn over the world in canvas order.

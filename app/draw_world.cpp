@@ -161,14 +161,23 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
     const Mesh& m = *mf->mesh;
     size_t nv = m.vertices.size();
     if (nv == 0 || m.triangles.size() < 3) return;
-    mat4 world = mf->transform().localToWorldMatrix();
-    std::vector<vec3> wp(nv);
-    std::vector<vec2> sp(nv);
-    std::vector<float> dp(nv);
-    std::vector<char> ok(nv);
+    const mat4 world = mf->transform().localToWorldMatrix();
+    const mat4 toView = v.view * world, toClip = v.viewProj * world;
+    // Each corner once: its world point (for the faces' normals), depth and output pixel.
+    auto& wp = meshWorld_;
+    auto& dp = meshDepth_;
+    auto& op = meshOutput_;
+    auto& ok = meshVisible_;
+    wp.resize(nv), dp.resize(nv), op.resize(nv), ok.resize(nv);
     for (size_t i = 0; i < nv; ++i) {
-        wp[i] = vec3(world * vec4(m.vertices[i], 1));
-        ok[i] = v.project(wp[i], sp[i], dp[i]);
+        const vec4 p(m.vertices[i], 1);
+        wp[i] = vec3(world * p);
+        const vec4 e = toView * p, c = toClip * p;
+        dp[i] = e.z;
+        ok[i] = v.cam->orthographic || e.z >= v.cam->nearClip;
+        const float w = std::fabs(c.w) < 1e-9f ? 1e-9f : c.w;
+        op[i] = p_.lb.toOutput(
+            {(c.x / w * 0.5f + 0.5f) * v.screen.x, (c.y / w * 0.5f + 0.5f) * v.screen.y});
     }
     const Material* mat = mr->sharedMaterial.get();
     Color base = mat ? mat->color() : Color::white();
@@ -183,7 +192,7 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
         if (!ok[ia] || !ok[ib] || !ok[ic]) continue;
         vec3 nrm = glm::cross(wp[ib] - wp[ia], wp[ic] - wp[ia]);
         float len = glm::length(nrm);
-        if (len < 1e-12f) continue;
+        if (!(len >= 1e-12f)) continue;  // no area, or corners that are not numbers
         nrm /= len;
         vec3 centre = (wp[ia] + wp[ib] + wp[ic]) / 3.f;
         vec3 toEye = v.cam->orthographic ? -v.camForward : v.camPos - centre;
@@ -193,14 +202,38 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
                 std::min(1.f, base.b * light + glow.b), base.a};
         SDL_Color sc = sdlColor(c);
         size_t first = pool_.size();
-        pool_.push_back(p_.vert(sp[ia], sc));
-        pool_.push_back(p_.vert(sp[ib], sc));
-        pool_.push_back(p_.vert(sp[ic], sc));
+        for (int i : {ia, ib, ic}) pool_.push_back(SDL_Vertex{{op[i].x, op[i].y}, sc, {0, 0}});
         pushItem(0, (dp[ia] + dp[ib] + dp[ic]) / 3.f, tex, first);
     }
 }
 
-void WorldPass::draw(Engine& engine, const Camera* cam) {
+void WorldPass::sortItems() {
+    keys_.clear();
+    // Usually order, depth and place all fit in one number, which sorts fastest.
+    constexpr long long kOrderBias = 1 << 11, kDepthBias = 1LL << 31;
+    bool packable = items_.size() < (1u << 20);
+    for (const Item& it : items_)
+        packable = packable && it.order >= -kOrderBias && it.order < kOrderBias &&
+                   it.depthKey >= -kDepthBias && it.depthKey < kDepthBias;
+    if (packable) {
+        packed_.clear();
+        for (size_t i = 0; i < items_.size(); ++i)
+            packed_.push_back(static_cast<uint64_t>(items_[i].order + kOrderBias) << 52 |
+                              static_cast<uint64_t>(items_[i].depthKey + kDepthBias) << 20 | i);
+        std::sort(packed_.begin(), packed_.end());
+        for (uint64_t k : packed_) keys_.push_back({0, static_cast<uint32_t>(k & 0xfffffu), 0});
+        return;
+    }
+    for (size_t i = 0; i < items_.size(); ++i)
+        keys_.push_back({items_[i].order, static_cast<uint32_t>(i), items_[i].depthKey});
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depthKey != b.depthKey) return a.depthKey < b.depthKey;
+        return a.index < b.index;
+    });
+}
+
+void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     View v;
     v.cam = cam;
     v.view = cam->viewMatrix();
@@ -223,12 +256,39 @@ void WorldPass::draw(Engine& engine, const Camera* cam) {
             if (mf && mf->mesh) mesh(v, mf, mr);
         }
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        return a.depthKey < b.depthKey;
-    });
+    sortItems();
+    SDL_Color bg = sdlColor(cam->backgroundColor);
+    bg.a = 255;
+    // On SDL's software renderer the untextured triangles at the bottom of the view (a 3D
+    // scene's meshes, lines and trails under its sprites) go through our own rasterizer, on a
+    // picture that starts as the background. A handful of them is not worth the picture's copy.
+    constexpr size_t kLayerTriangles = 64;
+    size_t first = 0;
+    if (p_.softwareCopies) {
+        size_t n = 0, triangles = 0;
+        while (n < keys_.size() && !items_[keys_[n].index].copy &&
+               items_[keys_[n].index].texture == p_.whiteTexture())
+            triangles += items_[keys_[n++].index].count / 3;
+        if (triangles >= kLayerTriangles &&
+            layer_.begin(view.w, view.h, {static_cast<float>(view.x), static_cast<float>(view.y)},
+                         bg)) {
+            for (size_t i = 0; i < n; ++i) {
+                const Item& it = items_[keys_[i].index];
+                for (size_t k = it.first; k + 2 < it.first + it.count; k += 3)
+                    layer_.triangle(pool_[k], pool_[k + 1], pool_[k + 2]);
+            }
+            layer_.finish();
+            first = n;
+        }
+    }
+    if (first == 0) {
+        SDL_SetRenderDrawBlendMode(p_.r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(p_.r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(p_.r, &view);
+    }
     SDL_Texture* current = nullptr;
-    for (const Item& it : items_) {
+    for (size_t i = first; i < keys_.size(); ++i) {
+        const Item& it = items_[keys_[i].index];
         if (it.copy) {
             p_.flushBatch(current);
             p_.copy(it.source ? *it.source : nullptr, it.texture, nullptr, it.dst, it.angle,

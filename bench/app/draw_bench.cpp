@@ -1,5 +1,5 @@
 // Drawing cost: a board of 100 textured sprites and 20 texts under two full-screen layers, and
-// the pack's real scenes, in a window (under Xvfb: SDL's software renderer) and offscreen.
+// every scene of every pack, in a window (under Xvfb: SDL's software renderer) and offscreen.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/draw.h"
 #include "bench/app/own_display.h"
@@ -143,83 +144,51 @@ void BM_WindowEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowEmptyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-// A real scene of the pack, a second into play, drawn in a window (goals: 6 ms a frame at
-// 540 x 960, 16 ms at 1080 x 1920).
-void BM_WindowScene(benchmark::State& state, const std::string& scene, int w, int h) {
+// Every scene of every pack (the lists --list-scenes prints), a second into play, drawn in a
+// window of 540 x 960 and of 1080 x 1920: one benchmark per scene and size, named
+// BM_Scene/PACK/SCENE/WxH (goals: 6 ms a frame at 540 x 960, 16 ms at 1080 x 1920; the floor is
+// BM_WindowEmptyFrame at the same size).
+void BM_Scene(benchmark::State& state, const std::string& pack, int index, int w, int h) {
     WindowRig rig(state, w, h);
     if (!rig.ok()) return;
     gp::HeadlessHost host;
-    host.setScenes(content::gamepackScenes());
-    if (!host.load(scene)) {
-        state.SkipWithError(("no scene " + scene).c_str());
+    host.setPacks(content::packScenes(content::games()));
+    bool loaded =
+        pack == content::kDefaultPack ? host.load(index) : host.engine().switchPackNow(pack, index);
+    if (!loaded) {
+        state.SkipWithError(("cannot load scene " + std::to_string(index) + " of " + pack).c_str());
         return;
     }
     host.step(60);
     drawFrames(state, rig, host);
+    state.counters["goal_ms"] = w <= 540 ? 6 : 16;
 }
-BENCHMARK_CAPTURE(BM_WindowScene, start_540x960, "start", 540, 960)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, mainmenu_540x960, "mainmenu", 540, 960)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, water8x15_540x960, "8x153", 540, 960)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, barrel12_540x960, "barrel12", 540, 960)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, start_1080x1920, "start", 1080, 1920)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, mainmenu_1080x1920, "mainmenu", 1080, 1920)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, water8x15_1080x1920, "8x153", 1080, 1920)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, barrel12_1080x1920, "barrel12", 1080, 1920)
-    ->Unit(benchmark::kMillisecond);
 
-// Every scene of the pack in a window of the given size: the mean frame of the slowest scene
-// (worst_ms, named in the label) and of all scenes (mean_ms). One pass; loading is not timed.
-void BM_WindowEveryScene(benchmark::State& state) {
-    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    WindowRig rig(state, w, h);
-    if (!rig.ok()) return;
-    gp::SceneList list = content::gamepackScenes();
-    double worst = 0, sum = 0;
-    std::string worstName;
-    for (auto _ : state) {
-        for (int i = 0; i < list.size(); ++i) {
-            const std::string name = list.at(i)->name;
-            gp::HeadlessHost host;
-            host.setScenes(content::gamepackScenes());
-            host.load(i);
-            host.step(60);
-            gp::app::SdlDrawer drawer(rig.ren);
-            drawer.present = true;
-            // Pictures are prepared on their second frame; time the frames after that.
-            for (int f = 0; f < 3; ++f) drawer.draw(host.engine());
-            const int frames = 10;
-            auto t0 = std::chrono::steady_clock::now();
-            for (int f = 0; f < frames; ++f) {
-                SDL_PumpEvents();
-                drawer.draw(host.engine());
-            }
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count() /
-                frames;
-            sum += ms;
-            if (std::getenv("GP_BENCH_EACH")) std::fprintf(stderr, "%s %.2f\n", name.c_str(), ms);
-            if (ms > worst) {
-                worst = ms;
-                worstName = name;
-            }
-        }
-    }
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = sum / std::max(1, list.size());
-    state.SetLabel("slowest: " + worstName);
+}  // namespace
+
+// The scene benchmarks are registered here rather than by static objects: some games fill
+// their level lists from statics of their own, which may not be set up yet at that time.
+int main(int argc, char** argv) {
+    for (const gp::ScenePack& pack : content::packScenes(content::games()))
+        for (int i = 0; i < pack.scenes.size(); ++i)
+            for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+                benchmark::RegisterBenchmark(
+                    ("BM_Scene/" + pack.name + "/" + pack.scenes.at(i)->name + "/" +
+                     std::to_string(w) + "x" + std::to_string(h))
+                        .c_str(),
+                    [name = pack.name, i, w, h](benchmark::State& s) {
+                        BM_Scene(s, name, i, w, h);
+                    })
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.2);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
-BENCHMARK(BM_WindowEveryScene)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+namespace {
 
 void BM_SoftwareFrame1080x1920(benchmark::State& state) {
     gp::HeadlessHost host;

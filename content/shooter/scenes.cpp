@@ -82,6 +82,10 @@ std::shared_ptr<gp::Mesh> starMesh(float outer, float inner, int points) {
 struct Art {
     std::shared_ptr<gp::Mesh> unitBox = gp::Mesh::box(vec3(1));
     std::shared_ptr<gp::Mesh> ball = gp::Mesh::sphere(0.5f, 14, 9);
+    // Eyeballs are a few pixels across: a coarser ball looks the same there, and every target
+    // has two. (The pupils keep the fine one: its faces must come out in front of the eyeball's
+    // where they overlap.)
+    std::shared_ptr<gp::Mesh> eyeBall = gp::Mesh::sphere(0.5f, 10, 6);
     std::shared_ptr<gp::Mesh> rod = gp::Mesh::cylinder(0.5f, 1, 14);
     std::shared_ptr<gp::Mesh> flash = starMesh(0.5f, 0.2f, 6);
     std::shared_ptr<gp::Mesh> tomatoBody = gp::Mesh::capsule(0.45f, 2.0f, 18);
@@ -126,7 +130,7 @@ struct Art {
 void eyes(gp::Transform* body, float y, float front, float apart) {
     const Art& a = Art::get();
     for (float side : {-1.f, 1.f}) {
-        auto* e = part("Eye", body, a.ball, a.eye, {side * apart, y, front});
+        auto* e = part("Eye", body, a.eyeBall, a.eye, {side * apart, y, front});
         e->transform().setLocalScale(vec3(0.26f));
         auto* p = part("Pupil", &e->transform(), a.ball, a.pupil, {0, 0, -0.32f});
         p->transform().setLocalScale(vec3(0.5f));
@@ -321,12 +325,12 @@ void robot(vec3 at) {
     auto* head = part("Head", &r->transform(), a.unitBox, a.robot, {0, 2.05f, 0});
     head->transform().setLocalScale({0.8f, 0.6f, 0.7f});
     for (float x : {-0.18f, 0.18f}) {
-        auto* e = part("Eye", &r->transform(), a.ball, a.robotEye, {x, 2.1f, -0.36f});
+        auto* e = part("Eye", &r->transform(), a.eyeBall, a.robotEye, {x, 2.1f, -0.36f});
         e->transform().setLocalScale(vec3(0.18f));
     }
     auto* ant = part("Antenna", &r->transform(), a.rod, a.steel, {0, 2.5f, 0});
     ant->transform().setLocalScale({0.05f, 0.3f, 0.05f});
-    auto* tip = part("Tip", &r->transform(), a.ball, a.robotEye, {0, 2.68f, 0});
+    auto* tip = part("Tip", &r->transform(), a.eyeBall, a.robotEye, {0, 2.68f, 0});
     tip->transform().setLocalScale(vec3(0.14f));
 }
 

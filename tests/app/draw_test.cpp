@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "app/draw.h"
 #include "platform/camera.h"
@@ -470,6 +471,104 @@ TEST(Letterbox, FitsThePortraitScreenAndMapsBothWays) {
     // A click in a side bar lies outside the logical screen.
     auto lb = gp::app::Letterbox::fit({1080, 1920}, 1000, 960);
     EXPECT_LT(lb.toLogical({10, 480}).x, 0);
+}
+
+// Meshes of many triangles go through the drawer's own rasterizer on SDL's software renderer:
+// its pixels, its seams and its place among sprites.
+
+// n x n quads facing the camera over [lo, hi] in x and y: 2 n^2 triangles that share edges.
+std::shared_ptr<gp::Mesh> grid(float lo, float hi, int n) {
+    auto m = std::make_shared<gp::Mesh>();
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            m->vertices.push_back({lo + (hi - lo) * i / n, lo + (hi - lo) * j / n, 0});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            m->triangles.insert(m->triangles.end(), {a, c, b, b, c, d});
+        }
+    return m;
+}
+
+gp::GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh, Color c,
+                           vec3 at = {0, 0, 0}) {
+    auto* o = gp::createObject(name);
+    o->transform().setPosition(at);
+    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
+    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::make_shared<gp::Material>(c);
+    return o;
+}
+
+TEST(SoftwareLayer, TranslucentTrianglesSharingEdgesBlendEveryPixelOnceWithNoGaps) {
+    // 16 x 16 quads of half-transparent red over blue, from pixel 240 to 840 across and up.
+    Picture p([] {
+        camera()->backgroundColor = Color::blue();
+        meshObject("veil", grid(-3, 3, 16), Color(1, 0, 0, 0.5f));
+    });
+    const auto& pic = p.draw();
+    const Color inside = pic.pixel(540, 960);
+    EXPECT_GT(inside.r, 0.2f) << str(inside);
+    EXPECT_GT(inside.b, 0.3f) << str(inside);
+    int off = 0;
+    for (int y = 662; y < 1258; ++y)  // every interior pixel, the shared edges' too
+        for (int x = 242; x < 838; ++x) {
+            Color c = pic.pixel(x, y);
+            if (c.r != inside.r || c.g != inside.g || c.b != inside.b) ++off;
+        }
+    EXPECT_EQ(off, 0) << "pixels that missed or took the blend twice";
+    // The rim lands where the mesh ends, within a pixel.
+    EXPECT_EQ(pic.pixel(238, 960).r, 0.f);
+    EXPECT_GT(pic.pixel(241, 960).r, 0.2f);
+    EXPECT_GT(pic.pixel(838, 960).r, 0.2f);
+    EXPECT_EQ(pic.pixel(842, 960).r, 0.f);
+}
+
+TEST(SoftwareLayer, SpritesStayInFrontOfOrBehindTheMeshesByDepth) {
+    for (bool spriteNearer : {true, false}) {
+        Picture p([spriteNearer] {
+            camera();
+            meshObject("wall", grid(-3, 3, 8), Color::green());  // 128 triangles
+            auto* o = gp::createObject("card");
+            o->transform().setPosition({3, 0, spriteNearer ? -1.f : 1.f});
+            o->transform().setLocalScale(vec3(2));  // 200 pixels: 740 to 940 across
+            auto* sr = o->addComponent<gp::SpriteRenderer>();
+            sr->sprite = gp::Sprite::rect(100, 100, Color::white());
+            sr->color = Color::red();
+        });
+        const auto& pic = p.draw();
+        // The sprite's middle is over the wall; its right half sticks out beside it.
+        Color overlap = pic.pixel(780, 960), beside = pic.pixel(900, 960);
+        Color wall = pic.pixel(400, 960);
+        SCOPED_TRACE(spriteNearer ? "sprite nearer" : "sprite farther");
+        EXPECT_GT(wall.g, 0.3f) << str(wall);
+        EXPECT_GT(beside.r, 0.9f) << str(beside);
+        if (spriteNearer) {
+            EXPECT_GT(overlap.r, 0.9f) << str(overlap);
+        } else {
+            EXPECT_LT(overlap.r, 0.1f) << str(overlap);
+            EXPECT_GT(overlap.g, 0.3f) << str(overlap);
+        }
+    }
+}
+
+TEST(SoftwareLayer, WildCornersAreSkippedOrClippedAndTheRestStillDraws) {
+    Picture p([] {
+        camera();
+        meshObject("floor", grid(-3, 3, 8), Color::white());
+        auto wild = std::make_shared<gp::Mesh>();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        wild->vertices = {{0, 5, 0},  {1e9f, 5, 0},    {0, 6, 0},    // reaches far off screen
+                          {0, -5, 0}, {nan, -5, 0},    {1, -4, 0},   // not a number
+                          {-4, 5, 0}, {-4, 5.004f, 0}, {-2, 5, 0}};  // thinner than a pixel
+        wild->triangles = {0, 2, 1, 3, 5, 4, 6, 7, 8};
+        meshObject("wild", wild, Color::red());
+    });
+    const auto& pic = p.draw();
+    EXPECT_GT(pic.pixel(540, 960).r, 0.3f);  // the floor
+    // The far-reaching triangle fills its screen part up to the right edge.
+    EXPECT_GT(pic.pixel(560, 960 + 510).r, 0.3f);
+    EXPECT_GT(pic.pixel(1075, 960 + 502).r, 0.3f);
+    EXPECT_LT(pic.pixel(560, 960 + 620).r, 0.1f);
 }
 
 }  // namespace

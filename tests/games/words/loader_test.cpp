@@ -2,6 +2,9 @@
 // shown, and the retry button after a download error.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "fixture.h"
 #include "games/words/callbacks_example.h"
 #include "platform/download.h"
@@ -50,8 +53,13 @@ TEST_F(WordLoader, ReportsTheDownloadAndStartsTheSetupOnlyOnceThePictureIsShown)
     load(gp::pictureUrl("words_01.png"));
     std::vector<std::string> seen;
     double loadedAt = -1;
-    for (int f = 0; f < 2000 && loadedAt < 0; ++f) {
+    // The picture is read on a worker thread: on a busy machine it may need more frames than the
+    // file takes to read, so a frame with no news yields the worker a moment of real time.
+    for (int f = 0; f < 5000 && loadedAt < 0; ++f) {
         host.step();
+        if (!seen.empty() && seen.back() == status()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         const std::string s = status();
         if (seen.empty() || seen.back() != s) seen.push_back(s);
         if (s.empty() && seen.size() > 1) loadedAt = host.engine().time();

@@ -1,0 +1,170 @@
+// The SDL drawer's own rasterizer: untextured triangles straight into a picture of the view.
+#include <algorithm>
+#include <cmath>
+
+#include "app/draw_passes.h"
+#include "platform/log.h"
+
+namespace gp::app::drawing {
+
+namespace {
+
+struct Point {
+    float x, y;
+    SDL_Color c;
+};
+
+// An edge from a down to b (a.y < b.y): where it crosses a row's centre line. Every triangle
+// that shares the edge gets the same values from the same operands, so neighbours neither gap
+// nor overlap.
+struct Edge {
+    float x0, y0, slope;
+    Edge(const Point& a, const Point& b) : x0(a.x), y0(a.y), slope((b.x - a.x) / (b.y - a.y)) {}
+    float at(float y) const { return x0 + (y - y0) * slope; }
+};
+
+// ceil(v - 0.5) within [lo, hi]: the first pixel whose centre is at or past v.
+int firstCentre(float v, int lo, int hi) {
+    return static_cast<int>(
+        std::clamp(std::ceil(v - 0.5f), static_cast<float>(lo), static_cast<float>(hi)));
+}
+
+uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    uint32_t dr = (dst >> 16) & 0xffu, dg = (dst >> 8) & 0xffu, db = dst & 0xffu;
+    dr = (r * a + dr * ia + 127) / 255;
+    dg = (g * a + dg * ia + 127) / 255;
+    db = (b * a + db * ia + 127) / 255;
+    return 0xff000000u | dr << 16 | dg << 8 | db;
+}
+
+}  // namespace
+
+SoftwareLayer::~SoftwareLayer() {
+    if (tex_) SDL_DestroyTexture(tex_);
+}
+
+bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
+    pixels_ = nullptr;
+    if (w <= 0 || h <= 0 || failed_) return false;
+    // The output's own format makes the final copy a plain row copy.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
+        Uint32 own = SDL_GetWindowPixelFormat(win);
+        if (own == SDL_PIXELFORMAT_RGB888) format = own;
+    }
+    if (tex_ && (w != w_ || h != h_ || format != format_)) {
+        SDL_DestroyTexture(tex_);
+        tex_ = nullptr;
+    }
+    if (!tex_) {
+        tex_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!tex_) {
+            Log::error(std::string("cannot make the world picture: ") + SDL_GetError());
+            failed_ = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
+        w_ = w, h_ = h, format_ = format;
+    }
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex_, nullptr, &px, &pitch) != 0 || !px) return false;
+    pixels_ = static_cast<uint32_t*>(px);
+    stride_ = pitch / 4;
+    origin_ = origin;
+    const uint32_t fill =
+        0xff000000u | static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
+    for (int y = 0; y < h_; ++y) std::fill_n(pixels_ + static_cast<size_t>(y) * stride_, w_, fill);
+    return true;
+}
+
+void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc) {
+    if (!pixels_) return;
+    Point top{va.position.x - origin_.x, va.position.y - origin_.y, va.color};
+    Point mid{vb.position.x - origin_.x, vb.position.y - origin_.y, vb.color};
+    Point bottom{vc.position.x - origin_.x, vc.position.y - origin_.y, vc.color};
+    if (mid.y < top.y) std::swap(mid, top);
+    if (bottom.y < mid.y) std::swap(bottom, mid);
+    if (mid.y < top.y) std::swap(mid, top);
+    // Off the picture (or not a number: every comparison fails).
+    if (!(bottom.y > 0 && top.y < h_)) return;
+    const float xMin = std::min({top.x, mid.x, bottom.x}),
+                xMax = std::max({top.x, mid.x, bottom.x});
+    if (!(xMax > 0 && xMin < w_)) return;
+    // Pixels whose centre is inside: rows from the top edge down to (not on) the bottom one,
+    // columns from the left edge up to (not on) the right one.
+    const int y0 = firstCentre(top.y, 0, h_), y1 = firstCentre(bottom.y, 0, h_);
+    if (y1 <= y0) return;  // between two rows' centres: no pixel
+    // Twice the signed area; nothing to draw when it is (about) zero.
+    const float area = (mid.x - top.x) * (bottom.y - top.y) - (bottom.x - top.x) * (mid.y - top.y);
+    if (!(std::fabs(area) > 1e-6f)) return;
+
+    auto same = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const bool uniform = same(top.c, mid.c) && same(top.c, bottom.c);
+    if (uniform && top.c.a == 0) return;
+    const bool opaque = top.c.a == 255 && mid.c.a == 255 && bottom.c.a == 255;
+    // A colour that changes across the triangle, as a plane:
+    // c(x, y) = c(top) + dcdx * (x - top.x) + dcdy * (y - top.y).
+    float c0[4] = {0, 0, 0, 0}, dcdx[4] = {0, 0, 0, 0}, dcdy[4] = {0, 0, 0, 0};
+    if (!uniform) {
+        const SDL_Color* cs[3] = {&top.c, &mid.c, &bottom.c};
+        for (int k = 0; k < 4; ++k) {
+            auto at = [&](int v) {
+                const SDL_Color& c = *cs[v];
+                return static_cast<float>(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a);
+            };
+            c0[k] = at(0);
+            const float e1 = at(1) - c0[k], e2 = at(2) - c0[k];
+            dcdx[k] = (e1 * (bottom.y - top.y) - e2 * (mid.y - top.y)) / area;
+            dcdy[k] = (e2 * (mid.x - top.x) - e1 * (bottom.x - top.x)) / area;
+        }
+    }
+    const uint32_t ur = top.c.r, ug = top.c.g, ub = top.c.b, ua = top.c.a;
+    const uint32_t solid = 0xff000000u | ur << 16 | ug << 8 | ub;
+
+    // Which side the long edge (top to bottom) is on.
+    const bool longLeft = area > 0;
+    const Edge longEdge(top, bottom);
+    // The short edges, only where a row crosses them (a flat one has no slope).
+    const Edge upper = mid.y > top.y ? Edge(top, mid) : longEdge;
+    const Edge lower = bottom.y > mid.y ? Edge(mid, bottom) : longEdge;
+    for (int y = y0; y < y1; ++y) {
+        const float yc = y + 0.5f;
+        const float xl = longEdge.at(yc);
+        const float xs = yc < mid.y ? upper.at(yc) : lower.at(yc);
+        const int x0 = firstCentre(longLeft ? xl : xs, 0, w_);
+        const int x1 = firstCentre(longLeft ? xs : xl, 0, w_);
+        if (x1 <= x0) continue;
+        uint32_t* row = pixels_ + static_cast<size_t>(y) * stride_;
+        if (uniform && opaque) {
+            std::fill(row + x0, row + x1, solid);
+        } else if (uniform) {
+            for (int x = x0; x < x1; ++x) row[x] = blendOver(row[x], ur, ug, ub, ua);
+        } else {
+            float c[4];
+            const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
+            for (int k = 0; k < 4; ++k) c[k] = c0[k] + dcdx[k] * fx + dcdy[k] * fy;
+            auto ch = [&](int k) {
+                return static_cast<uint32_t>(std::clamp(c[k], 0.f, 255.f) + 0.5f);
+            };
+            for (int x = x0; x < x1; ++x) {
+                row[x] = opaque ? 0xff000000u | ch(0) << 16 | ch(1) << 8 | ch(2)
+                                : blendOver(row[x], ch(0), ch(1), ch(2), ch(3));
+                for (int k = 0; k < 4; ++k) c[k] += dcdx[k];
+            }
+        }
+    }
+}
+
+void SoftwareLayer::finish() {
+    if (!pixels_) return;
+    SDL_UnlockTexture(tex_);
+    pixels_ = nullptr;
+    SDL_Rect dst{static_cast<int>(origin_.x), static_cast<int>(origin_.y), w_, h_};
+    SDL_RenderCopy(r_, tex_, nullptr, &dst);
+}
+
+}  // namespace gp::app::drawing
