@@ -22,12 +22,14 @@
 #include "platform/webview.h"
 
 // ---- The page's side: one record per frame in Module.gpFrames ----
+// (No backslashes in these bodies: this emcc copies them into JSON unescaped.)
 
 EM_JS(void, gp_frame_js_create, (int handle, int transparent), {
     var all = Module.gpFrames || (Module.gpFrames = {});
     var send = function(method, arg) {
-        var m = new TextEncoder().encode(method + "\0");
-        var a = new TextEncoder().encode(String(arg) + "\0");
+        var nul = String.fromCharCode(0);
+        var m = new TextEncoder().encode(method + nul);
+        var a = new TextEncoder().encode(String(arg) + nul);
         var p = _gp_frame_text(handle, m.length + a.length);
         if (!p) return;
         HEAPU8.set(m, p);
@@ -266,7 +268,8 @@ EM_JS(void, gp_frame_js_html, (int handle, const char* htmlText, const char* bas
     if (!f) return;
     var html = UTF8ToString(htmlText);
     var base = UTF8ToString(baseText);
-    if (base) html = "<base href=\"" + base.split("\"").join("&quot;") + "\">" + html;
+    var quote = String.fromCharCode(34);
+    if (base) html = "<base href=" + quote + base.split(quote).join("&quot;") + quote + ">" + html;
     f.allowed = "about:srcdoc";
     f.reported = base || "about:srcdoc";
     f.progress = 0;

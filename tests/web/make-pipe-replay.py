@@ -115,11 +115,14 @@ def main():
         frame = FIRST_TAP
         board = " ".join("".join(str(v) for v in cells[(x, y)])
                          for y in range(h) for x in range(w))
-        for y in range(h):
-            for x in range(w):
-                sx = round(SCREEN_W / 2 + (x - cx) * ppu)
-                sy = round(SCREEN_H / 2 + (y - cy) * ppu)
-                for _ in range(taps[(x, y)]):
+        # In rounds, one tap a piece each: no two taps in a row on the same piece.
+        for turn in range(max(taps.values())):
+            for y in range(h):
+                for x in range(w):
+                    if taps[(x, y)] <= turn:
+                        continue
+                    sx = round(SCREEN_W / 2 + (x - cx) * ppu)
+                    sy = round(SCREEN_H / 2 + (y - cy) * ppu)
                     lines.append("%d down %d %d" % (frame, sx, sy))
                     lines.append("%d up %d %d" % (frame + 2, sx, sy))
                     frame += TAP_EVERY

@@ -134,6 +134,11 @@ function component(d, type) {
     return null;
 }
 
+function spriteShown(d, name) {
+    return d.objects.some((o) => o.activeInHierarchy &&
+        o.components.some((c) => c.fields && c.fields.sprite === name));
+}
+
 function logHas(d, text) {
     return d.log.some((l) => l.text.includes(text));
 }
@@ -154,23 +159,24 @@ async function testPlay(browser) {
         "the terms panel is up");
     await page.screenshot({path: path.join(out, "web-start.png")});
 
-    // The dealt board, read before the first tap: the same seed deals the same board.
-    d = await until("the 4 x 4 board is dealt", async () => {
-        const now = await dump(page);
-        return now.scene.name === "4x4" && component(now, "GameManager") ? now : null;
-    }, 90000, 200);
-    const gm = component(d, "GameManager").fields;
-    if (d.frame < board.firstTap)
-        check(JSON.stringify(gm.puzzle.pieces) === JSON.stringify(board.pieces),
-            "seed " + board.seed + " deals the desktop's board " + JSON.stringify(board.pieces) +
-            " (here " + JSON.stringify(gm.puzzle.pieces) + ")");
-    else
-        fatal("the board was first seen at frame " + d.frame + ", after the taps began");
+    // The dealt board, read before the first tap: the same seed deals the same board. The page
+    // is dumped only twice while the replay runs (a dump is a long task that would stretch
+    // frames); the main loop's frame count is read in between.
+    const frames = () => page.evaluate(() => window.gpTiming.count);
+    await until("the replay reaches the board", async () => (await frames()) >= board.firstTap - 60,
+        90000, 100);
+    d = await dump(page);
+    const gm = component(d, "GameManager");
+    if (d.scene.name !== "4x4" || !gm || d.frame >= board.firstTap)
+        fatal("the board is not dealt before the first tap (" + d.scene.name + ", frame " +
+            d.frame + ")");
+    check(JSON.stringify(gm.fields.puzzle.pieces) === JSON.stringify(board.pieces),
+        "seed " + board.seed + " deals the desktop's board " + JSON.stringify(board.pieces) +
+        " (here " + JSON.stringify(gm.fields.puzzle.pieces) + ")");
 
-    d = await until("the replay's last frame", async () => {
-        const now = await dump(page);
-        return now.frame >= board.frames ? now : null;
-    }, 120000, 250);
+    await until("the replay's last frame", async () => (await frames()) >= board.frames + 2,
+        120000, 250);
+    d = await dump(page);
     fs.writeFileSync(path.join(out, "web-dump.json"), JSON.stringify(d, null, 1));
     check(d.scene.name === "4x4", "the replay ends on the board (" + d.scene.name + ")");
     check(d.store.terms === "1", "the terms are accepted in the store");
@@ -198,7 +204,7 @@ async function testPictures(browser) {
     await load(page, "?offline&pack=spotdiff&scene=spot1");
     let d = await until("the level picture is in", async () => {
         const now = await dump(page);
-        return JSON.stringify(now).includes("\"sprite\": \"spot_01.png\"") ? now : null;
+        return spriteShown(now, "spot_01.png") ? now : null;
     }, 30000, 200);
     const loader = component(d, "lumpixf30");
     check(loader && loader.fields.url === "file:///assets/pictures/spot_01.png",
@@ -216,8 +222,7 @@ async function testPictures(browser) {
     const line = d.log.find((l) => l.text.includes("spot_01.png: "));
     check(line.level === "error" && line.text.includes("not a PNG or JPEG picture"),
         "a damaged picture is refused: " + line.text);
-    check(!JSON.stringify(d).includes("\"sprite\": \"spot_01.png\""),
-        "the damaged bytes are never shown");
+    check(!spriteShown(d, "spot_01.png"), "the damaged bytes are never shown");
     await page.close();
 }
 

@@ -1,0 +1,36 @@
+// Where the browser build finds the game's files beside its page (see web_services.h).
+#include <cctype>
+#include <filesystem>
+
+#include "platform/web_services.h"
+
+namespace gp {
+
+namespace fs = std::filesystem;
+
+std::string besidePageAddress(const std::string& path, const std::string& assetFolder,
+                              const std::string& dataFolder) {
+    fs::path p = fs::path(path).lexically_normal();
+    std::string rel;
+    for (const std::string* dir : {&assetFolder, &dataFolder}) {
+        if (dir->empty() || !AppServices::isInside(path, *dir)) continue;
+        rel = p.lexically_relative(fs::path(*dir).lexically_normal()).generic_string();
+        break;
+    }
+    if (rel.empty() || rel == "." || rel.rfind("..", 0) == 0) return "";
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = kAssetsBesidePage;
+    for (unsigned char c : rel) {
+        bool plain = std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace gp
