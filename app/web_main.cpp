@@ -106,6 +106,7 @@ int main() {
     hooks.assetFolder = gp::app::web::kAssetFolder;
     hooks.paceFrames = false;
     hooks.openAudioAtStart = false;
+    hooks.replayAtFixedStep = true;
     g_run = std::make_unique<gp::app::AppRun>(options, content::packScenes(content::games()),
                                               std::cout, g_err, std::move(hooks));
     if (!g_run->start()) {
