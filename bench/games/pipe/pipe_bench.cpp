@@ -43,8 +43,11 @@ void BM_DealWithFirstFrame8x15(benchmark::State& state) {
     host.step();
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto& r : gm->puzzle.pieces)
-            if (r) gp::destroy(r->gameObject());
+        // Cleared in the order the deal made them, as a scene unload takes them and as the floor
+        // clears its copies (the order things are freed in decides where the next ones land).
+        for (int y = 0; y < gm->puzzle.height; ++y)
+            for (int x = 0; x < gm->puzzle.width; ++x)
+                if (pipegame::piece* p = gm->puzzle.at(x, y)) gp::destroy(p->gameObject());
         host.step();
         state.ResumeTiming();
         gm->GeneratePuzzle();
