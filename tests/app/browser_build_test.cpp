@@ -165,6 +165,22 @@ TEST(VoiceMixer, DropsVoicesBeyondItsLimitAndEmptyClips) {
     EXPECT_FALSE(mixer.isPlaying(gp::app::VoiceMixer::kVoices + 1));
 }
 
+// The device on SDL's dummy driver: the engine's sources reach the mixer behind it.
+TEST(SdlAudioOutput, PlaysTheEnginesVoicesOnTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto out = gp::app::openSdlAudioOutput();
+    ASSERT_TRUE(out);
+    out->play(voice(1, constantClip(0.2f, 44100, 44100), 1.0f, true));
+    out->play(voice(2, constantClip(0.2f, 44100, 44100), 1.0f));
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 2);
+    out->stop(2);
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 1);
+    gp::app::silenceSdlAudio();
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 0);
+    out.reset();  // the device closes with its output
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 0);
+}
+
 // The page runs the desktop window's frames one at a time. With a replay they advance by the
 // fixed frame time, so its frame stamps meet the same moments of play as a run without a window.
 TEST(PageFrames, AReplayInAWindowStepsByTheFixedFrameTime) {
