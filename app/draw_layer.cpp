@@ -12,6 +12,7 @@ namespace {
 struct Point {
     float x, y;
     SDL_Color c;
+    SDL_FPoint uv;
 };
 
 // An edge from a down to b (a.y < b.y): where it crosses a row's centre line. Every triangle
@@ -79,11 +80,13 @@ bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     return true;
 }
 
-void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc) {
+void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
+                             const Texture* picture) {
     if (!pixels_) return;
-    Point top{va.position.x - origin_.x, va.position.y - origin_.y, va.color};
-    Point mid{vb.position.x - origin_.x, vb.position.y - origin_.y, vb.color};
-    Point bottom{vc.position.x - origin_.x, vc.position.y - origin_.y, vc.color};
+    if (picture && (picture->width() <= 0 || picture->height() <= 0)) picture = nullptr;
+    Point top{va.position.x - origin_.x, va.position.y - origin_.y, va.color, va.tex_coord};
+    Point mid{vb.position.x - origin_.x, vb.position.y - origin_.y, vb.color, vb.tex_coord};
+    Point bottom{vc.position.x - origin_.x, vc.position.y - origin_.y, vc.color, vc.tex_coord};
     if (mid.y < top.y) std::swap(mid, top);
     if (bottom.y < mid.y) std::swap(bottom, mid);
     if (mid.y < top.y) std::swap(mid, top);
@@ -105,6 +108,9 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
     };
     const bool uniform = same(top.c, mid.c) && same(top.c, bottom.c);
     if (uniform && top.c.a == 0) return;
+    if (!(std::isfinite(top.uv.x) && std::isfinite(top.uv.y) && std::isfinite(mid.uv.x) &&
+          std::isfinite(mid.uv.y) && std::isfinite(bottom.uv.x) && std::isfinite(bottom.uv.y)))
+        picture = nullptr;
     const bool opaque = top.c.a == 255 && mid.c.a == 255 && bottom.c.a == 255;
     // A colour that changes across the triangle, as a plane:
     // c(x, y) = c(top) + dcdx * (x - top.x) + dcdy * (y - top.y).
@@ -120,6 +126,20 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
             const float e1 = at(1) - c0[k], e2 = at(2) - c0[k];
             dcdx[k] = (e1 * (bottom.y - top.y) - e2 * (mid.y - top.y)) / area;
             dcdy[k] = (e2 * (mid.x - top.x) - e1 * (bottom.x - top.x)) / area;
+        }
+    }
+    // The picture's coordinates the same way, in texels.
+    float uv0[2] = {0, 0}, duvdx[2] = {0, 0}, duvdy[2] = {0, 0};
+    if (picture) {
+        const float size[2] = {static_cast<float>(picture->width()),
+                               static_cast<float>(picture->height())};
+        const float t[3][2] = {
+            {top.uv.x, top.uv.y}, {mid.uv.x, mid.uv.y}, {bottom.uv.x, bottom.uv.y}};
+        for (int k = 0; k < 2; ++k) {
+            uv0[k] = t[0][k] * size[k];
+            const float e1 = (t[1][k] - t[0][k]) * size[k], e2 = (t[2][k] - t[0][k]) * size[k];
+            duvdx[k] = (e1 * (bottom.y - top.y) - e2 * (mid.y - top.y)) / area;
+            duvdy[k] = (e2 * (mid.x - top.x) - e1 * (bottom.x - top.x)) / area;
         }
     }
     const uint32_t ur = top.c.r, ug = top.c.g, ub = top.c.b, ua = top.c.a;
@@ -139,7 +159,26 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
         const int x1 = firstCentre(longLeft ? xs : xl, 0, w_);
         if (x1 <= x0) continue;
         uint32_t* row = pixels_ + static_cast<size_t>(y) * stride_;
-        if (uniform && opaque) {
+        if (picture) {
+            // Nearest texel at each pixel's centre, tinted by the corners' colour (taken as
+            // uniform: sprites have one) and blended over, as SDL draws a textured triangle.
+            const auto& texels = picture->pixels();
+            const int tw = picture->width(), th = picture->height();
+            const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
+            float u = uv0[0] + duvdx[0] * fx + duvdy[0] * fy;
+            float v = uv0[1] + duvdx[1] * fx + duvdy[1] * fy;
+            for (int x = x0; x < x1; ++x, u += duvdx[0], v += duvdx[1]) {
+                const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
+                const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
+                const uint32_t t = texels[static_cast<size_t>(ty) * tw + tx];  // 0xAABBGGRR
+                const uint32_t a = (t >> 24) * ua / 255;
+                if (a == 0) continue;
+                const uint32_t r = (t & 0xffu) * ur / 255, g = ((t >> 8) & 0xffu) * ug / 255,
+                               b = ((t >> 16) & 0xffu) * ub / 255;
+                row[x] =
+                    a == 255 ? 0xff000000u | r << 16 | g << 8 | b : blendOver(row[x], r, g, b, a);
+            }
+        } else if (uniform && opaque) {
             std::fill(row + x0, row + x1, solid);
         } else if (uniform) {
             for (int x = x0; x < x1; ++x) row[x] = blendOver(row[x], ur, ug, ub, ua);

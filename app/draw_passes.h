@@ -165,8 +165,10 @@ public:
     /// renderer cannot give one (the triangles then go to SDL).
     bool begin(int w, int h, vec2 origin, SDL_Color bg);
     /// Draws a triangle in output pixels: its colour across the corners, blended where it is
-    /// not opaque (as SDL's blend mode does).
-    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    /// not opaque (as SDL's blend mode does); with a picture, its texels at the corners'
+    /// picture coordinates, tinted by the first corner's colour.
+    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                  const Texture* picture = nullptr);
     /// Puts the picture on the renderer (over everything drawn so far where it lies).
     void finish();
 

@@ -70,6 +70,8 @@ void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
     size_t first = pool_.size();
     for (int i : {0, 1, 2, 0, 2, 3}) pool_.push_back(p_.vert(s[i], c, uvs[i]));
     pushItem(sr->sortingOrder, depth, tex, first);
+    if (sr->sprite && !items_.empty() && items_.back().first == first)
+        items_.back().source = &sr->sprite->texture;
 }
 
 // A strip through screen points with per-point half widths (pixels) and colours.
@@ -259,23 +261,29 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     sortItems();
     SDL_Color bg = sdlColor(cam->backgroundColor);
     bg.a = 255;
-    // On SDL's software renderer the untextured triangles at the bottom of the view (a 3D
-    // scene's meshes, lines and trails under its sprites) go through our own rasterizer, on a
-    // picture that starts as the background. A handful of them is not worth the picture's copy.
+    // On SDL's software renderer the triangles at the bottom of the view (a 3D scene's meshes,
+    // lines and trails, and turned sprites, under the upright sprites) go through our own
+    // rasterizer, on a picture that starts as the background. A handful of them is not worth
+    // the picture's copy.
     constexpr size_t kLayerTriangles = 64;
     size_t first = 0;
     if (p_.softwareCopies) {
         size_t n = 0, triangles = 0;
-        while (n < keys_.size() && !items_[keys_[n].index].copy &&
-               items_[keys_[n].index].texture == p_.whiteTexture())
+        // Textured triangles (turned sprites) come along when their picture is at hand.
+        auto layered = [&](const Item& it) {
+            return !it.copy && (it.texture == p_.whiteTexture() || (it.source && *it.source));
+        };
+        while (n < keys_.size() && layered(items_[keys_[n].index]))
             triangles += items_[keys_[n++].index].count / 3;
         if (triangles >= kLayerTriangles &&
             layer_.begin(view.w, view.h, {static_cast<float>(view.x), static_cast<float>(view.y)},
                          bg)) {
             for (size_t i = 0; i < n; ++i) {
                 const Item& it = items_[keys_[i].index];
+                const Texture* picture =
+                    it.texture == p_.whiteTexture() ? nullptr : it.source->get();
                 for (size_t k = it.first; k + 2 < it.first + it.count; k += 3)
-                    layer_.triangle(pool_[k], pool_[k + 1], pool_[k + 2]);
+                    layer_.triangle(pool_[k], pool_[k + 1], pool_[k + 2], picture);
             }
             layer_.finish();
             first = n;

@@ -551,6 +551,31 @@ TEST(SoftwareLayer, SpritesStayInFrontOfOrBehindTheMeshesByDepth) {
     }
 }
 
+TEST(SoftwareLayer, TurnedSpritesOverMeshesShowTheirPictureTheRightWayRound) {
+    Picture p([] {
+        camera();
+        meshObject("wall", grid(-5, 5, 8), Color::green());  // 128 triangles behind
+        auto tex = std::make_shared<gp::Texture>(100, 100);
+        tex->fillRect(0, 0, 50, 100, Color::red());
+        tex->fillRect(50, 0, 50, 100, Color::blue());
+        auto* o = gp::createObject("card");
+        o->transform().setPosition({0, 0, -1});
+        o->transform().setEulerAngles({0, 0, 45});
+        o->addComponent<gp::SpriteRenderer>()->sprite = gp::Sprite::fromTexture(tex, 100);
+    });
+    const auto& pic = p.draw();
+    // The picture's right half lies up and to the right of its centre once turned.
+    Color right = pic.pixel(540 + 21, 960 + 21), left = pic.pixel(540 - 21, 960 - 21);
+    EXPECT_GT(right.b, 0.9f) << str(right);
+    EXPECT_LT(right.r, 0.1f) << str(right);
+    EXPECT_GT(left.r, 0.9f) << str(left);
+    EXPECT_LT(left.b, 0.1f) << str(left);
+    // Its corners are turned away: the wall shows where an upright copy would have covered.
+    Color corner = pic.pixel(540 + 45, 960 - 45);
+    EXPECT_GT(corner.g, 0.3f) << str(corner);
+    EXPECT_LT(corner.r + corner.b, 0.1f) << str(corner);
+}
+
 TEST(SoftwareLayer, WildCornersAreSkippedOrClippedAndTheRestStillDraws) {
     Picture p([] {
         camera();
