@@ -178,6 +178,7 @@ async function testPlay(browser) {
         120000, 250);
     d = await dump(page);
     fs.writeFileSync(path.join(out, "web-dump.json"), JSON.stringify(d, null, 1));
+    fs.writeFileSync(path.join(out, "web-console.txt"), page.gpConsole.join("\n") + "\n");
     check(d.scene.name === "4x4", "the replay ends on the board (" + d.scene.name + ")");
     check(d.store.terms === "1", "the terms are accepted in the store");
     check(d.store["4x4"] === "1", "the board's win count is 1 (" + d.store["4x4"] + ")");
@@ -315,16 +316,19 @@ async function runBench() {
             window.gpTiming.frames = [];
             window.gpTiming.keep = true;
         });
+        const t0 = Date.now();
         await sleep(6000);
+        const seconds = (Date.now() - t0) / 1000;
         const frames = await page.evaluate(() => {
             window.gpTiming.keep = false;
             return window.gpTiming.frames;
         });
         const cost = frames.map(([a, b]) => b - a);
         const d = await dump(page);
-        console.log("a frame of the 8 x 15 water board (%s, %d frames): median %s ms, p95 %s " +
-            "ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
-            median(cost).toFixed(2), pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
+        console.log("a frame of the 8 x 15 water board (%s, %d frames, %s fps shown): median %s " +
+            "ms, p95 %s ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
+            (cost.length / seconds).toFixed(1), median(cost).toFixed(2),
+            pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
 
         await load(page, "?offline&seed=7&scene=mainmenu");
         await sleep(2000);
