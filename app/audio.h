@@ -1,4 +1,4 @@
-// The SDL_mixer audio device behind the engine's sound sources.
+// The sound device behind the engine's sound sources (SDL audio and our own voice mixer).
 #pragma once
 
 #include <memory>

@@ -500,7 +500,9 @@ bool AppRun::windowFrame() {
     if (!pump(*s.window, engine, s.recorder)) return false;
     s.window->reportFrame(engine);
     if (s.player) s.player->feed(engine, engine.frameCount() + 1);
-    engine.frame(static_cast<float>(s.pacer.beginFrame()));
+    double step = s.pacer.beginFrame();
+    if (s.player && s.hooks.replayAtFixedStep) step = s.o.dt;
+    engine.frame(static_cast<float>(step));
     ++s.done;
     double present = s.window->drawer->takePresentSeconds();
     if (s.hooks.paceFrames) s.pacer.endFrame(present);

@@ -26,6 +26,10 @@ struct HostHooks {
     bool paceFrames = true;
     /// Opens the sound device at start; the page opens it after the first tap instead.
     bool openAudioAtStart = true;
+    /// With a replay, every window frame advances by the fixed frame time (--dt) instead of
+    /// the real time, as a run without a window does, so the replay's frame stamps meet the same
+    /// moments of play however fast the frames come (the page, whose frames jitter and stall).
+    bool replayAtFixedStep = false;
 };
 
 /// One run of the app in steps, so that a host whose loop belongs to someone else (the

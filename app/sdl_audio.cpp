@@ -131,7 +131,26 @@ private:
     };
 };
 
+std::weak_ptr<SdlAudioOutput> g_last;
+
 }  // namespace
+
+int sdlAudioVoicesPlaying() {
+    auto out = g_last.lock();
+    if (!out) return 0;
+    SDL_LockAudioDevice(out->device_);
+    int n = out->mixer_.playing();
+    SDL_UnlockAudioDevice(out->device_);
+    return n;
+}
+
+void silenceSdlAudio() {
+    auto out = g_last.lock();
+    if (!out) return;
+    SDL_LockAudioDevice(out->device_);
+    out->mixer_ = VoiceMixer(out->mixer_.rate(), out->mixer_.channels());
+    SDL_UnlockAudioDevice(out->device_);
+}
 
 std::shared_ptr<AudioOutput> openSdlAudioOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -156,6 +175,7 @@ std::shared_ptr<AudioOutput> openSdlAudioOutput() {
     out->device_ = device;
     out->mixer_ = VoiceMixer(have.freq, have.channels);
     SDL_PauseAudioDevice(device, 0);
+    g_last = out;
     return out;
 }
 

@@ -59,5 +59,9 @@ private:
 /// Opens SDL's default audio device (44.1 kHz, 16-bit stereo) and plays the engine's voices on
 /// it; nullptr (and an error line) when there is no device.
 std::shared_ptr<AudioOutput> openSdlAudioOutput();
+/// Voices sounding on the output openSdlAudioOutput made last, while it lives (else 0).
+int sdlAudioVoicesPlaying();
+/// Stops every voice of that output.
+void silenceSdlAudio();
 
 }  // namespace gp::app

@@ -10,11 +10,15 @@ std::shared_ptr<AudioOutput> openMixerOutput() {
     return openSdlAudioOutput();
 }
 
-// The page's device is closed with its output; nothing outlives it.
-void silenceMixerForExit() {}
-int mixerVoicesPlaying() {
-    return 0;
+void silenceMixerForExit() {
+    silenceSdlAudio();
 }
+
+int mixerVoicesPlaying() {
+    return sdlAudioVoicesPlaying();
+}
+
+// The page's device closes with its output, when the engine lets go of it.
 void closeMixer() {}
 
 }  // namespace gp::app

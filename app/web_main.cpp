@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ bool g_mute = false;
 bool g_audioOpen = false;
 bool g_backHeld = false;  // the back key was pressed last frame and is released this one
 std::string g_dump;
+// What the run reports on its error stream, also shown on the page when the run ends.
+std::ostringstream g_err;
+
+std::string takeErrors() {
+    std::string text = g_err.str();
+    g_err.str("");
+    if (!text.empty()) std::cerr << text;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
 
 void queueKey(gp::app::ReplayEvent::Kind kind) {
     gp::Engine* engine = g_run ? g_run->engine() : nullptr;
@@ -55,7 +66,7 @@ void frame() {
     if (g_run->windowFrame()) return;
     emscripten_cancel_main_loop();
     int code = g_run->finish();
-    gp::app::web::showEnded(code);
+    gp::app::web::showEnded(code, takeErrors());
 }
 
 }  // namespace
@@ -95,10 +106,11 @@ int main() {
     hooks.assetFolder = gp::app::web::kAssetFolder;
     hooks.paceFrames = false;
     hooks.openAudioAtStart = false;
+    hooks.replayAtFixedStep = true;
     g_run = std::make_unique<gp::app::AppRun>(options, content::packScenes(content::games()),
-                                              std::cout, std::cerr, std::move(hooks));
+                                              std::cout, g_err, std::move(hooks));
     if (!g_run->start()) {
-        gp::app::web::showEnded(g_run->exitCode());
+        gp::app::web::showEnded(g_run->exitCode(), takeErrors());
         return 0;
     }
     gp::app::web::trapBack();

@@ -31,6 +31,8 @@ target_link_options(gamepack PRIVATE
     -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_FUNCTIONS=[${GP_WEB_EXPORTS}]"
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
+    # SDL's audio calls these from its own page code (a file, as their names start with "$").
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${GP_WEB_DATA}/assets@/assets"
     "SHELL:--preload-file ${GP_WEB_DATA}/fonts@/usr/share/fonts/truetype/dejavu")
@@ -53,7 +55,8 @@ foreach(font ${GP_WEB_FONTS})
 endforeach()
 add_custom_target(gamepack_page_data DEPENDS ${staged})
 add_dependencies(gamepack gamepack_page_data)
-set_property(TARGET gamepack APPEND PROPERTY LINK_DEPENDS ${staged} ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_property(TARGET gamepack APPEND PROPERTY LINK_DEPENDS ${staged} ${CMAKE_SOURCE_DIR}/web/pre.js
+    ${CMAKE_SOURCE_DIR}/web/library_funcs.json)
 
 # The page itself and the files served beside it.
 file(GLOB GP_WEB_BESIDE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.html

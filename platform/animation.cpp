@@ -29,6 +29,17 @@ vec4 toVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// Trigger names are a few letters: comparing them in place is cheaper than a call to memcmp,
+// and triggers are set on every merge and spawn of a busy board.
+bool sameName(const std::string& a, const std::string& b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char *p = a.data(), *q = b.data();
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
 std::vector<Keyframe> keysOf(const std::vector<std::pair<float, vec3>>& in) {
     std::vector<Keyframe> out;
     for (auto& [t, v] : in) out.push_back({t, toVec(v)});
@@ -107,7 +118,7 @@ Animator& Animator::addTrigger(const std::string& name, std::shared_ptr<Animatio
 
 uint16_t Animator::historyIdOf(const std::string& name) {
     for (size_t i = 0; i < historyNames_.size(); ++i)
-        if (historyNames_[i] == name) return static_cast<uint16_t>(i);
+        if (sameName(historyNames_[i], name)) return static_cast<uint16_t>(i);
     if (historyNames_.size() >= kHistoryNames) {
         // Many different names (unknown ones, say): keep only those still in the history.
         std::vector<std::string> kept;
@@ -121,6 +132,7 @@ uint16_t Animator::historyIdOf(const std::string& name) {
             }
         for (auto& id : historyIds_) id = remap[id];
         historyNames_ = std::move(kept);
+        recordNameIds_.clear();  // numbered by the old table
     }
     historyNames_.push_back(name);
     return static_cast<uint16_t>(historyNames_.size() - 1);
@@ -146,12 +158,13 @@ void Animator::setTrigger(const std::string& name) {
                           historyIds_.begin() + static_cast<long>(kRecordCap / 2));
         historyDropped_ += kRecordCap / 2;
     }
-    historyIds_.push_back(historyIdOf(name));
+    uint16_t id = historyIdOf(name);
+    historyIds_.push_back(id);
     ++historyPushed_;
     if (gameObject())
-        if (auto* sys = engine().service<AnimationSystem>()) sys->record(*this, name);
+        if (auto* sys = engine().service<AnimationSystem>()) sys->record(*this, id, name);
     for (auto& t : triggers)
-        if (t.name == name) {
+        if (sameName(t.name, name)) {
             // As play(t.clip), without touching the clip's use count when it is already current.
             if (current_ != t.clip) current_ = t.clip;
             time_ = 0;
@@ -259,9 +272,9 @@ AnimationSystem::AnimationSystem() {
 }
 
 uint32_t AnimationSystem::triggerId(const std::string& name) {
-    if (lastName_ < names_.size() && names_[lastName_] == name) return lastName_;
+    if (lastName_ < names_.size() && sameName(names_[lastName_], name)) return lastName_;
     for (size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == name) return lastName_ = static_cast<uint32_t>(i);
+        if (sameName(names_[i], name)) return lastName_ = static_cast<uint32_t>(i);
     names_.push_back(name);
     return lastName_ = static_cast<uint32_t>(names_.size() - 1);
 }
@@ -303,19 +316,36 @@ void AnimationSystem::pruneTables() {
 }
 
 void AnimationSystem::record(const Animator& a, const std::string& trigger) {
+    record(a, UINT16_MAX, trigger);
+}
+
+void AnimationSystem::record(const Animator& a, uint16_t historyId, const std::string& trigger) {
+    constexpr uint32_t kNoId = UINT32_MAX;
     // The path walks the hierarchy; an animator keeps its own once it is known.
     if (a.pathCache_.empty()) a.pathCache_ = a.gameObject()->path();
     if (names_.size() >= kTableNames || objects_.size() >= kTableNames) pruneTables();
-    if (a.pathKey_ != key_) {
+    if (a.recordKey_ != key_) {
         a.pathId_ = objectId(a.pathCache_);
-        a.pathKey_ = key_;
+        a.recordNameIds_.clear();
+        a.recordKey_ = key_;
+    }
+    uint32_t name;
+    if (historyId < a.historyNames_.size()) {
+        // The animator's own number for the name leads to this table's without comparing.
+        if (a.recordNameIds_.size() < a.historyNames_.size())
+            a.recordNameIds_.resize(a.historyNames_.size(), kNoId);
+        uint32_t& known = a.recordNameIds_[historyId];
+        if (known == kNoId) known = triggerId(trigger);
+        name = known;
+    } else {
+        name = triggerId(trigger);
     }
     // Twice the records shown are held, the older half dropped at once when full.
     if (entries_.size() >= 2 * kRecordCap) {
         entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(kRecordCap));
         dropped_ += kRecordCap;
     }
-    entries_.push_back({a.pathId_, triggerId(trigger), a.engine().frameCount()});
+    entries_.push_back({a.pathId_, name, a.engine().frameCount()});
     ++pushed_;
 }
 

@@ -118,9 +118,11 @@ private:
     mutable uint64_t viewPushed_ = 0, viewDropped_ = 0;
     friend class AnimationSystem;
     mutable std::string pathCache_;
-    // The path's number in the recording system's table, valid while pathKey_ matches it.
+    // The path's number in the recording system's table, and the system's number of each name
+    // of historyNames_ (kNoId until first recorded), valid while recordKey_ matches the system.
     mutable uint32_t pathId_ = 0;
-    mutable uint64_t pathKey_ = 0;
+    mutable uint64_t recordKey_ = 0;
+    mutable std::vector<uint32_t> recordNameIds_;
 };
 
 /// Advances every active, enabled animator once per frame; keeps the engine-wide trigger record.
@@ -149,6 +151,8 @@ private:
         uint32_t object, trigger;
         uint64_t frame;
     };
+    friend class Animator;
+    void record(const Animator& a, uint16_t historyId, const std::string& trigger);
     uint32_t triggerId(const std::string& name);
     uint32_t objectId(const std::string& path);
     void pruneTables();

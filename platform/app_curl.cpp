@@ -1,17 +1,81 @@
 // The libcurl web backend: a few worker threads fetch http(s) and local files off the game thread.
+// libcurl (and the TLS, HTTP/2 and directory libraries it pulls in) is loaded with the first
+// request rather than at start: most runs fetch nothing, and a machine without it still plays,
+// its downloads failing with their usual notice.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/app.h"
+#include "platform/log.h"
 
 namespace gp {
+
+namespace {
+
+// The few libcurl calls the backend makes, looked up in the loaded library.
+struct CurlApi {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// Loads libcurl once per process (GAMEPACK_LIBCURL may name another file); null, with one
+// error line, when it cannot be loaded.
+const CurlApi* loadCurl() {
+    static std::mutex mutex;
+    static bool tried = false;
+    static CurlApi api;
+    static const CurlApi* loaded = nullptr;
+    std::lock_guard lock(mutex);
+    if (tried) return loaded;
+    tried = true;
+    const char* env = std::getenv("GAMEPACK_LIBCURL");
+    const std::string file = env && *env ? env : kCurlLibrary;
+    void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        Log::error("downloads are off: cannot load " + file + " (" + (why ? why : "not found") +
+                   ")");
+        return nullptr;
+    }
+    auto find = [lib](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        return fn != nullptr;
+    };
+    bool all = find(api.globalInit, "curl_global_init") && find(api.init, "curl_easy_init") &&
+               find(api.setopt, "curl_easy_setopt") && find(api.perform, "curl_easy_perform") &&
+               find(api.getinfo, "curl_easy_getinfo") && find(api.cleanup, "curl_easy_cleanup") &&
+               find(api.strerror, "curl_easy_strerror");
+    if (!all) {
+        Log::error("downloads are off: " + file + " lacks the libcurl calls we use");
+        return nullptr;
+    }
+    if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        Log::error("downloads are off: libcurl did not start");
+        return nullptr;
+    }
+    loaded = &api;
+    return loaded;
+}
+
+}  // namespace
 
 struct CurlWebBackend::Impl {
     struct Job {
@@ -29,6 +93,8 @@ struct CurlWebBackend::Impl {
     std::unordered_set<uint64_t> cancelled;
     std::atomic<bool> stopping{false};
     std::vector<std::thread> workers;
+    int workerCount = 1;
+    const CurlApi* curl = nullptr;  // set before the workers start
 
     struct Transfer {
         Impl* impl;
@@ -63,7 +129,7 @@ struct CurlWebBackend::Impl {
         // curl calls this often with nothing new; only fresh bytes are worth a report, and
         // only those of the answer itself (not of an error page or a redirect on the way).
         long code = 0;
-        if (t->http) curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &code);
+        if (t->http) t->impl->curl->getinfo(t->handle, CURLINFO_RESPONSE_CODE, &code);
         bool answer = !t->http || (code >= 200 && code < 300);
         if (*t->progress && answer && now != t->reported && now > 0) {
             t->reported = now;
@@ -78,39 +144,39 @@ struct CurlWebBackend::Impl {
         const size_t maxBytes = job.maxBytes;
         WebResponse r;
         r.url = url;
-        CURL* h = curl_easy_init();
+        CURL* h = curl->init();
         if (!h) {
             r.error = "could not start a transfer";
             return r;
         }
         char errbuf[CURL_ERROR_SIZE] = {0};
         Transfer t{this, job.id, &r.body, maxBytes, &job.progress, h, url.rfind("http", 0) == 0};
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl->setopt(h, CURLOPT_URL, url.c_str());
+        curl->setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+        curl->setopt(h, CURLOPT_NOSIGNAL, 1L);
         // Only the schemes the service allows, and redirects never into local files.
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
-        curl_easy_setopt(h, CURLOPT_TIMEOUT, job.totalTimeout);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, job.lowSpeedBytes);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, job.lowSpeedTime);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-        curl_easy_setopt(h, CURLOPT_USERAGENT, "gamepack/1.0");
-        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Impl::onData);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-        CURLcode rc = curl_easy_perform(h);
+        curl->setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl->setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->setopt(h, CURLOPT_MAXREDIRS, 5L);
+        curl->setopt(h, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
+        curl->setopt(h, CURLOPT_TIMEOUT, job.totalTimeout);
+        curl->setopt(h, CURLOPT_LOW_SPEED_LIMIT, job.lowSpeedBytes);
+        curl->setopt(h, CURLOPT_LOW_SPEED_TIME, job.lowSpeedTime);
+        curl->setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        curl->setopt(h, CURLOPT_USERAGENT, "gamepack/1.0");
+        curl->setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        curl->setopt(h, CURLOPT_WRITEFUNCTION, &Impl::onData);
+        curl->setopt(h, CURLOPT_WRITEDATA, &t);
+        curl->setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl->setopt(h, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+        curl->setopt(h, CURLOPT_XFERINFODATA, &t);
+        CURLcode rc = curl->perform(h);
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(h);
+        curl->getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        curl->cleanup(h);
         r.status = status;
         if (rc != CURLE_OK) {
             if (t.tooBig || rc == CURLE_FILESIZE_EXCEEDED)
@@ -118,7 +184,7 @@ struct CurlWebBackend::Impl {
             else if (rc == CURLE_ABORTED_BY_CALLBACK)
                 r.error = "cancelled";
             else
-                r.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+                r.error = errbuf[0] ? errbuf : curl->strerror(rc);
             r.body.clear();
             return r;
         }
@@ -158,11 +224,8 @@ struct CurlWebBackend::Impl {
 };
 
 CurlWebBackend::CurlWebBackend(int workers) : impl_(std::make_shared<Impl>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    workers = std::clamp(workers, 1, 8);
-    for (int i = 0; i < workers; ++i)
-        impl_->workers.emplace_back([impl = impl_.get()] { impl->run(); });
+    // libcurl and the workers wait for the first request.
+    impl_->workerCount = std::clamp(workers, 1, 8);
 }
 
 CurlWebBackend::~CurlWebBackend() {
@@ -193,7 +256,20 @@ void CurlWebBackend::startWith(uint64_t id, const std::string& url, const WebLim
                   std::move(progress)};
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->queue.push_back(std::move(job));
+        if (impl_->workers.empty() && (impl_->curl = loadCurl()))
+            for (int i = 0; i < impl_->workerCount; ++i)
+                impl_->workers.emplace_back([impl = impl_.get()] { impl->run(); });
+        if (impl_->curl) {
+            impl_->queue.push_back(std::move(job));
+            job.done = nullptr;
+        }
+    }
+    if (job.done) {  // no libcurl: the request fails like one without a network
+        WebResponse r;
+        r.url = job.url;
+        r.error = "downloads are off (no libcurl)";
+        job.done(std::move(r));
+        return;
     }
     impl_->wake.notify_one();
 }

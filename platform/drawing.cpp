@@ -82,7 +82,33 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
         float qy = std::fabs(cy - (y + h / 2)) - (h / 2 - radius);
         bool rowInside = qy <= inner && py >= 0 && py < height_;
         uint32_t* row = rowInside ? pixels_.data() + static_cast<size_t>(py) * width_ : nullptr;
+        // Along a straight top or bottom edge (between the corners) the distance is the row's
+        // own: one coverage for the whole stretch.
+        const float edgeCoverage = 0.5f - (qy - radius);
+        const bool edgeRow = qy > 0 && py >= 0 && py < height_;
+        uint32_t* edge = edgeRow && edgeCoverage >= 1 && opaque
+                             ? pixels_.data() + static_cast<size_t>(py) * width_
+                             : nullptr;
+        // The middle stretch of the row that is written plain (inside, or on a wholly covered
+        // edge row) is one run: found from both ends, so only the ends are worked out pixel by
+        // pixel.
+        auto qxAt = [&](int px) { return std::fabs(px + 0.5f - (x + w / 2)) - (w / 2 - radius); };
+        uint32_t* plain = rowInside && opaque ? row : edge;
+        const float limit = rowInside && opaque ? inner : 0.f;
+        int runFrom = x1, runTo = x1;
+        if (plain) {
+            runFrom = x0;
+            while (runFrom < x1 && qxAt(runFrom) > limit) ++runFrom;
+            runTo = x1;
+            while (runTo > runFrom && qxAt(runTo - 1) > limit) --runTo;
+            if (std::max(runFrom, 0) < std::min(runTo, width_))
+                std::fill(plain + std::max(runFrom, 0), plain + std::min(runTo, width_), solid);
+        }
         for (int px = x0; px < x1; ++px) {
+            if (px == runFrom && runTo > runFrom) {
+                px = runTo - 1;
+                continue;
+            }
             float cx = px + 0.5f;
             // Signed distance to the rounded box.
             float qx = std::fabs(cx - (x + w / 2)) - (w / 2 - radius);
@@ -92,6 +118,30 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
                 else
                     blend(px, py, c, 1);
                 continue;
+            }
+            if (edgeRow && qx <= 0) {
+                if (edge && px >= 0 && px < width_)
+                    edge[px] = solid;
+                else
+                    blend(px, py, c, edgeCoverage);
+                continue;
+            }
+            if (qx > 0 && qy <= 0) {  // beside a straight left or right edge
+                blend(px, py, c, 0.5f - (qx - radius));
+                continue;
+            }
+            if (qx > 0 && qy > 0) {
+                // In a corner: only its rim needs the root; well inside or outside is plain.
+                float d2 = qx * qx + qy * qy;
+                float in = radius - 0.5f - 1e-3f, out = radius + 0.5f + 1e-3f;
+                if (d2 >= out * out) continue;
+                if (in > 0 && d2 <= in * in) {
+                    if (opaque && px >= 0 && px < width_ && py >= 0 && py < height_)
+                        pixels_[static_cast<size_t>(py) * width_ + px] = solid;
+                    else
+                        blend(px, py, c, 1);
+                    continue;
+                }
             }
             float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) +
                             std::min(std::max(qx, qy), 0.f) - radius;

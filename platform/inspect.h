@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include "platform/maths.h"
@@ -89,6 +90,17 @@ void visitRefs(FieldVisitor& v, const char* name, T (&arr)[N]) {
     for (auto& item : arr) visitRefs(v, name, item);
 }
 
+/// Whether visitRefs can reach a handle in a field of type T (kept beside its overloads above).
+template <class T>
+struct HoldsRefs : std::false_type {};
+template <class T>
+struct HoldsRefs<Ref<T>> : std::true_type {};
+template <class T>
+struct HoldsRefs<std::vector<T>>
+    : std::bool_constant<!std::is_same_v<T, bool> && HoldsRefs<T>::value> {};
+template <class T, size_t N>
+struct HoldsRefs<T[N]> : HoldsRefs<T> {};
+
 template <class T>
 void visit(FieldVisitor& v, const char* name, T& field) {
     if (v.wantsValues()) v.value(name, toJson(field));
@@ -114,6 +126,7 @@ std::vector<std::pair<std::string, std::string>> listFields(Component& c);
     macro(a1) __VA_OPT__(GP_FOR_EACH_AGAIN GP_PARENS(macro, __VA_ARGS__))
 #define GP_FOR_EACH_AGAIN() GP_FOR_EACH_HELPER
 #define GP_VISIT_ONE(f) ::gp::fields::visit(visitor, #f, f);
+#define GP_HOLDS_ONE(f) || ::gp::fields::HoldsRefs<std::remove_cv_t<decltype(f)>>::value
 
 /// Declares a component type: its name, its copy for templates, and its fields in order.
 /// Usage inside the class body:  GP_COMPONENT(piece, pieceType, values, isPiece)
@@ -128,6 +141,9 @@ public:                                                       \
     void visitFields(::gp::FieldVisitor& visitor) override {  \
         (void)visitor;                                        \
         GP_FOR_EACH(GP_VISIT_ONE, __VA_ARGS__)                \
+    }                                                         \
+    bool holdsHandles() const override {                      \
+        return false GP_FOR_EACH(GP_HOLDS_ONE, __VA_ARGS__);  \
     }                                                         \
                                                               \
 public:

@@ -137,6 +137,7 @@ void World2D::applyMass(BodyRec2D& r) {
 }
 
 BodyRec2D* World2D::bodyFor(ColRec2D& c) {
+    if (bodies_.empty()) return nullptr;  // a world of static colliders only
     for (Transform* t = &c.comp->transform(); t; t = t->parent())
         if (auto* rb = t->gameObject()->getComponent<Rigidbody2D>())
             if (rb->link_->record) return static_cast<BodyRec2D*>(rb->link_->record);
@@ -199,8 +200,14 @@ void World2D::buildFixture(ColRec2D& c, BodyRec2D* body) {
         circle.m_p.Set(off.x, off.y);
         fd.shape = &circle;
     } else {
-        box.SetAsBox(std::max(1e-4f, c.size.x * s.x * 0.5f), std::max(1e-4f, c.size.y * s.y * 0.5f),
-                     b2Vec2(off.x, off.y), angle);
+        const float hx = std::max(1e-4f, c.size.x * s.x * 0.5f);
+        const float hy = std::max(1e-4f, c.size.y * s.y * 0.5f);
+        // A centred, unturned box needs no transform of its corners (the same shape either way).
+        const bool plain = off == vec2(0) && !std::signbit(off.x) && !std::signbit(off.y);
+        if (plain && angle == 0)
+            box.SetAsBox(hx, hy);
+        else
+            box.SetAsBox(hx, hy, b2Vec2(off.x, off.y), angle);
         fd.shape = &box;
     }
     c.fixture = target->CreateFixture(&fd);

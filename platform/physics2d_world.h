@@ -63,7 +63,10 @@ inline b2BodyType toB2(RigidbodyType2D t) {
 }
 
 inline float zAngle(const Transform& t) {
-    vec3 r = t.rotation() * vec3(1, 0, 0);
+    const quat q = t.rotation();
+    // Unturned (most static colliders): the x axis stays put and its angle is exactly 0.
+    if (q == quat(1, 0, 0, 0)) return 0.f;
+    vec3 r = q * vec3(1, 0, 0);
     return std::atan2(r.y, r.x);
 }
 

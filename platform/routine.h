@@ -1,12 +1,12 @@
 // Timed routines as C++20 coroutines: wait seconds, real seconds, one frame, or until a condition.
 #pragma once
 
-#include "platform/compat_coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/compat_coroutine.h"  // <coroutine> on both toolchains
 #include "platform/ref.h"
 
 namespace gp {

@@ -11,10 +11,6 @@
 
 namespace gp {
 
-namespace {
-uint64_t g_hierarchyVersion = 1;  // bumped by GameObject::hierarchyChanged()
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // GameObject
 
@@ -24,17 +20,8 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() = default;
 
-void GameObject::hierarchyChanged() {
-    ++g_hierarchyVersion;
-}
-
-uint64_t GameObject::hierarchyVersion() {
-    return g_hierarchyVersion;
-}
-
-bool GameObject::activeInHierarchy() const {
-    const uint64_t now = g_hierarchyVersion;
-    if (activeSeen_ == now) return activeCached_;
+bool GameObject::activeInHierarchyWalk() const {
+    const uint64_t now = hierarchyVersion_;
     // Walk up to the first object that decides the answer: an inactive one, one whose answer
     // is already known, or past the root. Every object on the way shares that answer.
     bool result = true;
@@ -283,8 +270,9 @@ GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotati
     copies.clear();
     bool wasBuilding = building_;
     building_ = true;  // hold "created" until the whole tree is copied and remapped
-    auto copyTree = [&](auto& self, GameObject* src, Transform* par) -> GameObject* {
-        GameObject* dst = createObject(src->name, par);
+    auto copyTree = [&](auto& self, GameObject* src, Transform* par,
+                        const std::string& name) -> GameObject* {
+        GameObject* dst = createObject(name, par);
         dst->tag = src->tag;
         dst->layer = src->layer;
         if (dst->active_ != src->active_) {
@@ -304,13 +292,14 @@ GameObject* Engine::instantiate(GameObject* original, vec3 position, quat rotati
             map.emplace_back(c.get(), raw);
             copies.push_back(raw);
         }
-        for (auto* k : src->transform_.children_) self(self, k->owner_, &dst->transform_);
+        for (auto* k : src->transform_.children_)
+            self(self, k->owner_, &dst->transform_, k->owner_->name);
         return dst;
     };
-    GameObject* root = copyTree(copyTree, original, nullptr);
-    root->name = original->name + "(Clone)";
+    GameObject* root = copyTree(copyTree, original, nullptr, original->name + "(Clone)");
     RemapVisitor remap(map);
-    for (auto* c : copies) c->visitFields(remap);
+    for (auto* c : copies)
+        if (c->holdsHandles()) c->visitFields(remap);
     if (parent) root->transform_.setParent(parent, false);
     root->transform_.setPosition(position);
     root->transform_.setRotation(rotation);

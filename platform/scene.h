@@ -41,6 +41,21 @@ void* allocate(size_t bytes);
 void release(void* p, size_t bytes) noexcept;
 }  // namespace object_memory
 
+/// A standard allocator over the object memory, for the small lists every object carries.
+template <class T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(object_memory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { object_memory::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PooledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 #define GP_POOLED_OPERATORS                                                       \
     static void* operator new(size_t n) {                                         \
         return ::gp::object_memory::allocate(n);                                  \
@@ -152,9 +167,11 @@ public:
     Engine& engine() const { return *engine_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return activeSeen_ == hierarchyVersion_ ? activeCached_ : activeInHierarchyWalk();
+    }
     /// Moves on whenever any object's active flag, parent or place among its siblings changes.
-    static uint64_t hierarchyVersion();
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     void setActive(bool active);
     bool compareTag(const std::string& t) const { return tag == t; }
     bool persistent() const { return persistent_; }
@@ -202,7 +219,9 @@ public:
             if (auto* c = t->gameObject()->getComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
     /// Path from the root, names joined by "/" (a repeated sibling name gets "[k]").
     std::string path() const;
 
@@ -234,9 +253,11 @@ private:
     mutable bool activeCached_ = false;
     mutable uint64_t activeSeen_ = 0;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     uint64_t serial_ = 0;  // creation order
-    static void hierarchyChanged();
+    static void hierarchyChanged() { ++hierarchyVersion_; }
+    static inline uint64_t hierarchyVersion_ = 1;
+    bool activeInHierarchyWalk() const;
 };
 
 /// A behaviour attached to a game object. Every entry point is optional.
@@ -302,6 +323,9 @@ public:
     virtual const char* typeName() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual void visitFields(FieldVisitor& visitor) {}
+    /// False when no field visitFields reaches can hold a handle (GP_COMPONENT works this out
+    /// from the field types), so a template copy need not look for handles to remap.
+    virtual bool holdsHandles() const { return true; }
     /// Called on a template copy after its handles were remapped, before "created".
     virtual void onCopied() {}
 
@@ -326,6 +350,40 @@ struct Entry {
     std::ptrdiff_t offset;       // from its Component part to its T part, or kNone
 };
 constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+// Each T keeps a small open-addressed table of the component classes it has been asked about.
+// Entries are only ever added (a program has a fixed set of classes); once the table is full,
+// further classes are answered by dynamic_cast each time.
+constexpr size_t kSlots = 32;
+inline size_t slotOf(const std::type_info& type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 59);
+}
+inline void* apply(Component* c, std::ptrdiff_t offset) {
+    return offset == kNone ? nullptr : reinterpret_cast<char*>(c) + offset;
+}
+/// The probing and filling part of componentCast, out of line so the common hit stays short.
+template <class T>
+[[gnu::noinline]] T* castSlow(Component* c, const std::type_info& type, Entry* table, size_t slot) {
+    for (size_t probe = 1; probe < kSlots; ++probe) {
+        Entry& e = table[(slot + probe) & (kSlots - 1)];
+        if (e.type == &type) return static_cast<T*>(apply(c, e.offset));
+        if (!e.type) break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    for (size_t probe = 0; probe < kSlots; ++probe) {
+        Entry& e = table[(slot + probe) & (kSlots - 1)];
+        if (e.type) continue;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone;
+        e.type = &type;
+        break;
+    }
+    return t;
+}
+template <class T>
+struct CastTable {
+    static thread_local Entry table[kSlots];
+};
+template <class T>
+thread_local Entry CastTable<T>::table[kSlots] = {};
 }  // namespace cast_detail
 
 template <class T>
@@ -335,18 +393,14 @@ T* componentCast(Component* c) {
     } else {
         if (!c) return nullptr;
         // The answer depends only on the component's class (a class's bases sit at fixed places),
-        // so it is kept in a tiny table keyed by that class.
+        // so it is kept per class.
         const std::type_info& type = typeid(*c);
-        thread_local cast_detail::Entry table[4] = {};
-        cast_detail::Entry& e = table[(reinterpret_cast<uintptr_t>(&type) >> 4) & 3];
-        if (e.type == &type)
-            return e.offset == cast_detail::kNone
-                       ? nullptr
-                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
-        T* t = dynamic_cast<T*>(c);
-        e.type = &type;
-        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : cast_detail::kNone;
-        return t;
+        cast_detail::Entry* table = cast_detail::CastTable<T>::table;
+        const size_t slot = cast_detail::slotOf(type);
+        const cast_detail::Entry& e = table[slot];
+        if (e.type == &type) [[likely]]
+            return static_cast<T*>(cast_detail::apply(c, e.offset));
+        return cast_detail::castSlow<T>(c, type, table, slot);
     }
 }
 

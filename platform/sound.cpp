@@ -108,52 +108,109 @@ std::string toJson(const std::shared_ptr<AudioClip>& clip) {
 
 // ---- Recording device ----
 
+uint32_t RecordingAudioOutput::nameId(const std::string& name, uint32_t& hint) {
+    if (hint < names_.size() && names_[hint] == name) return hint;
+    // A game plays a handful of clips from a handful of sources: look among the first few
+    // names before hashing.
+    for (uint32_t i = 0; i < names_.size() && i < 8; ++i)
+        if (names_[i] == name) return hint = i;
+    auto [at, added] = nameIndex_.try_emplace(name, static_cast<uint32_t>(names_.size()));
+    if (added) names_.push_back(name);
+    return hint = at->second;
+}
+
+void RecordingAudioOutput::pruneNames() {
+    // Many different names: keep only those the kept events and the live voices still use.
+    std::vector<uint32_t> remap(names_.size(), UINT32_MAX);
+    std::vector<std::string> kept;
+    auto keep = [&](uint32_t& id) {
+        if (remap[id] == UINT32_MAX) {
+            remap[id] = static_cast<uint32_t>(kept.size());
+            kept.push_back(std::move(names_[id]));
+        }
+        id = remap[id];
+    };
+    for (auto& e : entries_) {
+        keep(e.clip);
+        keep(e.source);
+    }
+    for (auto& [voice, clip] : live_) keep(clip);
+    names_ = std::move(kept);
+    nameIndex_.clear();
+    for (uint32_t i = 0; i < names_.size(); ++i) nameIndex_.emplace(names_[i], i);
+    clipHint_ = sourceHint_ = noneHint_ = 0;
+}
+
+void RecordingAudioOutput::push(const Entry& e) {
+    // Twice the events shown are held, the older half dropped at once when full.
+    if (capacity_ && entries_.size() >= 2 * capacity_) {
+        entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(capacity_));
+        dropped_ += capacity_;
+    }
+    entries_.push_back(e);
+    ++pushed_;
+}
+
 void RecordingAudioOutput::play(const AudioVoice& voice) {
     static const std::string none;
-    const std::string& clip = voice.clip ? voice.clip->name : none;
-    auto kind = voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play;
-    if (capacity_ && events_.size() >= capacity_) {
-        // Full: the oldest event leaves and its strings are reused for the new one, so a long
-        // game does not allocate for every sound.
-        AudioEvent e = std::move(events_.front());
-        events_.pop_front();
-        e.kind = kind;
-        e.voice = voice.id;
-        e.clip.assign(clip);
-        e.source.assign(voice.source);
-        e.volume = voice.volume;
-        e.loop = voice.loop;
-        events_.push_back(std::move(e));
-    } else {
-        events_.push_back({kind, voice.id, clip, voice.source, voice.volume, voice.loop});
-    }
-    if (live_.size() >= 256) {
-        auto oldest = std::move(live_.front());
-        live_.pop_front();
-        oldest.first = voice.id;
-        oldest.second.assign(clip);
-        live_.push_back(std::move(oldest));
-    } else {
-        live_.emplace_back(voice.id, clip);
-    }
-    while (capacity_ && events_.size() > capacity_) events_.pop_front();
+    if (capacity_ && names_.size() >= 4 * capacity_ + 1024) pruneNames();
+    uint32_t clip = nameId(voice.clip ? voice.clip->name : none, clipHint_);
+    uint32_t source = nameId(voice.source, sourceHint_);
+    push({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play, voice.loop,
+          voice.volume, clip, source, voice.id});
+    live_.emplace_back(voice.id, clip);
+    if (live_.size() > 256) live_.pop_front();
 }
 
 void RecordingAudioOutput::stop(uint64_t voiceId) {
-    std::string clip;
+    static const std::string none;
+    uint32_t blank = nameId(none, noneHint_);
+    uint32_t clip = blank;
     for (auto it = live_.begin(); it != live_.end(); ++it)
         if (it->first == voiceId) {
             clip = it->second;
             live_.erase(it);
             break;
         }
-    events_.push_back({AudioEvent::Kind::Stop, voiceId, clip, "", 0, false});
-    while (capacity_ && events_.size() > capacity_) events_.pop_front();
+    push({AudioEvent::Kind::Stop, false, 0, clip, blank, voiceId});
+}
+
+const std::deque<AudioEvent>& RecordingAudioOutput::events() const {
+    if (viewPushed_ == pushed_) return events_;
+    uint64_t from = viewPushed_;
+    if (capacity_ && pushed_ - from > capacity_) from = pushed_ - capacity_;
+    for (uint64_t i = from; i < pushed_; ++i) {
+        const Entry& e = entries_[static_cast<size_t>(i - dropped_)];
+        if (capacity_ && events_.size() >= capacity_) {
+            // Full: the oldest event leaves and its strings are reused for the new one.
+            AudioEvent ev = std::move(events_.front());
+            events_.pop_front();
+            ev.kind = e.kind;
+            ev.voice = e.voice;
+            ev.clip.assign(names_[e.clip]);
+            ev.source.assign(names_[e.source]);
+            ev.volume = e.volume;
+            ev.loop = e.loop;
+            events_.push_back(std::move(ev));
+        } else {
+            events_.push_back(
+                {e.kind, e.voice, names_[e.clip], names_[e.source], e.volume, e.loop});
+        }
+    }
+    viewPushed_ = pushed_;
+    return events_;
+}
+
+void RecordingAudioOutput::clear() {
+    entries_.clear();
+    dropped_ = pushed_;
+    viewPushed_ = pushed_;
+    events_.clear();
 }
 
 int RecordingAudioOutput::playCount(const std::string& clipName) const {
     int n = 0;
-    for (auto& e : events_)
+    for (auto& e : events())
         if (e.kind != AudioEvent::Kind::Stop && e.clip == clipName) ++n;
     return n;
 }
@@ -264,7 +321,9 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     // many sounds in one frame would otherwise scan its whole list for each. Past kOneShotsKept
     // still playing, the oldest are no longer tracked (no device plays that many at once).
     if (oneShots_.size() >= oneShotsPrune_) {
-        std::erase_if(oneShots_, [&](const Playing& p) { return !alive(p); });
+        std::erase_if(oneShots_, [now](const Playing& p) {
+            return !p.loop && !(now - p.startedAt < p.length);  // as !alive(p), at this moment
+        });
         if (oneShots_.size() >= kOneShotsKept)
             oneShots_.erase(oneShots_.begin(),
                             oneShots_.end() - static_cast<long>(kOneShotsKept / 2));

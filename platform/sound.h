@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene.h"
@@ -82,8 +83,9 @@ public:
     void stop(uint64_t voiceId) override;
     void setPaused(bool paused) override { paused_ = paused; }
 
-    const std::deque<AudioEvent>& events() const { return events_; }
-    void clear() { events_.clear(); }
+    /// The list is brought up to date by each call.
+    const std::deque<AudioEvent>& events() const;
+    void clear();
     /// Plays and one-shots of a clip name so far.
     int playCount(const std::string& clipName) const;
     bool paused() const { return paused_; }
@@ -92,8 +94,27 @@ public:
     static RecordingAudioOutput* of(Engine& engine);
 
 private:
-    std::deque<AudioEvent> events_;
-    std::deque<std::pair<uint64_t, std::string>> live_;  // voice -> clip, to name stops
+    // A busy game starts a sound on every move and the list is read rarely: each event is kept
+    // as numbers into one table of the clip names and sources seen, and the events are made
+    // from them when asked for.
+    struct Entry {
+        AudioEvent::Kind kind;
+        bool loop;
+        float volume;
+        uint32_t clip, source;
+        uint64_t voice;
+    };
+    uint32_t nameId(const std::string& name, uint32_t& hint);
+    void push(const Entry& e);
+    void pruneNames();
+    std::vector<Entry> entries_;  // entries [dropped_, pushed_)
+    uint64_t pushed_ = 0, dropped_ = 0;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, uint32_t> nameIndex_;
+    uint32_t clipHint_ = 0, sourceHint_ = 0, noneHint_ = 0;
+    mutable std::deque<AudioEvent> events_;
+    mutable uint64_t viewPushed_ = 0;
+    std::deque<std::pair<uint64_t, uint32_t>> live_;  // voice -> clip name, to name stops
     size_t capacity_;
     bool paused_ = false;
 };

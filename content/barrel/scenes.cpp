@@ -51,34 +51,42 @@ constexpr float kBarrelMass = 60;
 constexpr float kJellyMass = 70;
 constexpr float kLyingBarrelDrag = 2;
 const Color kSky = Color::hex(0x0d1330);
+// Drawing order of the flat art; every mesh draws in order 0, sorted by depth.
+constexpr int kOrderStars = -3;
+constexpr int kOrderTableLegs = -2;
+constexpr int kOrderTableTop = -1;
+
+Color shade(Color c, float light) {
+    return {c.r * light, c.g * light, c.b * light, c.a};
+}
 
 // ---- meshes and art made in code ----------------------------------------------------------
 
-/// A five-pointed star in the xy plane, seen from both sides.
-std::shared_ptr<gp::Mesh> starMesh() {
-    auto m = std::make_shared<gp::Mesh>();
-    m->name = "star";
-    m->vertices.push_back({0, 0, 0});
-    for (int k = 0; k < 10; ++k) {
-        float a = gp::maths::pi / 2 + k * gp::maths::pi / 5;
-        float r = k % 2 ? 1.3f : 3.f;
-        m->vertices.push_back({std::cos(a) * r, std::sin(a) * r, 0});
-    }
-    for (int k = 0; k < 10; ++k) {
-        int a = 1 + k, b = 1 + (k + 1) % 10;
-        m->triangles.insert(m->triangles.end(), {0, a, b, 0, b, a});
-    }
-    return m;
+/// A white five-pointed star, 6 units across; tinted by its renderer.
+std::shared_ptr<gp::Sprite> starSprite() {
+    static std::shared_ptr<gp::Sprite> s = [] {
+        auto t = std::make_shared<gp::Texture>(96, 96);
+        std::vector<vec2> points;
+        for (int k = 0; k < 10; ++k) {
+            float a = gp::maths::pi / 2 + k * gp::maths::pi / 5;
+            float r = k % 2 ? 20.8f : 48.f;
+            points.push_back({48 + std::cos(a) * r, 48 - std::sin(a) * r});
+        }
+        t->fillPolygon(points, Color::white());
+        return gp::Sprite::fromTexture(t, 16, "star");
+    }();
+    return s;
 }
 
 /// A box whose faces are split into n x n quads: a jelly then bends smoothly instead of shearing,
 /// and the painter's sort of the drawing gets small triangles to order against their neighbours.
-std::shared_ptr<gp::Mesh> tiledBox(vec3 size, int n) {
+std::shared_ptr<gp::Mesh> tiledBox(vec3 size, int n, bool withTop = true) {
     auto m = std::make_shared<gp::Mesh>();
     m->name = "tiled box";
     vec3 h = size * 0.5f;
     const vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (vec3 normal : normals) {
+        if (!withTop && normal.y > 0.5f) continue;
         vec3 u = std::fabs(normal.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);
         vec3 v = glm::cross(normal, u);
         int base = static_cast<int>(m->vertices.size());
@@ -96,6 +104,40 @@ std::shared_ptr<gp::Mesh> tiledBox(vec3 size, int n) {
     }
     return m;
 }
+/// The radius of a barrel's staves at height y from its middle: they bulge a little.
+float barrelRadiusAt(float y) {
+    float t = 2 * y / kBarrelLength;
+    return kBarrelRadius * (0.9f + 0.1f * (1 - t * t));
+}
+
+/// A barrel around y, its sides in eight bands: the hoops then sort cleanly against the staves
+/// under them.
+std::shared_ptr<gp::Mesh> barrelMesh(int segments) {
+    auto m = std::make_shared<gp::Mesh>();
+    m->name = "barrel";
+    std::vector<vec2> profile{{0, -kBarrelLength / 2}};
+    constexpr int bands = 8;
+    for (int k = 0; k <= bands; ++k) {
+        float y = -kBarrelLength / 2 + kBarrelLength * k / bands;
+        profile.push_back({barrelRadiusAt(y), y});
+    }
+    profile.push_back({0, kBarrelLength / 2});
+    int stride = segments + 1;
+    for (size_t r = 0; r < profile.size(); ++r)
+        for (int k = 0; k <= segments; ++k) {
+            float a = 2 * gp::maths::pi * k / segments;
+            m->vertices.push_back(
+                {profile[r].x * std::cos(a), profile[r].y, profile[r].x * std::sin(a)});
+        }
+    // The ends repeat their rim ring, so the lids have edges of their own.
+    for (int r = 0; r + 1 < static_cast<int>(profile.size()); ++r)
+        for (int k = 0; k < segments; ++k) {
+            int a = r * stride + k, b = a + 1, c = a + stride, d = c + 1;
+            m->triangles.insert(m->triangles.end(), {a, c, b, b, c, d});
+        }
+    return m;
+}
+
 std::shared_ptr<gp::Mesh> softBox(float size, int n) {
     return tiledBox(vec3(size), n);
 }
@@ -206,11 +248,13 @@ GameObject* mainCamera(vec3 pos, vec3 lookAt) {
 
 void starField(int count) {
     auto* sky = gp::createObject("Stars");
-    auto mesh = starMesh();
     const Color tints[] = {Color::hex(0xfff6d5), Color::hex(0xcfe3ff), Color::hex(0xffe08a)};
     for (int k = 0; k < count; ++k) {
-        Color c = tints[k % 3];
-        auto* s = meshObject("Star", mesh, material(c, c), &sky->transform());
+        auto* s = gp::createObject("Star", &sky->transform());
+        auto* r = s->addComponent<gp::SpriteRenderer>();
+        r->sprite = starSprite();
+        r->color = tints[k % 3];
+        r->sortingOrder = kOrderStars;
         s->addComponent<barrel::starsBarrelHit>();
     }
 }
@@ -226,25 +270,88 @@ float tableHalfWidth(const barrel::LevelData& level) {
     return widest + kBox / 2 + kTableMargin;
 }
 
-void table(float halfX) {
+/// A flat, double-sided quad of one colour in the object's xy plane, drawn in `order`.
+gp::SpriteRenderer* flat(const std::string& name, gp::Transform* parent, vec2 size, Color color,
+                         int order) {
+    static std::shared_ptr<gp::Sprite> white = gp::Sprite::rect(4, 4);
+    auto* o = gp::createObject(name, parent);
+    auto* r = o->addComponent<gp::SpriteRenderer>();
+    r->sprite = white;
+    r->size = size;
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+}
+
+/// The table: a top that is drawn before the pieces, so their edges stay clean where they meet
+/// it, a slab's sides and four legs drawn before the top, and a catch floor far out of sight.
+GameObject* table(float halfX) {
     auto* t = gp::createObject("Table");
-    auto wood = material(Color::hex(0x9a6234));
-    vec3 topSize{halfX * 2, kTableThick, kTableHalfZ * 2};
-    auto top = meshObject("Top", tiledBox(topSize, 12), wood, &t->transform());
-    top->transform().setPosition({0, -kTableThick / 2, 0});
-    top->addComponent<gp::BoxCollider>()->size = topSize;
-    auto legMat = material(Color::hex(0x5a3218));
+    const Color wood = Color::hex(0x9a6234), legWood = Color::hex(0x5a3218);
+    vec3 slab{halfX * 2, kTableThick, kTableHalfZ * 2};
+    auto* top = flat("Top", &t->transform(), {slab.x, slab.z}, shade(wood, 0.87f), kOrderTableTop);
+    top->transform().setLocalEulerAngles({90, 0, 0});
+    auto* sides = meshObject("Slab", tiledBox(slab, 12, false), material(wood), &t->transform());
+    sides->transform().setPosition({0, -kTableThick / 2, 0});
+    sides->addComponent<gp::BoxCollider>()->size = slab;
     constexpr float leg = 3.5f;
     for (int k = 0; k < 4; ++k) {
-        float x = (k % 2 ? 1 : -1) * (halfX - leg), z = (k / 2 ? 1 : -1) * (kTableHalfZ - leg);
-        auto* l = meshObject("Leg", tiledBox({leg, kLegLength, leg}, 16), legMat, &t->transform());
-        l->transform().setPosition({x, -kTableThick - kLegLength / 2, z});
+        float sx = k % 2 ? 1.f : -1.f, sz = k / 2 ? 1.f : -1.f;
+        vec3 at{sx * (halfX - leg), -kTableThick - kLegLength / 2, sz * (kTableHalfZ - leg)};
+        // The face towards the camera and the one towards the middle, shaded as the light falls.
+        auto* front =
+            flat("Leg", &t->transform(), {leg, kLegLength}, shade(legWood, 0.69f), kOrderTableLegs);
+        front->transform().setPosition(at - vec3(0, 0, leg / 2));
+        auto* side = flat("Leg side", &t->transform(), {leg, kLegLength},
+                          shade(legWood, sx < 0 ? 0.38f : 0.6f), kOrderTableLegs);
+        side->transform().setPosition(at - vec3(sx * leg / 2, 0, 0));
+        side->transform().setLocalEulerAngles({0, 90, 0});
     }
-    // Out of sight far below, so fallen pieces come to rest instead of falling for ever.
+    // Far below, so fallen pieces come to rest instead of falling for ever, out of the view.
     auto* floor = gp::createObject("Catch floor");
-    floor->transform().setPosition({0, -400, 0});
-    floor->addComponent<gp::BoxCollider>()->size = {2000, 10, 2000};
+    floor->transform().setPosition({0, -4000, 0});
+    floor->addComponent<gp::BoxCollider>()->size = {20000, 10, 20000};
+    return t;
 }
+
+/// Keeps the pieces that the table top hides from being drawn. The top is drawn before every
+/// piece (a piece standing on it is always in front of it), so a piece that has fallen behind
+/// the table, where the top covers it, is not drawn at all.
+class TableCover : public gp::Component {
+public:
+    gp::Ref<GameObject> stack;
+    float halfX = 0, halfZ = 0;
+
+    void lateUpdate() override {
+        gp::Camera* cam = gp::Camera::main();
+        if (!stack || !cam) return;
+        vec3 eye = cam->transform().position();
+        gp::Transform& st = stack->transform();
+        for (int k = 0; k < st.childCount(); ++k) {
+            GameObject* piece = st.child(k)->gameObject();
+            auto* own = piece->getComponent<gp::MeshRenderer>();
+            if (!own) continue;
+            bool show = !covered(eye, own->worldBounds());
+            if (own->enabled() == show) continue;
+            for (auto* r : piece->getComponentsInChildren<gp::MeshRenderer>()) r->setEnabled(show);
+        }
+    }
+    GP_COMPONENT(TableCover, stack, halfX, halfZ)
+
+private:
+    /// Whether the top hides the whole box: the sight line to every corner passes through it.
+    bool covered(vec3 eye, const gp::Bounds& b) const {
+        if (eye.y <= 0) return false;
+        vec3 lo = b.min(), hi = b.max();
+        for (int c = 0; c < 8; ++c) {
+            vec3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+            if (p.y >= 0) return false;
+            vec3 q = eye + (p - eye) * (eye.y / (eye.y - p.y));
+            if (std::fabs(q.x) > halfX || std::fabs(q.z) > halfZ) return false;
+        }
+        return true;
+    }
+};
 
 /// Sets the world's gravity for as long as its scene lasts, then puts the old one back.
 class WorldGravity : public gp::Component {
@@ -292,12 +399,11 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
         }
         case 'r':
         case 'l': {
-            o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying",
-                           gp::Mesh::cylinder(kBarrelRadius, kBarrelLength, 20),
+            o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying", barrelMesh(20),
                            material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
             auto hoop = material(Color::hex(0x2b2f3a));
             for (float y : {-2.5f, 2.5f}) {
-                auto* h = meshObject("Hoop", gp::Mesh::cylinder(kBarrelRadius + 0.2f, 0.7f, 20),
+                auto* h = meshObject("Hoop", gp::Mesh::cylinder(barrelRadiusAt(y) + 0.3f, 0.7f, 20),
                                      hoop, &o->transform());
                 h->transform().setLocalPosition({0, y, 0});
             }
@@ -436,10 +542,14 @@ void buildLevel(int number) {
     cam->transform().setParent(&rig->transform(), true);
     rig->addComponent<barrel::patti>();
     starField(40);
-    table(halfX);
+    GameObject* tableObject = table(halfX);
     LevelUi ui = levelUi(number, number == static_cast<int>(barrel::levels().size()));
     auto* stack = gp::createObject("Stack");
     stackFromMap(level, &stack->transform(), ui);
+    auto* cover = tableObject->addComponent<TableCover>();
+    cover->stack = stack;
+    cover->halfX = halfX;
+    cover->halfZ = kTableHalfZ;
 }
 
 void buildLevelSelect() {

@@ -1,6 +1,8 @@
 // The 2048 move engine: the step rule, instant and timed moves, spawning, and the end of a game.
 #include "games/game2048/game_manager.h"
 
+#include <bit>
+
 #include "games/game2048/score_tracker.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -145,48 +147,111 @@ constexpr int8_t kPlaces[4][4][4] = {
     {{0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}},   // Up: columns
     {{12, 8, 4, 0}, {13, 9, 5, 1}, {14, 10, 6, 2}, {15, 11, 7, 3}}};  // Down: columns mirrored
 
+// Packing one line of exponents (4 bits each, place 0 in the low bits, 0 for an empty cell)
+// toward place 0: the packed line in the low 16 bits and, from bit 16, one bit per place that
+// received a merge. Exponents up to 14 only, so a merge always fits in 4 bits.
+uint32_t packLine(uint32_t key) {
+    int v[4], out[4] = {}, packed = 0;
+    uint32_t mergedBits = 0;
+    for (int k = 0; k < 4; ++k) v[k] = static_cast<int>(key >> (4 * k) & 15);
+    for (int k = 0; k < 4; ++k) {
+        if (v[k] == 0) continue;
+        if (packed > 0 && out[packed - 1] == v[k] && !(mergedBits >> (packed - 1) & 1)) {
+            ++out[packed - 1];
+            mergedBits |= 1u << (packed - 1);
+            continue;
+        }
+        out[packed++] = v[k];
+    }
+    uint32_t result = 0;
+    for (int k = 0; k < 4; ++k) result |= static_cast<uint32_t>(out[k]) << (4 * k);
+    return result | mergedBits << 16;
+}
+
+const std::vector<uint32_t>& lineTable() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t key = 0; key < 65536; ++key) t[key] = packLine(key);
+        return t;
+    }();
+    return table;
+}
+
+// The exponent of a number the table can take (0 for empty, 1 for 2 ... 14 for 16384), and
+// whether it can: worked out without branches, as boards are random to the branch predictor.
+int exponentOf(int v, bool& fits) {
+    auto n = static_cast<unsigned>(v);
+    fits &= ((n & (n - 1)) == 0) & (n != 1) & (n <= 16384);
+    return std::countr_zero(n) & -static_cast<int>(n != 0);
+}
+
 }  // namespace
 
 bool GameManager2048::instantMove(MoveDirection md) {
     // The whole move is worked out on a plain board, then each changed cell is written to the
-    // scene once. Repeating the step until it fails packs a line toward its end with every
-    // pair merged at most once, first pair first: the same boards, merges and merge order as
+    // scene once. Packing a line with each merged cell taken once, first pair first, is what
+    // repeating the step until it fails does to it: the same boards, merges and merge order as
     // stepping the cells. The merge flags were cleared by the move, so only this move's count.
     Tile2048* cells[16];
     int was[16], now[16];
+    bool plain = true;
     for (int i = 0; i < 16; ++i) {
         cells[i] = AllTiles[i >> 2][i & 3].get();
         if (!cells[i]) return false;
         was[i] = cells[i]->Number();
     }
+    int exps[16];
+    for (int i = 0; i < 16; ++i) exps[i] = exponentOf(was[i], plain);
     bool merged[16] = {};
     int mergedAt[8], mergeCount = 0;
     const auto& places = kPlaces[static_cast<int>(md)];
-    for (const auto& line : places) {
-        int packed = 0;
-        for (int k = 0; k < 4; ++k) {
-            int v = was[line[k]];
-            if (v == 0) continue;
-            if (packed > 0) {
-                int into = line[packed - 1];
-                if (now[into] == v && !merged[into]) {
-                    now[into] = v * 2;
-                    merged[into] = true;
-                    mergedAt[mergeCount++] = into;
-                    continue;
-                }
+    if (plain) {
+        const std::vector<uint32_t>& table = lineTable();
+        for (const auto& line : places) {
+            uint32_t key = 0;
+            for (int k = 0; k < 4; ++k) key |= static_cast<uint32_t>(exps[line[k]]) << (4 * k);
+            uint32_t packed = table[key];
+            for (int k = 0; k < 4; ++k) {
+                uint32_t e = packed >> (4 * k) & 15;
+                now[line[k]] = e ? 1 << e : 0;
             }
-            now[line[packed++]] = v;
+            for (uint32_t bits = packed >> 16; bits; bits &= bits - 1) {
+                int at = line[std::countr_zero(bits)];
+                merged[at] = true;
+                mergedAt[mergeCount++] = at;
+            }
         }
-        for (; packed < 4; ++packed) now[line[packed]] = 0;
+    } else {
+        // Numbers off the table (past 16384, or not powers of two): the same packing on ints.
+        for (const auto& line : places) {
+            int packed = 0;
+            for (int k = 0; k < 4; ++k) {
+                int v = was[line[k]];
+                if (v == 0) continue;
+                if (packed > 0) {
+                    int into = line[packed - 1];
+                    if (now[into] == v && !merged[into]) {
+                        now[into] = v * 2;
+                        merged[into] = true;
+                        mergedAt[mergeCount++] = into;
+                        continue;
+                    }
+                }
+                now[line[packed++]] = v;
+            }
+            for (; packed < 4; ++packed) now[line[packed]] = 0;
+        }
     }
+    uint32_t changed = 0, empty = 0;
     for (int i = 0; i < 16; ++i) {
-        Tile2048* t = cells[i];
-        t->mergedThisTurn = merged[i];
-        if (now[i] != was[i]) {
-            moveMade = true;
-            t->setNumber(now[i]);
-        }
+        cells[i]->mergedThisTurn = merged[i];
+        changed |= static_cast<uint32_t>(now[i] != was[i]) << i;
+        empty |= static_cast<uint32_t>(now[i] == 0) << i;
+    }
+    moveMade = changed != 0;
+    for (uint32_t bits = changed; bits; bits &= bits - 1) {
+        int i = std::countr_zero(bits);
+        cells[i]->setNumber(now[i]);
     }
     if (mergeCount > 0) {
         // Merges in order for the score and the win, so a 2048 made mid-move shows the score
@@ -207,10 +272,19 @@ bool GameManager2048::instantMove(MoveDirection md) {
     }
     if (!moveMade) return true;
     playMoveSound(mergeCount > 0);
-    // The empty cells, row by row, straight from the plain board.
-    EmptyTiles.clear();
-    for (int i = 0; i < 16; ++i)
-        if (now[i] == 0) EmptyTiles.emplace_back(cells[i]);
+    // The empty cells, row by row, straight from the plain board; entries that already name
+    // the right cell are left as they are.
+    size_t n = 0;
+    for (uint32_t bits = empty; bits; bits &= bits - 1) {
+        int i = std::countr_zero(bits);
+        if (n < EmptyTiles.size()) {
+            if (EmptyTiles[n].get() != cells[i]) EmptyTiles[n] = cells[i];
+        } else {
+            EmptyTiles.emplace_back(cells[i]);
+        }
+        ++n;
+    }
+    EmptyTiles.resize(n);
     Generate();
     if (!CanMove()) GameOver();
     return true;

@@ -1,6 +1,7 @@
 // The 2048 score keeper: the running score and the stored best score.
 #include "games/game2048/score_tracker.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/store.h"
@@ -23,10 +24,13 @@ void ScoreTracker2048::awake() {
 
 void ScoreTracker2048::setScore(int value) {
     score = value;
-    if (auto* t = ScoreText.get()) t->text = std::to_string(value);
+    char digits[16];
+    size_t length =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (auto* t = ScoreText.get()) t->text.assign(digits, length);
     if (Prefs::getInt(kHighScoreKey) < value) {
         Prefs::setInt(kHighScoreKey, value);
-        if (auto* t = HighScoreText.get()) t->text = std::to_string(value);
+        if (auto* t = HighScoreText.get()) t->text.assign(digits, length);
     }
 }
 

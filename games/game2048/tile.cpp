@@ -20,12 +20,6 @@ void TileStyleHolder2048::awake() {
     Instance = this;
 }
 
-int styleIndexOf2048(int num) {
-    auto n = static_cast<unsigned>(num);
-    if (num < 2 || num > 4096 || (n & (n - 1)) != 0) return -1;
-    return std::countr_zero(n) - 1;
-}
-
 void Tile2048::awake() {
     anim = gameObject()->getComponent<Animator>();
     TileText = gameObject()->getComponentInChildren<Text>(true);
@@ -45,7 +39,10 @@ void Tile2048::setNumber(int value) {
         SetEmpty();
         return;
     }
-    ApplyStyle(value);
+    if (int index = styleIndexOf2048(value); index >= 0)
+        ApplyStyleFromHolder(index);
+    else
+        ApplyStyle(value);  // logs, and shows numbers past the table in the last style
     SetVisible();
 }
 
@@ -118,18 +115,20 @@ void Tile2048::ApplyStyleFromHolder(int index) {
     if (auto* t = TileText.get()) {
         Digits spare;
         std::string_view shown = digitsOf(index, s.Number, spare);
-        if (t->text != shown) t->text.assign(shown);
+        t->text.assign(shown.data(), shown.size());
         t->color = s.TextColor;
     }
     if (auto* i = TileImage.get()) i->color = s.TileColor;
 }
 
 void Tile2048::PlayMergeAnimation() {
-    if (auto* a = anim.get()) a->setTrigger("Merge");
+    static const std::string trigger = "Merge";
+    if (auto* a = anim.get()) a->setTrigger(trigger);
 }
 
 void Tile2048::PlayAppearAnimation() {
-    if (auto* a = anim.get()) a->setTrigger("Appear");
+    static const std::string trigger = "Appear";
+    if (auto* a = anim.get()) a->setTrigger(trigger);
 }
 
 }  // namespace games::game2048

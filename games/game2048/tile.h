@@ -1,6 +1,7 @@
 // One 2048 cell and the table of looks (one style per power of two from 2 to 4096).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ private:
 };
 
 /// Style index of a number of the table (2 -> 0 ... 4096 -> 11), or -1 for any other number.
-int styleIndexOf2048(int num);
+inline int styleIndexOf2048(int num) {
+    auto n = static_cast<unsigned>(num);
+    if (num < 2 || num > 4096 || (n & (n - 1)) != 0) return -1;
+    return std::countr_zero(n) - 1;
+}
 
 }  // namespace games::game2048

@@ -1,9 +1,11 @@
 // One square cell of the pipe board: its openings, its quarter turns and its turning animation.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/uncopied.h"
 
 namespace pipegame {
 
@@ -34,6 +36,15 @@ public:
 
 private:
     void advanceRotation();
+    bool atRest(const gp::Transform& top);
+    // The last answer of atRest, with what it was computed from.
+    struct RestCheck {
+        bool known = false;
+        bool atRest = false;
+        uint64_t version = 0;
+        float angle = 0;
+    };
+    gp::Uncopied<RestCheck> rest_;
 };
 
 }  // namespace pipegame

@@ -1,4 +1,4 @@
-// Sound sources through the SDL_mixer device (SDL's dummy audio driver: nothing is heard).
+// Sound sources through the desktop's audio device (SDL's dummy audio driver: nothing is heard).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -2,13 +2,21 @@
 // each write, and the voice mixer it plays sound with.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/flushing_store.h"
+#include "app/host.h"
 #include "app/page_options.h"
 #include "app/sdl_audio.h"
+#include "platform/scene.h"
 
 namespace {
 
@@ -155,6 +163,64 @@ TEST(VoiceMixer, DropsVoicesBeyondItsLimitAndEmptyClips) {
         mixer.play(voice(id, clip, 1.0f, true));
     EXPECT_EQ(mixer.playing(), gp::app::VoiceMixer::kVoices);
     EXPECT_FALSE(mixer.isPlaying(gp::app::VoiceMixer::kVoices + 1));
+}
+
+// The device on SDL's dummy driver: the engine's sources reach the mixer behind it.
+TEST(SdlAudioOutput, PlaysTheEnginesVoicesOnTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto out = gp::app::openSdlAudioOutput();
+    ASSERT_TRUE(out);
+    out->play(voice(1, constantClip(0.2f, 44100, 44100), 1.0f, true));
+    out->play(voice(2, constantClip(0.2f, 44100, 44100), 1.0f));
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 2);
+    out->stop(2);
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 1);
+    gp::app::silenceSdlAudio();
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 0);
+    out.reset();  // the device closes with its output
+    EXPECT_EQ(gp::app::sdlAudioVoicesPlaying(), 0);
+}
+
+// The page runs the desktop window's frames one at a time. With a replay they advance by the
+// fixed frame time, so its frame stamps meet the same moments of play as a run without a window.
+TEST(PageFrames, AReplayInAWindowStepsByTheFixedFrameTime) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window nobody sees, on SDL's dummy driver
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gp_page_frames_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "replay.txt") << "40 down 540 960\n41 up 540 960\n";
+
+    for (bool fixed : {true, false}) {
+        gp::app::Options o;
+        std::string error;
+        ASSERT_TRUE(gp::app::parseOptions(
+            {"--frames", "6", "--dt", "0.25", "--mute", "--replay", (dir / "replay.txt").string(),
+             "--data-dir", (dir / "data").string()},
+            o, error))
+            << error;
+        gp::SceneList scenes;
+        scenes.add("empty", [] { gp::createObject("thing"); });
+        std::vector<gp::ScenePack> packs{{"default", scenes}};
+        gp::app::HostHooks hooks;
+        hooks.paceFrames = false;
+        hooks.replayAtFixedStep = fixed;
+        std::ostringstream out, err;
+        gp::app::AppRun run(o, packs, out, err, hooks);
+        ASSERT_TRUE(run.start()) << err.str();
+        ASSERT_TRUE(run.windowed());
+        int frames = 0;
+        while (run.windowFrame()) ++frames;
+        EXPECT_EQ(frames, 6);
+        double time = run.engine()->time();
+        if (fixed)
+            EXPECT_DOUBLE_EQ(time, 6 * 0.25);
+        else
+            EXPECT_LT(time, 6 * 0.25);  // real time: the frames took far less than 1.5 s
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(run.engine(), nullptr);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

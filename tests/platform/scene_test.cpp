@@ -82,6 +82,82 @@ TEST(Objects, TemplateCopyRemapsHandlesInsideTheTree) {
     EXPECT_EQ(tpl->getComponent<Holder>()->child.get(), tpl->transform().child(0)->gameObject());
 }
 
+struct Pair : gp::Component {
+    gp::Ref<gp::GameObject> ends[2];
+    GP_COMPONENT(Pair, ends)
+};
+struct Plain : gp::Component {
+    int a = 1;
+    std::string s = "x";
+    std::vector<int> v;
+    GP_COMPONENT(Plain, a, s, v)
+};
+
+TEST(Objects, TemplateCopyRemapsHandlesInArraysAndCopiesPlainComponents) {
+    gp::HeadlessHost host;
+    host.run([] {
+        auto* t = gp::createObject("tpl");
+        auto* kid = gp::createObject("kid", &t->transform());
+        auto* pr = t->addComponent<Pair>();
+        pr->ends[0] = t;
+        pr->ends[1] = kid;
+        auto* pl = kid->addComponent<Plain>();
+        pl->a = 5;
+        pl->v = {1, 2};
+    });
+    auto& e = host.engine();
+    auto* tpl = e.find("tpl");
+    // Only components whose fields can hold a handle are searched for handles to remap.
+    EXPECT_TRUE(tpl->getComponent<Pair>()->holdsHandles());
+    EXPECT_FALSE(e.find("kid")->getComponent<Plain>()->holdsHandles());
+    auto* copy = e.instantiate(tpl, {1, 0, 0}, gp::quat(1, 0, 0, 0));
+    auto* pr = copy->getComponent<Pair>();
+    EXPECT_EQ(pr->ends[0].get(), copy);
+    EXPECT_EQ(pr->ends[1].get(), copy->transform().child(0)->gameObject());
+    auto* pl = copy->transform().child(0)->gameObject()->getComponent<Plain>();
+    ASSERT_NE(pl, nullptr);
+    EXPECT_EQ(pl->a, 5);
+    EXPECT_EQ(pl->s, "x");
+    EXPECT_EQ(pl->v, (std::vector<int>{1, 2}));
+}
+
+// Many component classes on one object: more than the per-type lookup remembers.
+struct Marked : gp::Component {
+    virtual int mark() const = 0;
+};
+template <int N>
+struct Many : Marked {
+    int mark() const override { return N; }
+    GP_COMPONENT(Many)
+};
+
+template <int... N>
+void addMany(gp::GameObject* o, std::integer_sequence<int, N...>) {
+    (o->addComponent<Many<N>>(), ...);
+}
+template <int... N>
+std::vector<int> marksByType(gp::GameObject* o, std::integer_sequence<int, N...>) {
+    return {o->getComponent<Many<N>>()->mark()...};
+}
+
+TEST(Objects, ComponentLookupByTypeHoldsForManyClasses) {
+    gp::HeadlessHost host;
+    gp::GameObject* o = nullptr;
+    host.run([&] {
+        o = gp::createObject("many");
+        addMany(o, std::make_integer_sequence<int, 48>{});
+    });
+    for (int round = 0; round < 2; ++round) {  // first answers, then remembered ones
+        std::vector<int> marks = marksByType(o, std::make_integer_sequence<int, 48>{});
+        for (int i = 0; i < 48; ++i) EXPECT_EQ(marks[static_cast<size_t>(i)], i);
+        auto marked = o->getComponents<Marked>();
+        ASSERT_EQ(marked.size(), 48u);
+        for (int i = 0; i < 48; ++i) EXPECT_EQ(marked[static_cast<size_t>(i)]->mark(), i);
+        EXPECT_EQ(o->getComponent<Holder>(), nullptr);
+        EXPECT_EQ(host.engine().findObjectsOfType<Many<47>>().size(), 1u);
+    }
+}
+
 TEST(Objects, FindByNameTagTypeSeesActiveObjectsOnly) {
     gp::HeadlessHost host;
     host.run([] {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app.h"
 #include "platform/headless.h"
+#include "platform/log.h"
 #include "tests/services/local_server.h"
 
 using namespace gp;
@@ -34,4 +36,29 @@ TEST(CurlWebBackend, DripBelowOneKilobyteASecondFailsOnTheLowSpeedLimit) {
     EXPECT_NE(r->response().error.find("too slow"), std::string::npos) << r->response().error;
     EXPECT_NE(r->response().error.find("1024 bytes/sec"), std::string::npos);
     EXPECT_NE(r->response().error.find("10 seconds"), std::string::npos);
+}
+
+// Without libcurl the game goes on: requests fail at once like any failed download, with one
+// log line that names the missing library. Run in a fresh process, since the library is loaded
+// (or not) once per process.
+TEST(CurlWebBackend, MissingLibcurlFailsRequestsWithOneClearLogLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("GAMEPACK_LIBCURL", "libcurl-not-installed.so.4", 1);
+            HeadlessHost host;
+            auto& app = AppServices::of(host.engine());
+            app.setWebBackend(std::make_shared<CurlWebBackend>());
+            auto first = app.request("https://example.invalid/levels.json");
+            auto second = app.request("https://example.invalid/picture.png");
+            host.step();
+            bool failed = first->done() && !first->response().ok && second->done() &&
+                          !second->response().ok &&
+                          first->response().error.find("libcurl") != std::string::npos;
+            int lines = 0;
+            for (const auto& l : Log::lines())
+                lines += l.text.find("cannot load libcurl-not-installed.so.4") != std::string::npos;
+            std::exit(failed && lines == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

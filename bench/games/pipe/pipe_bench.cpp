@@ -15,8 +15,11 @@ using pipegame::GameManager;
 // A deal as a player gets it: generate, scramble and measure 8 x 15, then the first frame, in
 // which the physics step makes the pieces' bodies and every piece starts (goal: at most 80 us,
 // and at most 1.3 times BM_InstantiateFloor8x15/1). Clearing the copies is not timed.
+// Frames last one fixed step, so every timed frame runs the physics step that makes the bodies
+// (at 60 frames a second one frame in six has none, and its bodies would be made untimed).
 void BM_DealWithFirstFrame8x15(benchmark::State& state) {
     gp::HeadlessHost host;
+    host.frameTime = host.engine().fixedDeltaTime();
     gp::Ref<GameManager> gm;
     host.run([&] {
         gp::GameObject* o = gp::createObject("GameManager");
@@ -40,8 +43,11 @@ void BM_DealWithFirstFrame8x15(benchmark::State& state) {
     host.step();
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto& r : gm->puzzle.pieces)
-            if (r) gp::destroy(r->gameObject());
+        // Cleared in the order the deal made them, as a scene unload takes them and as the floor
+        // clears its copies (the order things are freed in decides where the next ones land).
+        for (int y = 0; y < gm->puzzle.height; ++y)
+            for (int x = 0; x < gm->puzzle.width; ++x)
+                if (pipegame::piece* p = gm->puzzle.at(x, y)) gp::destroy(p->gameObject());
         host.step();
         state.ResumeTiming();
         gm->GeneratePuzzle();
@@ -83,11 +89,15 @@ BENCHMARK(BM_Frame8x153)->Unit(benchmark::kMicrosecond);
 }  // namespace
 namespace {
 // The floor of a deal: what the engine alone spends copying 120 piece templates (argument 1:
-// with their box colliders) and on their first frame.
+// with their box colliders) and on their first frame, in which the bodies are made and the
+// pieces start. As in a deal, every frame runs one physics step, and the pieces find the board's
+// controller first when they start (without it each start would search the whole scene).
 void BM_InstantiateFloor8x15(benchmark::State& state) {
     gp::HeadlessHost host;
+    host.frameTime = host.engine().fixedDeltaTime();
     gp::Ref<gp::GameObject> tmpl;
     host.run([&] {
+        gp::createObject("GameManager")->tag = "GameController";
         gp::GameObject* t = gp::createObject("template");
         t->tag = "Piece";
         t->addComponent<gp::SpriteRenderer>();

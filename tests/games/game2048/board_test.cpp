@@ -72,48 +72,49 @@ TEST_F(Board2048, MoveRulePacksAndMergesEachLineOnceInAllFourDirections) {
 
 // The instant move packs whole lines on a plain board; it must match repeating the scene's own
 // step on the cells for every line of empties, 2s, 4s and 8s, in every direction: same numbers,
-// same merge flags, same score.
+// same merge flags, same score. Lines with numbers past the move table (32768 and up, or not
+// powers of two) take another path and are held to the same rule.
 TEST_F(Board2048, InstantMoveMatchesTheStepRuleOnEveryLine) {
     using D = MoveDirection;
     open();
-    for (D dir : {D::Left, D::Right, D::Up, D::Down}) {
-        bool row = dir == D::Left || dir == D::Right;
-        bool towardZero = dir == D::Left || dir == D::Up;
-        auto lineOf = [&] {
-            std::array<std::pair<int, bool>, 4> out;
-            for (int k = 0; k < 4; ++k) {
-                auto& c = row ? cell(1, k) : cell(k, 1);
-                out[k] = {c.Number(), c.mergedThisTurn};
-            }
-            return out;
-        };
-        for (int code = 0; code < 256; ++code) {
-            std::array<int, 4> in;
-            for (int k = 0; k < 4; ++k) {
-                int e = code >> (2 * k) & 3;
-                in[k] = e == 0 ? 0 : 1 << e;
-            }
-            SCOPED_TRACE(std::string(games::game2048::moveDirectionName(dir)) + " " +
-                         std::to_string(in[0]) + " " + std::to_string(in[1]) + " " +
-                         std::to_string(in[2]) + " " + std::to_string(in[3]));
-            lay(withLine(dir, in));
-            gm().ResetMergedFlags();
-            auto& line = row ? gm().rows[1] : gm().columns[1];
-            bool stepped = false;
-            while (towardZero ? gm().MakeOneMoveDownIndex(line) : gm().MakeOneMoveUpIndex(line))
-                stepped = true;
-            auto stepRule = lineOf();
-            int stepScore = score().Score();
+    for (const auto& alphabet : {std::array<int, 4>{0, 2, 4, 8}, {0, 16384, 32768, 3}})
+        for (D dir : {D::Left, D::Right, D::Up, D::Down}) {
+            bool row = dir == D::Left || dir == D::Right;
+            bool towardZero = dir == D::Left || dir == D::Up;
+            auto lineOf = [&] {
+                std::array<std::pair<int, bool>, 4> out;
+                for (int k = 0; k < 4; ++k) {
+                    auto& c = row ? cell(1, k) : cell(k, 1);
+                    out[k] = {c.Number(), c.mergedThisTurn};
+                }
+                return out;
+            };
+            for (int code = 0; code < 256; ++code) {
+                std::array<int, 4> in;
+                for (int k = 0; k < 4; ++k) {
+                    in[k] = alphabet[static_cast<size_t>(code >> (2 * k) & 3)];
+                }
+                SCOPED_TRACE(std::string(games::game2048::moveDirectionName(dir)) + " " +
+                             std::to_string(in[0]) + " " + std::to_string(in[1]) + " " +
+                             std::to_string(in[2]) + " " + std::to_string(in[3]));
+                lay(withLine(dir, in));
+                gm().ResetMergedFlags();
+                auto& line = row ? gm().rows[1] : gm().columns[1];
+                bool stepped = false;
+                while (towardZero ? gm().MakeOneMoveDownIndex(line) : gm().MakeOneMoveUpIndex(line))
+                    stepped = true;
+                auto stepRule = lineOf();
+                int stepScore = score().Score();
 
-            lay(withLine(dir, in));
-            gp::Random::script({99, 1});  // a spawn lands bottom right, off the line
-            gm().Move(dir);
-            EXPECT_EQ(lineOf(), stepRule);
-            EXPECT_EQ(score().Score(), stepScore);
-            EXPECT_EQ(gm().moveMade, stepped);
-            EXPECT_EQ(cell(3, 3).Number(), stepped ? 2 : 0);
+                lay(withLine(dir, in));
+                gp::Random::script({99, 1});  // a spawn lands bottom right, off the line
+                gm().Move(dir);
+                EXPECT_EQ(lineOf(), stepRule);
+                EXPECT_EQ(score().Score(), stepScore);
+                EXPECT_EQ(gm().moveMade, stepped);
+                EXPECT_EQ(cell(3, 3).Number(), stepped ? 2 : 0);
+            }
         }
-    }
 }
 
 TEST_F(Board2048, MergeFlagsClearAtTheNextMoveAndMergedCellsPulse) {

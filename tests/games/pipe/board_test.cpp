@@ -223,6 +223,26 @@ TEST(PipeBoard, TurnEasesByANormalisedLinearBlendOfRotations) {
     EXPECT_NEAR(gp::maths::deltaAngle(p->transform().eulerAngles().z, 180.f), 0.f, 0.01f);
 }
 
+TEST(PipeBoard, APieceAtRestTurnsBackWhenItsRotationIsChangedFromOutside) {
+    gp::HeadlessHost host;
+    gp::Ref<piece> p;
+    host.run([&] { p = makePiece("lone", {1, 0, 0, 0})->getComponent<piece>(); });
+    host.step();
+    p->RotatePiece();
+    host.step(60);
+    ASSERT_NEAR(gp::maths::deltaAngle(p->transform().eulerAngles().z, 90.f), 0.f, 0.01f);
+    host.step(5);  // at rest: the same answer frame after frame
+    EXPECT_NEAR(gp::maths::deltaAngle(p->transform().eulerAngles().z, 90.f), 0.f, 0.01f);
+    // Knocked back to unturned by other code, it eases towards its target again.
+    p->transform().setRotation(gp::quat(1, 0, 0, 0));
+    host.step();
+    const float first = p->transform().eulerAngles().z;
+    EXPECT_GT(first, 1.f);
+    EXPECT_LT(first, 89.f);
+    host.step(60);
+    EXPECT_NEAR(gp::maths::deltaAngle(p->transform().eulerAngles().z, 90.f), 0.f, 0.01f);
+}
+
 TEST(PipeBoard, OneByOneBoardIsFullAndWinsOnTheFirstTap) {
     gp::HeadlessHost host;
     Board b;
