@@ -82,6 +82,16 @@ bool Painter::fillRect(const vec2 q[4], SDL_Color c) {
         hi = glm::max(hi, o);
     }
     SDL_FRect dst{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    // A large translucent fill (a dialog's dim) as a copy of a plain picture; SDL cuts both
+    // to whole pixels the same way.
+    if (softwareCopies && c.a != 255 && dst.w * dst.h >= 64 * 64) {
+        if (SDL_Texture* t = cache.plain(static_cast<int>(dst.w), static_cast<int>(dst.h), c,
+                                         SDL_PIXELFORMAT_RGB888)) {
+            SDL_SetTextureAlphaMod(t, c.a);
+            SDL_RenderCopyF(r, t, nullptr, &dst);
+            return true;
+        }
+    }
     SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r, &dst);

@@ -19,6 +19,8 @@ DrawCache::~DrawCache() {
         if (e.sdl) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : texts_)
         if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto& [k, e] : plains_)
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
     if (white_) SDL_DestroyTexture(white_);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -196,8 +198,31 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     return e.sdl;
 }
 
+SDL_Texture* DrawCache::plain(int w, int h, SDL_Color rgb, Uint32 format) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 4096LL * 4096LL) return nullptr;
+    const uint32_t colour =
+        static_cast<uint32_t>(rgb.r) << 16 | static_cast<uint32_t>(rgb.g) << 8 | rgb.b;
+    PlainEntry& e = plains_[{w, h, colour, format}];
+    e.used = frame_;
+    if (e.sdl) return e.sdl;
+    e.sdl = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!e.sdl) return nullptr;
+    SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0xff000000u | colour);
+    SDL_UpdateTexture(e.sdl, nullptr, px.data(), w * 4);
+    return e.sdl;
+}
+
 void DrawCache::endFrame() {
     if (frame_ % 30 != 0) return;
+    for (auto it = plains_.begin(); it != plains_.end();) {
+        if (frame_ - it->second.used > 60) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = plains_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         if (it->second.source.expired() || frame_ - it->second.used > 60) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);

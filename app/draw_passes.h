@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
     SDL_Texture* prepared(const std::shared_ptr<Texture>& t, SDL_Rect src, int w, int h,
                           int quarterTurns, bool flipX, bool flipY, SDL_Color tint);
 
+    /// A w x h picture of one opaque colour with no alpha of its own, for translucent plain
+    /// fills on SDL's software renderer: copied with an alpha mod, SDL blends it with its
+    /// fast one-alpha-for-all blitter, where a blended fill works out every pixel on its own
+    /// (a full-screen dim cost several milliseconds a frame). Null when it cannot be made.
+    SDL_Texture* plain(int w, int h, SDL_Color rgb, Uint32 format);
+
     void beginFrame() { ++frame_; }
     /// Drops what has not been used for a while.
     void endFrame();
@@ -97,6 +104,11 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool fontFailed_ = false;
     std::unordered_map<std::string, TextBlock> texts_;
+    struct PlainEntry {
+        SDL_Texture* sdl = nullptr;
+        uint64_t used = 0;
+    };
+    std::map<std::tuple<int, int, uint32_t, Uint32>, PlainEntry> plains_;
 };
 
 /// Sends triangles to the renderer, batched by texture, in logical screen pixels (y up) placed

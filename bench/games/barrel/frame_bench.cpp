@@ -1,8 +1,10 @@
-// One frame of the hardest barrel level while its stack falls (physics, pieces, jelly, stars).
+// One frame of the hardest barrel level while its stack falls (physics, pieces, jelly, stars),
+// beside the empty-scene floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
+#include "bench/games/empty_scene_floor.h"
 #include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
 #include "games/barrel/game_manager_barrel_hit.h"
