@@ -213,17 +213,25 @@ async function testPictures(browser) {
     check(errors(d).length === 0, "no error lines (" + errors(d).join("; ") + ")");
     await page.screenshot({path: path.join(out, "web-spot.png")});
 
-    // The same page where the picture beside it is damaged: an error notice, no picture.
-    await page.goto(base + "damaged/index.html?offline&pack=spotdiff&scene=spot1");
-    await until("the damaged page is ready", () => page.evaluate(() => window.gamepackReady));
-    d = await until("the damaged picture is refused", async () => {
-        const now = await dump(page);
-        return logHas(now, "spot_01.png: ") ? now : null;
-    }, 30000, 200);
-    const line = d.log.find((l) => l.text.includes("spot_01.png: "));
-    check(line.level === "error" && line.text.includes("not a PNG or JPEG picture"),
-        "a damaged picture is refused: " + line.text);
-    check(!spriteShown(d, "spot_01.png"), "the damaged bytes are never shown");
+    // Copies of the page whose picture beside it is wrong: an error notice each, never a picture.
+    const cases = [
+        {copy: "damaged", error: "not a PNG or JPEG picture"},
+        {copy: "huge", error: "response larger than 10485760 bytes"},
+        {copy: "missing", error: "HTTP 404"},
+    ];
+    for (const c of cases) {
+        await page.goto(base + c.copy + "/index.html?offline&pack=spotdiff&scene=spot1");
+        await until(c.copy + ": the page is ready", () =>
+            page.evaluate(() => window.gamepackReady === true));
+        d = await until(c.copy + ": the picture's error", async () => {
+            const now = await dump(page);
+            return logHas(now, "spot_01.png: ") ? now : null;
+        }, 30000, 200);
+        const line = d.log.find((l) => l.text.includes("spot_01.png: "));
+        check(line.level === "error" && line.text.includes(c.error),
+            c.copy + " picture refused: " + line.text);
+        check(!spriteShown(d, "spot_01.png"), c.copy + " picture never shown");
+    }
     await page.close();
 }
 
