@@ -45,20 +45,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The served folder: the page, the test's replay beside it, and a copy of the page whose level
-# picture is damaged (damaged/).
+# The served folder: the page, the test's replay beside it, and copies of the page whose level
+# picture spot_01.png is damaged (damaged/), over the 10 MB limit (huge/) or missing (missing/).
 for f in "$web"/*; do ln -s "$f" "$serve/$(basename "$f")"; done
 cp "$root/tests/web/pipe-4x4.txt" "$serve/"
-mkdir -p "$serve/damaged/assets/pictures"
-for f in "$web"/*; do
-    [ "$(basename "$f")" = assets ] || ln -s "$f" "$serve/damaged/$(basename "$f")"
+for copy in damaged huge missing; do
+    mkdir -p "$serve/$copy/assets/pictures"
+    for f in "$web"/*; do
+        [ "$(basename "$f")" = assets ] || ln -s "$f" "$serve/$copy/$(basename "$f")"
+    done
+    for f in "$web"/assets/*; do
+        [ "$(basename "$f")" = pictures ] || ln -s "$f" "$serve/$copy/assets/$(basename "$f")"
+    done
+    for f in "$web"/assets/pictures/*; do
+        [ "$(basename "$f")" = spot_01.png ] || ln -s "$f" "$serve/$copy/assets/pictures/"
+    done
 done
-for f in "$web"/assets/*; do
-    [ "$(basename "$f")" = pictures ] || ln -s "$f" "$serve/damaged/assets/$(basename "$f")"
-done
-for f in "$web"/assets/pictures/*; do ln -s "$f" "$serve/damaged/assets/pictures/"; done
-rm -f "$serve/damaged/assets/pictures/spot_01.png"
 printf 'GIF89a: not the picture the level wants\n' >"$serve/damaged/assets/pictures/spot_01.png"
+{ head -c 64 "$web/assets/pictures/spot_01.png"; head -c $((11 * 1024 * 1024)) /dev/zero; } \
+    >"$serve/huge/assets/pictures/spot_01.png"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$serve" "$port" >"$out/server.log" 2>&1 &

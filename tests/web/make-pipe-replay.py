@@ -27,7 +27,7 @@ NAVIGATION = """\
 600 click Canvas/pipe/board 4x4
 """
 FIRST_TAP = 800
-TAP_EVERY = 20  # frames: each quarter turn has ended before the next tap
+TAP_EVERY = 40  # frames: each quarter turn has ended before the next tap
 AFTER_WIN = 240  # frames kept after the last tap: the win panel shows 3 s after the win
 
 
@@ -124,7 +124,7 @@ def main():
                     sx = round(SCREEN_W / 2 + (x - cx) * ppu)
                     sy = round(SCREEN_H / 2 + (y - cy) * ppu)
                     lines.append("%d down %d %d" % (frame, sx, sy))
-                    lines.append("%d up %d %d" % (frame + 2, sx, sy))
+                    lines.append("%d up %d %d" % (frame + 6, sx, sy))
                     frame += TAP_EVERY
         text = "\n".join(lines) + "\n"
         end = frame + AFTER_WIN

@@ -178,6 +178,7 @@ async function testPlay(browser) {
         120000, 250);
     d = await dump(page);
     fs.writeFileSync(path.join(out, "web-dump.json"), JSON.stringify(d, null, 1));
+    fs.writeFileSync(path.join(out, "web-console.txt"), page.gpConsole.join("\n") + "\n");
     check(d.scene.name === "4x4", "the replay ends on the board (" + d.scene.name + ")");
     check(d.store.terms === "1", "the terms are accepted in the store");
     check(d.store["4x4"] === "1", "the board's win count is 1 (" + d.store["4x4"] + ")");
@@ -212,17 +213,25 @@ async function testPictures(browser) {
     check(errors(d).length === 0, "no error lines (" + errors(d).join("; ") + ")");
     await page.screenshot({path: path.join(out, "web-spot.png")});
 
-    // The same page where the picture beside it is damaged: an error notice, no picture.
-    await page.goto(base + "damaged/index.html?offline&pack=spotdiff&scene=spot1");
-    await until("the damaged page is ready", () => page.evaluate(() => window.gamepackReady));
-    d = await until("the damaged picture is refused", async () => {
-        const now = await dump(page);
-        return logHas(now, "spot_01.png: ") ? now : null;
-    }, 30000, 200);
-    const line = d.log.find((l) => l.text.includes("spot_01.png: "));
-    check(line.level === "error" && line.text.includes("not a PNG or JPEG picture"),
-        "a damaged picture is refused: " + line.text);
-    check(!spriteShown(d, "spot_01.png"), "the damaged bytes are never shown");
+    // Copies of the page whose picture beside it is wrong: an error notice each, never a picture.
+    const cases = [
+        {copy: "damaged", error: "not a PNG or JPEG picture"},
+        {copy: "huge", error: "response larger than 10485760 bytes"},
+        {copy: "missing", error: "HTTP 404"},
+    ];
+    for (const c of cases) {
+        await page.goto(base + c.copy + "/index.html?offline&pack=spotdiff&scene=spot1");
+        await until(c.copy + ": the page is ready", () =>
+            page.evaluate(() => window.gamepackReady === true));
+        d = await until(c.copy + ": the picture's error", async () => {
+            const now = await dump(page);
+            return logHas(now, "spot_01.png: ") ? now : null;
+        }, 30000, 200);
+        const line = d.log.find((l) => l.text.includes("spot_01.png: "));
+        check(line.level === "error" && line.text.includes(c.error),
+            c.copy + " picture refused: " + line.text);
+        check(!spriteShown(d, "spot_01.png"), c.copy + " picture never shown");
+    }
     await page.close();
 }
 
@@ -315,16 +324,19 @@ async function runBench() {
             window.gpTiming.frames = [];
             window.gpTiming.keep = true;
         });
+        const t0 = Date.now();
         await sleep(6000);
+        const seconds = (Date.now() - t0) / 1000;
         const frames = await page.evaluate(() => {
             window.gpTiming.keep = false;
             return window.gpTiming.frames;
         });
         const cost = frames.map(([a, b]) => b - a);
         const d = await dump(page);
-        console.log("a frame of the 8 x 15 water board (%s, %d frames): median %s ms, p95 %s " +
-            "ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
-            median(cost).toFixed(2), pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
+        console.log("a frame of the 8 x 15 water board (%s, %d frames, %s fps shown): median %s " +
+            "ms, p95 %s ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
+            (cost.length / seconds).toFixed(1), median(cost).toFixed(2),
+            pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
 
         await load(page, "?offline&seed=7&scene=mainmenu");
         await sleep(2000);
