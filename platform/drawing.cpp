@@ -2,6 +2,7 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace gp {
@@ -15,9 +16,18 @@ uint32_t pack(Color c) {
     };
     return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (ch(c.a) << 24);
 }
+// Each channel's n / 255.f, worked out once.
+const std::array<float, 256>& channelValues() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int n = 0; n < 256; ++n) t[static_cast<size_t>(n)] = n / 255.f;
+        return t;
+    }();
+    return table;
+}
 Color unpack(uint32_t p) {
-    return {(p & 255) / 255.f, ((p >> 8) & 255) / 255.f, ((p >> 16) & 255) / 255.f,
-            ((p >> 24) & 255) / 255.f};
+    const auto& v = channelValues();
+    return {v[p & 255], v[(p >> 8) & 255], v[(p >> 16) & 255], v[(p >> 24) & 255]};
 }
 }  // namespace
 
