@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libglm-dev libsqlite3-dev libbox2d-dev libbullet-dev libcurl4-openssl-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev xdg-utils clang-format fonts-noto-color-emoji
   libcpp-httplib-dev libpng-dev

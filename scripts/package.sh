@@ -12,15 +12,16 @@ targets=(gamepack gamepack-data)
 if grep -q 'build gamepack-webview:' "$dir/build.ninja"; then targets+=(gamepack-webview); fi
 cmake --build "$dir" --target "${targets[@]}"
 
-# Depends: the packages of the libraries the game itself links. The web view helper's WebKitGTK
-# stays a recommendation, since the game opens the policy page in the browser without it.
+# Depends: the packages of the libraries the game itself links, plus libcurl, which it opens with
+# the first download (so dpkg-shlibdeps cannot see it). The web view helper's WebKitGTK stays a
+# recommendation, since the game opens the policy page in the browser without it.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/debian"
 touch "$work/debian/control"
 deps="$(cd "$work" && dpkg-shlibdeps -O "$OLDPWD/$dir/gamepack" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')"
 [ -n "$deps" ] || { echo "package: dpkg-shlibdeps found no libraries" >&2; exit 1; }
-deps="$deps, fonts-dejavu-core, fonts-noto-color-emoji"
+deps="$deps, libcurl4, fonts-dejavu-core, fonts-noto-color-emoji"
 cmake "$dir" -DGP_DEB_DEPENDS="$deps" >/dev/null
 cmake --build "$dir" --target "${targets[@]}"
 (cd "$dir" && cpack -G DEB >/dev/null)
