@@ -313,7 +313,7 @@ void buildMainMenu(const GameTable& table) {
             r->sizeDelta = {tile.x - 16, 60};
             r->setAnchoredPosition({0, 62});
         }
-        gp::GameObject* pic = element("Picture", t, at({0, 52}, {130, 130}));
+        gp::GameObject* pic = element("Picture", t, at({0, 48}, {108, 108}));
         auto* img = pic->addComponent<gp::Image>();
         img->preserveAspect = true;
         if (!g->glyph.empty())
