@@ -64,7 +64,25 @@ struct WebLimits {
     /// A transfer slower than this many bytes a second for lowSpeedSeconds fails.
     long lowSpeedBytesPerSecond = 0;
     long lowSpeedSeconds = 0;
+
+    /// These limits, each one left at 0 taken from `fallback`.
+    WebLimits orElse(const WebLimits& fallback) const {
+        auto pick = [](auto own, auto other) { return own > 0 ? own : other; };
+        return {pick(connectTimeoutSeconds, fallback.connectTimeoutSeconds),
+                pick(totalTimeoutSeconds, fallback.totalTimeoutSeconds),
+                pick(maxBytes, fallback.maxBytes),
+                pick(lowSpeedBytesPerSecond, fallback.lowSpeedBytesPerSecond),
+                pick(lowSpeedSeconds, fallback.lowSpeedSeconds)};
+    }
 };
+
+/// A backend's own limits, for requests that leave one at 0. A server that drips (below 1 kB a
+/// second for 10 s) fails instead of holding a request open.
+inline constexpr WebLimits kBackendWebLimits{.connectTimeoutSeconds = 10,
+                                             .totalTimeoutSeconds = 60,
+                                             .maxBytes = 64u << 20,
+                                             .lowSpeedBytesPerSecond = 1024,
+                                             .lowSpeedSeconds = 10};
 
 /// Bytes received so far and the declared total (0 when the server gave none).
 using WebProgress = std::function<void(uint64_t received, uint64_t total)>;
@@ -95,12 +113,7 @@ public:
                    WebProgress progress, std::function<void(WebResponse)> done) override;
     void cancel(uint64_t id) override;
 
-    long connectTimeoutSeconds = 10;
-    long totalTimeoutSeconds = 60;
-    size_t maxBytes = 64u << 20;
-    /// A server that drips (below 1 kB a second for 10 s) fails instead of holding a worker.
-    long lowSpeedBytesPerSecond = 1024;
-    long lowSpeedSeconds = 10;
+    WebLimits limits = kBackendWebLimits;
 
 private:
     struct Impl;

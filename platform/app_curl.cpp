@@ -242,17 +242,17 @@ void CurlWebBackend::start(uint64_t id, const std::string& url,
     startWith(id, url, WebLimits{}, {}, std::move(done));
 }
 
-void CurlWebBackend::startWith(uint64_t id, const std::string& url, const WebLimits& limits,
+void CurlWebBackend::startWith(uint64_t id, const std::string& url, const WebLimits& asked,
                                WebProgress progress, std::function<void(WebResponse)> done) {
-    auto pick = [](auto own, auto fallback) { return own > 0 ? own : fallback; };
+    const WebLimits l = asked.orElse(limits);
     Impl::Job job{id,
                   url,
                   std::move(done),
-                  pick(limits.connectTimeoutSeconds, connectTimeoutSeconds),
-                  pick(limits.totalTimeoutSeconds, totalTimeoutSeconds),
-                  pick(limits.maxBytes, maxBytes),
-                  pick(limits.lowSpeedBytesPerSecond, lowSpeedBytesPerSecond),
-                  pick(limits.lowSpeedSeconds, lowSpeedSeconds),
+                  l.connectTimeoutSeconds,
+                  l.totalTimeoutSeconds,
+                  l.maxBytes,
+                  l.lowSpeedBytesPerSecond,
+                  l.lowSpeedSeconds,
                   std::move(progress)};
     {
         std::lock_guard lock(impl_->mutex);

@@ -216,10 +216,10 @@ void FetchWebBackend::start(uint64_t id, const std::string& url,
     startWith(id, url, WebLimits{}, {}, std::move(done));
 }
 
-void FetchWebBackend::startWith(uint64_t id, const std::string& url, const WebLimits& limits,
+void FetchWebBackend::startWith(uint64_t id, const std::string& url, const WebLimits& asked,
                                 WebProgress progress, std::function<void(WebResponse)> done) {
-    auto pick = [](auto own, auto fallback) { return own > 0 ? own : fallback; };
-    const size_t cap = pick(limits.maxBytes, maxBytes);
+    const WebLimits l = asked.orElse(limits);
+    const size_t cap = l.maxBytes;
     WebResponse r;
     r.url = url;
     std::string address = url;
@@ -265,12 +265,11 @@ void FetchWebBackend::startWith(uint64_t id, const std::string& url, const WebLi
     p.done = std::move(done);
     p.progress = std::move(progress);
     running_[id] = key;
-    gp_fetch_js_start(
-        key, address.c_str(), static_cast<double>(cap),
-        static_cast<int>(pick(limits.connectTimeoutSeconds, connectTimeoutSeconds) * 1000),
-        static_cast<int>(pick(limits.totalTimeoutSeconds, totalTimeoutSeconds) * 1000),
-        static_cast<int>(pick(limits.lowSpeedBytesPerSecond, lowSpeedBytesPerSecond)),
-        static_cast<int>(pick(limits.lowSpeedSeconds, lowSpeedSeconds)), p.progress ? 1 : 0);
+    gp_fetch_js_start(key, address.c_str(), static_cast<double>(cap),
+                      static_cast<int>(l.connectTimeoutSeconds * 1000),
+                      static_cast<int>(l.totalTimeoutSeconds * 1000),
+                      static_cast<int>(l.lowSpeedBytesPerSecond),
+                      static_cast<int>(l.lowSpeedSeconds), p.progress ? 1 : 0);
 }
 
 void FetchWebBackend::cancel(uint64_t id) {

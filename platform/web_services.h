@@ -42,11 +42,7 @@ public:
                    WebProgress progress, std::function<void(WebResponse)> done) override;
     void cancel(uint64_t id) override;
 
-    long connectTimeoutSeconds = 10;
-    long totalTimeoutSeconds = 60;
-    size_t maxBytes = 64u << 20;
-    long lowSpeedBytesPerSecond = 1024;
-    long lowSpeedSeconds = 10;
+    WebLimits limits = kBackendWebLimits;
 
     /// Drops a finished request from the running list (the page's side calls it).
     void forget(uint64_t id);

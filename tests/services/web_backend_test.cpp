@@ -20,7 +20,7 @@ TEST(CurlWebBackend, DripBelowOneKilobyteASecondFailsOnTheLowSpeedLimit) {
     ASSERT_TRUE(server.start());
     auto& app = AppServices::of(host.engine());
     auto backend = std::make_shared<CurlWebBackend>();
-    ASSERT_LT(backend->lowSpeedSeconds, backend->totalTimeoutSeconds);
+    ASSERT_LT(backend->limits.lowSpeedSeconds, backend->limits.totalTimeoutSeconds);
     app.setWebBackend(backend);
 
     auto r = app.request(server.url("/drip"));
