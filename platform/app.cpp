@@ -108,9 +108,13 @@ bool ownerGone(Object* owner) {
 }  // namespace
 
 std::string fileUrl(const std::string& absPath) {
+    return "file://" + percentEncodedPath(absPath);
+}
+
+std::string percentEncodedPath(const std::string& path) {
     static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : absPath) {
+    std::string out;
+    for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {

@@ -172,6 +172,8 @@ enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
 /// The file:// address of an absolute path: every byte but letters, digits, "-._~" and "/"
 /// percent-encoded in upper-case hex (a browser engine keeps such an address as it is).
 std::string fileUrl(const std::string& absPath);
+/// A path with every byte but letters, digits, "/-_.~" written as %XX, as a URL's path part.
+std::string percentEncodedPath(const std::string& path);
 
 /// The app's view of the outside world, one per engine (engine.service<AppServices>()).
 /// Finished web requests are handed to their callbacks between frames, on the game thread.

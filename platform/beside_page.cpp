@@ -1,7 +1,7 @@
 // Where the browser build finds the game's files beside its page (see web_services.h).
-#include <cctype>
 #include <filesystem>
 
+#include "platform/app.h"
 #include "platform/web_services.h"
 
 namespace gp {
@@ -18,19 +18,7 @@ std::string besidePageAddress(const std::string& path, const std::string& assetF
         break;
     }
     if (rel.empty() || rel == "." || rel.rfind("..", 0) == 0) return "";
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = kAssetsBesidePage;
-    for (unsigned char c : rel) {
-        bool plain = std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return kAssetsBesidePage + percentEncodedPath(rel);
 }
 
 }  // namespace gp
