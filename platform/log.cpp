@@ -18,7 +18,9 @@ void write(LogLevel level, std::string_view text) {
     auto& s = state();
     if (s.capacity && s.lines.size() >= s.capacity)
         s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() / 2));
-    s.lines.push_back({level, std::string(text)});
+    LogLine& line = s.lines.emplace_back();  // made in place: a busy game logs every move
+    line.level = level;
+    line.text.assign(text);
     if (s.echo)
         std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                      static_cast<int>(text.size()), text.data());

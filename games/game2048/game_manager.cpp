@@ -25,6 +25,7 @@ const char* moveDirectionName(MoveDirection md) {
 
 void GameManager2048::start() {
     EmptyTiles.clear();
+    cellsVersion_ = 0;
     for (auto& row : AllTiles)
         for (auto& cell : row) cell.reset();
     for (Tile2048* t : engine().findObjectsOfType<Tile2048>()) {
@@ -168,21 +169,47 @@ uint32_t packLine(uint32_t key) {
     return result | mergedBits << 16;
 }
 
-const std::vector<uint32_t>& lineTable() {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(65536);
-        for (uint32_t key = 0; key < 65536; ++key) t[key] = packLine(key);
-        return t;
-    }();
+struct LineTable {
+    uint32_t packed[65536];
+    LineTable() {
+        for (uint32_t key = 0; key < 65536; ++key) packed[key] = packLine(key);
+    }
+};
+const LineTable& lineTable() {
+    static const LineTable table;
     return table;
 }
 
-// The exponent of a number the table can take (0 for empty, 1 for 2 ... 14 for 16384), and
-// whether it can: worked out without branches, as boards are random to the branch predictor.
-int exponentOf(int v, bool& fits) {
+// A cell's number as a 4-bit code: 0 for empty, 1 to 14 for 2 to 16384, 15 for any number the
+// table cannot take. Without branches, as boards are random to the branch predictor.
+inline uint64_t codeOf(int v) {
     auto n = static_cast<unsigned>(v);
-    fits &= ((n & (n - 1)) == 0) & (n != 1) & (n <= 16384);
-    return std::countr_zero(n) & -static_cast<int>(n != 0);
+    unsigned e = static_cast<unsigned>(std::countr_zero(n | 0x10000u));
+    unsigned fits = static_cast<unsigned>((n == 1u << (e & 15)) & (e >= 1) & (e <= 14));
+    unsigned code = fits ? e : 15u;
+    return n == 0 ? 0 : code;
+}
+
+// Board of 16 codes, cell row * 4 + column in bits 4 * (row * 4 + column): turning it about the
+// main diagonal swaps rows and columns.
+uint64_t transpose(uint64_t x) {
+    uint64_t a1 = x & 0xF0F00F0FF0F00F0FULL;
+    uint64_t a2 = x & 0x0000F0F00000F0F0ULL;
+    uint64_t a3 = x & 0x0F0F00000F0F0000ULL;
+    uint64_t a = a1 | (a2 << 12) | (a3 >> 12);
+    uint64_t b1 = a & 0xFF00FF0000FF00FFULL;
+    uint64_t b2 = a & 0x00FF00FF00000000ULL;
+    uint64_t b3 = a & 0x00000000FF00FF00ULL;
+    return b1 | (b2 >> 24) | (b3 << 24);
+}
+inline uint32_t reverseLine(uint32_t r) {
+    return (r >> 12 & 0xf) | (r >> 4 & 0xf0) | (r << 4 & 0xf00) | (r << 12 & 0xf000);
+}
+// One bit per nonzero code, at the code's lowest bit.
+inline uint64_t nonzeroCodes(uint64_t x) {
+    x |= x >> 1;
+    x |= x >> 2;
+    return x & 0x1111111111111111ULL;
 }
 
 }  // namespace
@@ -192,38 +219,49 @@ bool GameManager2048::instantMove(MoveDirection md) {
     // scene once. Packing a line with each merged cell taken once, first pair first, is what
     // repeating the step until it fails does to it: the same boards, merges and merge order as
     // stepping the cells. The merge flags were cleared by the move, so only this move's count.
-    Tile2048* cells[16];
-    int was[16], now[16];
-    bool plain = true;
-    for (int i = 0; i < 16; ++i) {
-        cells[i] = AllTiles[i >> 2][i & 3].get();
-        if (!cells[i]) return false;
-        was[i] = cells[i]->Number();
+    if (uint64_t v = engine().structureVersion(); v != cellsVersion_) {
+        // The cells are looked up again only when components came or went.
+        for (int i = 0; i < 16; ++i) cells_[i] = AllTiles[i >> 2][i & 3].get();
+        cellsVersion_ = v;
     }
-    int exps[16];
-    for (int i = 0; i < 16; ++i) exps[i] = exponentOf(was[i], plain);
-    bool merged[16] = {};
+    Tile2048* const* cells = cells_;
+    uint64_t board = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (!cells[i]) return false;
+        board |= codeOf(cells[i]->Number()) << (4 * i);
+    }
+    const int d = static_cast<int>(md);
+    // A code of 15 (all four bits) anywhere: numbers off the table, moved by the plain rule.
+    bool plain = (board & board >> 1 & board >> 2 & board >> 3 & 0x1111111111111111ULL) == 0;
     int mergedAt[8], mergeCount = 0;
-    const auto& places = kPlaces[static_cast<int>(md)];
+    uint32_t mergedMask = 0;
+    // One bit per changed cell and per empty cell, at bit 4 * cell.
+    uint64_t after = 0, changed = 0, empty = 0;
+    int now[16];
     if (plain) {
-        const std::vector<uint32_t>& table = lineTable();
-        for (const auto& line : places) {
-            uint32_t key = 0;
-            for (int k = 0; k < 4; ++k) key |= static_cast<uint32_t>(exps[line[k]]) << (4 * k);
-            uint32_t packed = table[key];
-            for (int k = 0; k < 4; ++k) {
-                uint32_t e = packed >> (4 * k) & 15;
-                now[line[k]] = e ? 1 << e : 0;
-            }
+        const LineTable& table = lineTable();
+        const bool columns = d >= 2, mirrored = d == 1 || d == 3;
+        uint64_t lines = columns ? transpose(board) : board;
+        for (int i = 0; i < 4; ++i) {
+            auto line = static_cast<uint32_t>(lines >> (16 * i) & 0xffff);
+            uint32_t packed = table.packed[mirrored ? reverseLine(line) : line];
+            uint32_t out = packed & 0xffff;
+            after |= static_cast<uint64_t>(mirrored ? reverseLine(out) : out) << (16 * i);
             for (uint32_t bits = packed >> 16; bits; bits &= bits - 1) {
-                int at = line[std::countr_zero(bits)];
-                merged[at] = true;
+                int at = kPlaces[d][i][std::countr_zero(bits)];
+                mergedMask |= 1u << at;
                 mergedAt[mergeCount++] = at;
             }
         }
+        if (columns) after = transpose(after);
+        changed = nonzeroCodes(board ^ after);
+        empty = ~nonzeroCodes(after) & 0x1111111111111111ULL;
     } else {
         // Numbers off the table (past 16384, or not powers of two): the same packing on ints.
-        for (const auto& line : places) {
+        int was[16];
+        bool merged[16] = {};
+        for (int i = 0; i < 16; ++i) was[i] = cells[i]->Number();
+        for (const auto& line : kPlaces[d]) {
             int packed = 0;
             for (int k = 0; k < 4; ++k) {
                 int v = was[line[k]];
@@ -233,6 +271,7 @@ bool GameManager2048::instantMove(MoveDirection md) {
                     if (now[into] == v && !merged[into]) {
                         now[into] = v * 2;
                         merged[into] = true;
+                        mergedMask |= 1u << into;
                         mergedAt[mergeCount++] = into;
                         continue;
                     }
@@ -241,17 +280,17 @@ bool GameManager2048::instantMove(MoveDirection md) {
             }
             for (; packed < 4; ++packed) now[line[packed]] = 0;
         }
+        for (int i = 0; i < 16; ++i) {
+            changed |= static_cast<uint64_t>(now[i] != was[i]) << (4 * i);
+            empty |= static_cast<uint64_t>(now[i] == 0) << (4 * i);
+        }
     }
-    uint32_t changed = 0, empty = 0;
-    for (int i = 0; i < 16; ++i) {
-        cells[i]->mergedThisTurn = merged[i];
-        changed |= static_cast<uint32_t>(now[i] != was[i]) << i;
-        empty |= static_cast<uint32_t>(now[i] == 0) << i;
-    }
+    for (int i = 0; i < 16; ++i) cells[i]->mergedThisTurn = mergedMask >> i & 1;
     moveMade = changed != 0;
-    for (uint32_t bits = changed; bits; bits &= bits - 1) {
-        int i = std::countr_zero(bits);
-        cells[i]->setNumber(now[i]);
+    for (uint64_t bits = changed; bits; bits &= bits - 1) {
+        int i = std::countr_zero(bits) >> 2;
+        int e = static_cast<int>(after >> (4 * i) & 15);
+        cells[i]->setNumber(plain ? (e ? 1 << e : 0) : now[i]);
     }
     if (mergeCount > 0) {
         // Merges in order for the score and the win, so a 2048 made mid-move shows the score
@@ -275,12 +314,12 @@ bool GameManager2048::instantMove(MoveDirection md) {
     // The empty cells, row by row, straight from the plain board; entries that already name
     // the right cell are left as they are.
     size_t n = 0;
-    for (uint32_t bits = empty; bits; bits &= bits - 1) {
-        int i = std::countr_zero(bits);
+    for (uint64_t bits = empty; bits; bits &= bits - 1) {
+        Tile2048* cell = cells[std::countr_zero(bits) >> 2];
         if (n < EmptyTiles.size()) {
-            if (EmptyTiles[n].get() != cells[i]) EmptyTiles[n] = cells[i];
+            if (EmptyTiles[n].get() != cell) EmptyTiles[n] = cell;
         } else {
-            EmptyTiles.emplace_back(cells[i]);
+            EmptyTiles.emplace_back(cell);
         }
         ++n;
     }

@@ -80,6 +80,9 @@ private:
     Routine lineStepper(int index, MoveDirection md);
     Ref<AudioSource> source_;
     uint64_t sourceVersion_ = 0;
+    // AllTiles as plain pointers, valid while the engine's structure version is cellsVersion_.
+    Tile2048* cells_[16] = {};
+    uint64_t cellsVersion_ = 0;
 };
 
 }  // namespace games::game2048

@@ -33,19 +33,6 @@ void Tile2048::awake() {
     }
 }
 
-void Tile2048::setNumber(int value) {
-    number = value;
-    if (value == 0) {
-        SetEmpty();
-        return;
-    }
-    if (int index = styleIndexOf2048(value); index >= 0)
-        ApplyStyleFromHolder(index);
-    else
-        ApplyStyle(value);  // logs, and shows numbers past the table in the last style
-    SetVisible();
-}
-
 namespace {
 // Enabling runs the engine's enable path; a cell's parts are switched far more often than they
 // change state, so skip the call when nothing would change.
@@ -102,7 +89,44 @@ std::string_view digitsOf(int index, int number, Digits& spare) {
     }
     return {d.text, d.length};
 }
+
+// A cell's text is a few digits: written in place when the length stays the same.
+void assignDigits(std::string& to, std::string_view digits) {
+    if (to.size() != digits.size()) {
+        to.assign(digits.data(), digits.size());
+        return;
+    }
+    for (size_t i = 0; i < digits.size(); ++i) to[i] = digits[i];
+}
 }  // namespace
+
+void Tile2048::setNumber(int value) {
+    // The board writes every changed cell on every move: the style's look is set here directly,
+    // as SetEmpty, ApplyStyleFromHolder and SetVisible would, with each part looked up once.
+    number = value;
+    Text* text = TileText.get();
+    Image* image = TileImage.get();
+    if (value == 0) {
+        show(text, false);
+        show(image, false);
+        return;
+    }
+    int index = styleIndexOf2048(value);
+    TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
+    if (index >= 0 && holder && index < static_cast<int>(holder->TileStyles.size())) {
+        const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
+        if (text) {
+            Digits spare;
+            assignDigits(text->text, digitsOf(index, s.Number, spare));
+            text->color = s.TextColor;
+        }
+        if (image) image->color = s.TileColor;
+    } else {
+        ApplyStyle(value);  // logs, and shows numbers past the table in the last style
+    }
+    show(text, true);
+    show(image, true);
+}
 
 void Tile2048::ApplyStyleFromHolder(int index) {
     TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
@@ -114,8 +138,7 @@ void Tile2048::ApplyStyleFromHolder(int index) {
     const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
     if (auto* t = TileText.get()) {
         Digits spare;
-        std::string_view shown = digitsOf(index, s.Number, spare);
-        t->text.assign(shown.data(), shown.size());
+        assignDigits(t->text, digitsOf(index, s.Number, spare));
         t->color = s.TextColor;
     }
     if (auto* i = TileImage.get()) i->color = s.TileColor;
