@@ -1,6 +1,7 @@
 // The 2048 move engine: the step rule, instant and timed moves, spawning, and the end of a game.
 #include "games/game2048/game_manager.h"
 
+#include <array>
 #include <bit>
 
 #include "games/game2048/score_tracker.h"
@@ -181,13 +182,18 @@ const LineTable& lineTable() {
 }
 
 // A cell's number as a 4-bit code: 0 for empty, 1 to 14 for 2 to 16384, 15 for any number the
-// table cannot take. Without branches, as boards are random to the branch predictor.
+// table cannot take. Without branches, as boards are random to the branch predictor: the code
+// of a power of two is looked up by its exponent, and any other number ORs in all four bits.
+constexpr auto kCodeOfExponent = [] {
+    std::array<uint8_t, 33> t{};
+    for (int e = 0; e < 32; ++e) t[static_cast<size_t>(e)] = e >= 1 && e <= 14 ? e : 15;
+    t[32] = 0;  // countr_zero(0): an empty cell
+    return t;
+}();
 inline uint64_t codeOf(int v) {
     auto n = static_cast<unsigned>(v);
-    unsigned e = static_cast<unsigned>(std::countr_zero(n | 0x10000u));
-    unsigned fits = static_cast<unsigned>((n == 1u << (e & 15)) & (e >= 1) & (e <= 14));
-    unsigned code = fits ? e : 15u;
-    return n == 0 ? 0 : code;
+    unsigned notPower = static_cast<unsigned>((n & (n - 1)) != 0);
+    return kCodeOfExponent[static_cast<size_t>(std::countr_zero(n))] | (notPower * 15u);
 }
 
 // Board of 16 codes, cell row * 4 + column in bits 4 * (row * 4 + column): turning it about the
@@ -290,7 +296,7 @@ bool GameManager2048::instantMove(MoveDirection md) {
     for (uint64_t bits = changed; bits; bits &= bits - 1) {
         int i = std::countr_zero(bits) >> 2;
         int e = static_cast<int>(after >> (4 * i) & 15);
-        cells[i]->setNumber(plain ? (e ? 1 << e : 0) : now[i]);
+        cells[i]->setNumber(plain ? (1 << e) & -static_cast<int>(e != 0) : now[i]);
     }
     if (mergeCount > 0) {
         // Merges in order for the score and the win, so a 2048 made mid-move shows the score
