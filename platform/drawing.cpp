@@ -81,86 +81,67 @@ void Texture::fillRect(float x, float y, float w, float h, Color c) {
     fillRoundedRect(x, y, w, h, 0, c);
 }
 
+namespace {
+// The pixels [from, to) of a row whose centre is within `reach` of `mid` horizontally.
+void rowReach(float mid, float reach, int lo, int hi, int& from, int& to) {
+    // Pixel px is in when |px + 0.5 - mid| <= reach. A pixel either way of the rounded bounds
+    // keeps float rounding out of it: the callers work those pixels out exactly all the same.
+    from = lo, to = lo;
+    if (!(reach >= 0)) return;
+    const float a = std::floor(mid - reach - 0.5f) - 1, b = std::ceil(mid + reach - 0.5f) + 2;
+    from = static_cast<int>(std::clamp(a, static_cast<float>(lo), static_cast<float>(hi)));
+    to = static_cast<int>(std::clamp(b, static_cast<float>(from), static_cast<float>(hi)));
+}
+// As rowReach, but only pixels surely within: a pixel in from the rounded bounds either way.
+void rowWithin(float mid, float reach, int lo, int hi, int& from, int& to) {
+    from = lo, to = lo;
+    if (!(reach >= 0)) return;
+    const float a = std::ceil(mid - reach - 0.5f) + 1, b = std::floor(mid + reach - 0.5f);
+    from = static_cast<int>(std::clamp(a, static_cast<float>(lo), static_cast<float>(hi)));
+    to = static_cast<int>(std::clamp(b, static_cast<float>(from), static_cast<float>(hi)));
+}
+// Well inside the bounds below, a pixel's share is 1 or 0 beyond any float rounding.
+constexpr float kSureMargin = 1e-2f;
+}  // namespace
+
 void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
     radius = std::clamp(radius, 0.f, std::min(w, h) / 2);
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
-    // Pixels this far inside both straight edges are wholly covered: an opaque colour is
-    // written as it is, with no distance to work out (rounded panels are made for every
-    // scene, and this is most of their area).
-    const float inner = std::min(0.f, radius - 0.5f);
+    // Rounded panels are made for every scene. Each row is worked out in integer spans: a
+    // middle stretch that is wholly covered (an opaque colour is written as it is), the pixels
+    // beyond the reach of the box (left alone), and only the few at its rim by their share
+    // from the signed distance to the rounded box.
     const bool opaque = c.a == 1.f;
     const uint32_t solid = pack(c);
-    for (int py = y0; py < y1; ++py) {
-        float cy = py + 0.5f;
-        float qy = std::fabs(cy - (y + h / 2)) - (h / 2 - radius);
-        bool rowInside = qy <= inner && py >= 0 && py < height_;
-        uint32_t* row = rowInside ? pixels_.data() + static_cast<size_t>(py) * width_ : nullptr;
-        // Along a straight top or bottom edge (between the corners) the distance is the row's
-        // own: one coverage for the whole stretch.
-        const float edgeCoverage = 0.5f - (qy - radius);
-        const bool edgeRow = qy > 0 && py >= 0 && py < height_;
-        uint32_t* edge = edgeRow && edgeCoverage >= 1 && opaque
-                             ? pixels_.data() + static_cast<size_t>(py) * width_
-                             : nullptr;
-        // The middle stretch of the row that is written plain (inside, or on a wholly covered
-        // edge row) is one run: found from both ends, so only the ends are worked out pixel by
-        // pixel.
-        auto qxAt = [&](int px) { return std::fabs(px + 0.5f - (x + w / 2)) - (w / 2 - radius); };
-        uint32_t* plain = rowInside && opaque ? row : edge;
-        const float limit = rowInside && opaque ? inner : 0.f;
-        int runFrom = x1, runTo = x1;
-        if (plain) {
-            runFrom = x0;
-            while (runFrom < x1 && qxAt(runFrom) > limit) ++runFrom;
-            runTo = x1;
-            while (runTo > runFrom && qxAt(runTo - 1) > limit) --runTo;
-            if (std::max(runFrom, 0) < std::min(runTo, width_))
-                std::fill(plain + std::max(runFrom, 0), plain + std::min(runTo, width_), solid);
-        }
-        for (int px = x0; px < x1; ++px) {
-            if (px == runFrom && runTo > runFrom) {
-                px = runTo - 1;
-                continue;
-            }
-            float cx = px + 0.5f;
-            // Signed distance to the rounded box.
-            float qx = std::fabs(cx - (x + w / 2)) - (w / 2 - radius);
-            if (rowInside && qx <= inner && px >= 0 && px < width_) {
-                if (opaque)
-                    row[px] = solid;
-                else
-                    blend(px, py, c, 1);
-                continue;
-            }
-            if (edgeRow && qx <= 0) {
-                if (edge && px >= 0 && px < width_)
-                    edge[px] = solid;
-                else
-                    blend(px, py, c, edgeCoverage);
-                continue;
-            }
-            if (qx > 0 && qy <= 0) {  // beside a straight left or right edge
-                blend(px, py, c, 0.5f - (qx - radius));
-                continue;
-            }
-            if (qx > 0 && qy > 0) {
-                // In a corner: only its rim needs the root; well inside or outside is plain.
-                float d2 = qx * qx + qy * qy;
-                float in = radius - 0.5f - 1e-3f, out = radius + 0.5f + 1e-3f;
-                if (d2 >= out * out) continue;
-                if (in > 0 && d2 <= in * in) {
-                    if (opaque && px >= 0 && px < width_ && py >= 0 && py < height_)
-                        pixels_[static_cast<size_t>(py) * width_ + px] = solid;
-                    else
-                        blend(px, py, c, 1);
-                    continue;
-                }
-            }
-            float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) +
-                            std::min(std::max(qx, qy), 0.f) - radius;
-            blend(px, py, c, 0.5f - outside);
-        }
+    const float midX = x + w / 2, halfX = w / 2 - radius;
+    const float inR = radius - 0.5f - kSureMargin, outR = radius + 0.5f + kSureMargin;
+    auto share = [&](int px, float qy) {
+        float qx = std::fabs(px + 0.5f - midX) - halfX;
+        float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) +
+                        std::min(std::max(qx, qy), 0.f) - radius;
+        return 0.5f - outside;
+    };
+    for (int py = std::max(y0, 0); py < std::min(y1, height_); ++py) {
+        const float qy = std::fabs(py + 0.5f - (y + h / 2)) - (h / 2 - radius);
+        // How far beyond the inner box (along x) a pixel may be and still be wholly covered,
+        // and beyond which it is not touched at all.
+        if (qy >= outR) continue;  // above or below the box
+        const float outer = qy <= 0 ? outR : std::sqrt(outR * outR - qy * qy);
+        const bool anyInside = qy <= inR;
+        const float inner = qy <= 0 ? inR : anyInside ? std::sqrt(inR * inR - qy * qy) : 0.f;
+        int from, to, sFrom = 0, sTo = 0;
+        rowReach(midX, outer + halfX, std::max(x0, 0), std::min(x1, width_), from, to);
+        if (from == to) continue;
+        if (anyInside) rowWithin(midX, inner + halfX, from, to, sFrom, sTo);
+        if (sFrom >= sTo) sFrom = sTo = to;
+        uint32_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
+        for (int px = from; px < sFrom; ++px) blend(px, py, c, share(px, qy));
+        if (opaque)
+            std::fill(row + sFrom, row + sTo, solid);
+        else
+            for (int px = sFrom; px < sTo; ++px) blend(px, py, c, 1);
+        for (int px = sTo; px < to; ++px) blend(px, py, c, share(px, qy));
     }
     ++version_;
 }
@@ -168,21 +149,27 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
 void Texture::fillCircle(float cx, float cy, float r, Color c) {
     int x0 = static_cast<int>(std::floor(cx - r - 1)), x1 = static_cast<int>(std::ceil(cx + r + 1));
     int y0 = static_cast<int>(std::floor(cy - r - 1)), y1 = static_cast<int>(std::ceil(cy + r + 1));
-    // Well inside the edge an opaque colour is written as it is.
-    const float inside = std::max(0.f, r - 0.5f - 1e-3f);
+    // Row by row: the span well inside the edge written as it is (opaque), the rim by each
+    // pixel's share, and nothing beyond it.
     const bool opaque = c.a == 1.f;
     const uint32_t solid = pack(c);
-    for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) {
-            float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
-            if (opaque && dx * dx + dy * dy < inside * inside && px >= 0 && py >= 0 &&
-                px < width_ && py < height_) {
-                pixels_[static_cast<size_t>(py) * width_ + px] = solid;
-                continue;
-            }
-            float d = std::hypot(dx, dy);
-            blend(px, py, c, r - d + 0.5f);
-        }
+    const float inR = r - 0.5f - kSureMargin, outR = r + 0.5f + kSureMargin;
+    for (int py = std::max(y0, 0); py < std::min(y1, height_); ++py) {
+        const float dy = py + 0.5f - cy;
+        if (!(std::fabs(dy) < outR)) continue;
+        int from, to, sFrom, sTo;
+        rowReach(cx, std::sqrt(outR * outR - dy * dy), std::max(x0, 0), std::min(x1, width_), from,
+                 to);
+        if (from == to) continue;
+        const float in2 = inR * inR - dy * dy;
+        rowWithin(cx, inR > 0 && in2 >= 0 ? std::sqrt(in2) : -1.f, from, to, sFrom, sTo);
+        if (sFrom >= sTo || !opaque) sFrom = sTo = to;
+        auto rim = [&](int px) { blend(px, py, c, r - std::hypot(px + 0.5f - cx, dy) + 0.5f); };
+        for (int px = from; px < sFrom; ++px) rim(px);
+        std::fill(pixels_.data() + static_cast<size_t>(py) * width_ + sFrom,
+                  pixels_.data() + static_cast<size_t>(py) * width_ + sTo, solid);
+        for (int px = sTo; px < to; ++px) rim(px);
+    }
     ++version_;
 }
 

@@ -235,7 +235,10 @@ void setGravity(vec3 g);
 namespace physics_detail {
 /// Makes the world and registers it as the engine's service.
 std::shared_ptr<World3D> createWorld3D(Engine& engine);
-/// The engine's world (nullptr before installPhysics).
+/// Lets the engine make its world when a collider, body or joint first joins, or gravity is set:
+/// Bullet's collision setup is a good part of a start, and most scenes have no 3D physics.
+void allowWorld3D(Engine& engine);
+/// The engine's world (nullptr before installPhysics, or before anything 3D joined).
 World3D* world3D(Engine& engine);
 void simulate(World3D& world, float dt);
 void deliverContacts(World3D& world);

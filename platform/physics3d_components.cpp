@@ -19,7 +19,7 @@ Collider::~Collider() {
 }
 
 void Collider::onEnable() {
-    if (World3D* w = World3D::of(engine())) {
+    if (World3D* w = World3D::need(engine())) {
         link_->world = w->weak_from_this();
         w->addCollider(this);
     }
@@ -49,7 +49,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::onEnable() {
-    if (World3D* w = World3D::of(engine())) {
+    if (World3D* w = World3D::need(engine())) {
         link_->world = w->weak_from_this();
         w->addBody(this);
     }
@@ -177,11 +177,25 @@ void Rigidbody::wakeUp() {
     if (btRigidBody* b = liveBody(*link_)) b->activate(true);
 }
 
+namespace {
+// Present while the engine may make its world on demand.
+struct World3DAllowed {};
+}  // namespace
+
+World3D* World3D::need(Engine& e) {
+    if (World3D* w = of(e)) return w;
+    if (!e.service<World3DAllowed>()) return nullptr;
+    return physics_detail::createWorld3D(e).get();
+}
+
 namespace physics_detail {
 std::shared_ptr<World3D> createWorld3D(Engine& engine) {
     auto w = std::make_shared<World3D>(engine);
     engine.setService(w);
     return w;
+}
+void allowWorld3D(Engine& engine) {
+    if (!engine.service<World3DAllowed>()) engine.setService(std::make_shared<World3DAllowed>());
 }
 World3D* world3D(Engine& e) {
     return World3D::of(e);

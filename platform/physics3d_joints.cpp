@@ -168,7 +168,7 @@ SpringJoint::~SpringJoint() {
 }
 
 void SpringJoint::onEnable() {
-    if (World3D* w = World3D::of(engine())) {
+    if (World3D* w = World3D::need(engine())) {
         link_->world = w->weak_from_this();
         w->addJoint(this);
     }

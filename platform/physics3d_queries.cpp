@@ -164,7 +164,7 @@ vec3 gravity() {
 }
 
 void setGravity(vec3 g) {
-    World3D* w = currentWorld();
+    World3D* w = Engine::hasCurrent() ? World3D::need(Engine::current()) : nullptr;
     if (!w) return;
     w->world_.setGravity(bt(g));  // bodies with gravity off keep their flag and stay at zero
     for (auto& b : w->bodies_) b->body->activate(true);

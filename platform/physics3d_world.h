@@ -116,6 +116,8 @@ public:
     ~World3D();
 
     static World3D* of(Engine& e) { return e.service<World3D>(); }
+    /// The world, made now if the engine allows one and has none yet.
+    static World3D* need(Engine& e);
 
     Engine& engine_;
     btDefaultCollisionConfiguration config_;

@@ -10,15 +10,16 @@ namespace {
 
 class PhysicsSystem final : public PhysicsStepper, public PointerHitTest {
 public:
-    PhysicsSystem(Engine& e, std::shared_ptr<World2D> w2, std::shared_ptr<World3D> w3)
-        : engine_(e), world2d_(std::move(w2)), world3d_(std::move(w3)), fallback_(e) {}
+    PhysicsSystem(Engine& e, std::shared_ptr<World2D> w2)
+        : engine_(e), world2d_(std::move(w2)), fallback_(e) {}
 
     void step(float dt) override {
-        // Both worlds step, then the step's contacts are delivered (2D first, then 3D).
+        // Both worlds step, then the step's contacts are delivered (2D first, then 3D). The 3D
+        // world exists once something 3D has joined; an empty one would do nothing.
         physics_detail::simulate(*world2d_, dt);
-        physics_detail::simulate(*world3d_, dt);
+        if (World3D* w3 = physics_detail::world3D(engine_)) physics_detail::simulate(*w3, dt);
         physics_detail::deliverContacts(*world2d_);
-        physics_detail::deliverContacts(*world3d_);
+        if (World3D* w3 = physics_detail::world3D(engine_)) physics_detail::deliverContacts(*w3);
     }
 
     GameObject* hitTest(vec2 screen) override {
@@ -37,13 +38,12 @@ public:
 
     void objectGone(GameObject* o) {
         physics_detail::objectGone(*world2d_, o);
-        physics_detail::objectGone(*world3d_, o);
+        if (World3D* w3 = physics_detail::world3D(engine_)) physics_detail::objectGone(*w3, o);
     }
 
 private:
     Engine& engine_;
     std::shared_ptr<World2D> world2d_;
-    std::shared_ptr<World3D> world3d_;
     SimpleHitTest fallback_;
 };
 
@@ -52,8 +52,8 @@ private:
 void installPhysics(Engine& engine) {
     if (engine.service<PhysicsSystem>()) return;
     std::shared_ptr<World2D> w2 = physics_detail::createWorld2D(engine);
-    std::shared_ptr<World3D> w3 = physics_detail::createWorld3D(engine);
-    auto sys = std::make_shared<PhysicsSystem>(engine, w2, w3);
+    physics_detail::allowWorld3D(engine);
+    auto sys = std::make_shared<PhysicsSystem>(engine, w2);
     engine.setService(sys);
     engine.setPhysics(sys.get());
     engine.setPointerHitTest(sys.get());

@@ -143,6 +143,29 @@ TEST(Physics3D, ForcesFollowTheirModesAndMassChangesAtRunTime) {
     EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f);
 }
 
+// The 3D world is only made when something 3D joins a scene: a scene without it answers queries
+// as an empty world would, and gravity set before the first body still holds for it.
+TEST(Physics3D, AWorldMadeOnDemandBehavesAsOneMadeAtStart) {
+    StepHost host;
+    host.run([] {});
+    host.step(3);
+    EXPECT_EQ(physics_detail::world3D(Engine::current()), nullptr);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 100));
+    EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f);
+
+    Physics::setGravity({0, -20, 0});
+    ASSERT_NE(physics_detail::world3D(Engine::current()), nullptr);
+    GameObject* box = nullptr;
+    host.run([&] {
+        floor3d();
+        box = box3d("box", {0, 3, 0});
+    });
+    host.step();
+    EXPECT_NEAR(box->getComponent<Rigidbody>()->velocity().y, -20 * host.frameTime, 1e-3f);
+    ASSERT_TRUE(host.stepUntil([] { return count("box:collisionEnter:ground") > 0; }, 200));
+    EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 100));
+}
+
 TEST(Physics3D, VelocityChangeAtAPointTopplesAStack) {
     StepHost host;
     std::vector<GameObject*> stack;
