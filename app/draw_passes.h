@@ -227,7 +227,7 @@ private:
     std::vector<SDL_Vertex> pool_;
     std::vector<Item> items_;
     std::vector<SortKey> keys_;  // only the index is read once sorted
-    std::vector<uint64_t> packed_;
+    std::vector<uint64_t> packed_, scratch_;
     // One mesh's corners, kept to save their allocations.
     std::vector<vec3> meshWorld_;
     std::vector<float> meshDepth_;

@@ -209,6 +209,42 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
     }
 }
 
+namespace {
+// Sorts packed keys whose low 20 bits are their own place in the list, so that no two are equal
+// and the list starts in the order of those bits. A 3D scene has thousands of faces a frame:
+// a stable radix sort on the upper 44 bits (four digits of 11 bits) leaves keys with equal upper
+// bits in their first order, which is what sorting the whole keys would do. A digit that is the
+// same for every key (the order, mostly, and the top of the depth) costs no pass.
+void sortPacked(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
+    constexpr size_t kSmall = 256;
+    if (keys.size() < kSmall) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    constexpr int kDigits = 4, kBits = 11, kLow = 20;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    static_assert(kLow + kDigits * kBits >= 64);
+    std::vector<uint32_t> counts(kDigits * kBuckets, 0);
+    for (uint64_t k : keys)
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[d * kBuckets + (k >> (kLow + d * kBits) & (kBuckets - 1))];
+    scratch.resize(keys.size());
+    for (int d = 0; d < kDigits; ++d) {
+        uint32_t* c = counts.data() + d * kBuckets;
+        const int shift = kLow + d * kBits;
+        if (c[keys.front() >> shift & (kBuckets - 1)] == keys.size()) continue;
+        uint32_t at = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            const uint32_t n = c[b];
+            c[b] = at;
+            at += n;
+        }
+        for (uint64_t k : keys) scratch[c[k >> shift & (kBuckets - 1)]++] = k;
+        keys.swap(scratch);
+    }
+}
+}  // namespace
+
 void WorldPass::sortItems() {
     keys_.clear();
     // Usually order, depth and place all fit in one number, which sorts fastest.
@@ -222,7 +258,7 @@ void WorldPass::sortItems() {
         for (size_t i = 0; i < items_.size(); ++i)
             packed_.push_back(static_cast<uint64_t>(items_[i].order + kOrderBias) << 52 |
                               static_cast<uint64_t>(items_[i].depthKey + kDepthBias) << 20 | i);
-        std::sort(packed_.begin(), packed_.end());
+        sortPacked(packed_, scratch_);
         for (uint64_t k : packed_) keys_.push_back({0, static_cast<uint32_t>(k & 0xfffffu), 0});
         return;
     }
@@ -278,7 +314,16 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
         if (triangles >= kLayerTriangles &&
             layer_.begin(view.w, view.h, {static_cast<float>(view.x), static_cast<float>(view.y)},
                          bg)) {
+            // In depth order the faces come from all over the item list and the vertex pool:
+            // the ones a few places ahead are fetched while this one is drawn.
+            constexpr size_t kAhead = 8;
             for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n) {
+                    const Item& ahead = items_[keys_[i + kAhead].index];
+                    __builtin_prefetch(&pool_[ahead.first]);
+                    if (i + 2 * kAhead < n)
+                        __builtin_prefetch(&items_[keys_[i + 2 * kAhead].index]);
+                }
                 const Item& it = items_[keys_[i].index];
                 const Texture* picture =
                     it.texture == p_.whiteTexture() ? nullptr : it.source->get();

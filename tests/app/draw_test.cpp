@@ -551,6 +551,29 @@ TEST(SoftwareLayer, SpritesStayInFrontOfOrBehindTheMeshesByDepth) {
     }
 }
 
+// Scenes of thousands of faces sort them in bulk: nearer still covers farther whichever was made
+// first, and faces at the same depth keep the order they were made in (the later on top).
+TEST(SoftwareLayer, ThousandsOfFacesSortByDepthThenByCreation) {
+    struct Case {
+        float firstZ, secondZ;
+        bool firstShows;
+    };
+    for (const Case& c : {Case{0, 2, true}, Case{2, 0, false}, Case{1, 1, false}}) {
+        Picture p([&c] {
+            auto* cam = camera();
+            cam->orthographic = false;
+            cam->fieldOfView = 60;
+            meshObject("first", grid(-3, 3, 24), Color::red(), {0, 0, c.firstZ});  // 1152 faces
+            meshObject("second", grid(-3, 3, 24), Color::green(), {0, 0, c.secondZ});
+        });
+        const Color centre = p.draw().pixel(540, 960);
+        SCOPED_TRACE("first at " + std::to_string(c.firstZ) + ", second at " +
+                     std::to_string(c.secondZ));
+        EXPECT_GT(c.firstShows ? centre.r : centre.g, 0.3f) << str(centre);
+        EXPECT_LT(c.firstShows ? centre.g : centre.r, 0.1f) << str(centre);
+    }
+}
+
 TEST(SoftwareLayer, TurnedSpritesOverMeshesShowTheirPictureTheRightWayRound) {
     Picture p([] {
         camera();
