@@ -35,10 +35,6 @@ vec2 Letterbox::toLogical(vec2 p) const {
     return {(p.x - x) / scale, logical.y - (p.y - y) / scale};
 }
 
-vec2 Letterbox::toOutput(vec2 p) const {
-    return {x + p.x * scale, y + (logical.y - p.y) * scale};
-}
-
 bool initFonts() {
     if (TTF_WasInit()) return true;
     if (TTF_Init() != 0) {
@@ -49,12 +45,6 @@ bool initFonts() {
 }
 
 namespace drawing {
-
-SDL_Color sdlColor(const Color& c) {
-    // Rounded to nearest (the values are never negative, so + 0.5 and truncation is lround).
-    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
-}
 
 Color mul(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};

@@ -23,7 +23,7 @@ struct Letterbox {
     /// Output pixel (y down) to logical screen point (origin bottom left, y up).
     vec2 toLogical(vec2 outputPixel) const;
     /// Logical screen point to output pixel.
-    vec2 toOutput(vec2 logicalPoint) const;
+    vec2 toOutput(vec2 p) const { return {x + p.x * scale, y + (logical.y - p.y) * scale}; }
 };
 
 /// Draws frames into one SDL renderer (a window's or a software one). Uploaded textures and

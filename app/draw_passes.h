@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,7 +20,11 @@
 
 namespace gp::app::drawing {
 
-SDL_Color sdlColor(const Color& c);
+inline SDL_Color sdlColor(const Color& c) {
+    // Rounded to nearest (the values are never negative, so + 0.5 and truncation is lround).
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
 Color mul(const Color& a, const Color& b);
 
 /// What one renderer keeps between frames: textures uploaded from gp::Texture (again when their
@@ -193,14 +198,17 @@ public:
 private:
     struct View;
     // One thing to draw: triangles with one texture, placed by order and depth.
+    // A 3D scene makes thousands a frame, one for each face: kept small, with what only a
+    // sprite drawn as a plain copy needs (see sprite()) on the side.
     struct Item {
-        int order;
-        long long depthKey;   // farther first; quantised so equal depths keep insertion order
-        size_t first, count;  // range in the vertex pool
+        long long depthKey;  // farther first; quantised so equal depths keep insertion order
         SDL_Texture* texture;
-        // A sprite drawn as a plain copy instead of triangles (see sprite()).
-        bool copy = false;
         const std::shared_ptr<Texture>* source = nullptr;  // the sprite's, alive while drawing
+        uint32_t first = 0, count = 0;                     // range in the vertex pool
+        int order = 0;
+        int copy = -1;  // the place of its copy in copies_, or -1 for triangles
+    };
+    struct Copy {
         SDL_FRect dst{};
         double angle = 0;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
@@ -226,6 +234,7 @@ private:
     SoftwareLayer layer_;
     std::vector<SDL_Vertex> pool_;
     std::vector<Item> items_;
+    std::vector<Copy> copies_;
     std::vector<SortKey> keys_;  // only the index is read once sorted
     std::vector<uint64_t> packed_, scratch_;
     // One mesh's corners, kept to save their allocations.

@@ -30,8 +30,11 @@ struct WorldPass::View {
 
 void WorldPass::pushItem(int order, float depth, SDL_Texture* tex, size_t first) {
     if (pool_.size() == first) return;
-    items_.push_back(
-        {order, -std::llround(static_cast<double>(depth) * 1e4), first, pool_.size() - first, tex});
+    Item it{-std::llround(static_cast<double>(depth) * 1e4), tex};
+    it.first = static_cast<uint32_t>(first);
+    it.count = static_cast<uint32_t>(pool_.size() - first);
+    it.order = order;
+    items_.push_back(it);
 }
 
 void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
@@ -57,13 +60,15 @@ void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
     if (p_.softwareCopies && Painter::copyable(s)) {
         // SDL's software triangles cost several times a blit; an upright or quarter-turned
         // sprite is the same picture as a copy.
-        Item it{sr->sortingOrder, -std::llround(static_cast<double>(depth) * 1e4), 0, 0, tex};
-        it.copy = true;
+        Item it{-std::llround(static_cast<double>(depth) * 1e4), tex};
+        it.order = sr->sortingOrder;
+        it.copy = static_cast<int>(copies_.size());
         if (sr->sprite) it.source = &sr->sprite->texture;
-        p_.copyPlacement(s, it.dst, it.angle);
-        it.flip = static_cast<SDL_RendererFlip>((sr->flipX ? SDL_FLIP_HORIZONTAL : 0) |
+        Copy& cp = copies_.emplace_back();
+        p_.copyPlacement(s, cp.dst, cp.angle);
+        cp.flip = static_cast<SDL_RendererFlip>((sr->flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                 (sr->flipY ? SDL_FLIP_VERTICAL : 0));
-        it.color = c;
+        cp.color = c;
         items_.push_back(it);
         return;
     }
@@ -281,6 +286,7 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     v.camForward = cam->transform().forward();
     pool_.clear();
     items_.clear();
+    copies_.clear();
     for (Component* c : engine.components()) {
         if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
@@ -307,7 +313,7 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
         size_t n = 0, triangles = 0;
         // Textured triangles (turned sprites) come along when their picture is at hand.
         auto layered = [&](const Item& it) {
-            return !it.copy && (it.texture == p_.whiteTexture() || (it.source && *it.source));
+            return it.copy < 0 && (it.texture == p_.whiteTexture() || (it.source && *it.source));
         };
         while (n < keys_.size() && layered(items_[keys_[n].index]))
             triangles += items_[keys_[n++].index].count / 3;
@@ -342,10 +348,11 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     SDL_Texture* current = nullptr;
     for (size_t i = first; i < keys_.size(); ++i) {
         const Item& it = items_[keys_[i].index];
-        if (it.copy) {
+        if (it.copy >= 0) {
             p_.flushBatch(current);
-            p_.copy(it.source ? *it.source : nullptr, it.texture, nullptr, it.dst, it.angle,
-                    it.flip, it.color);
+            const Copy& cp = copies_[static_cast<size_t>(it.copy)];
+            p_.copy(it.source ? *it.source : nullptr, it.texture, nullptr, cp.dst, cp.angle,
+                    cp.flip, cp.color);
             continue;
         }
         if (it.texture != current) {
