@@ -184,14 +184,19 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     // Textures hold 0xAABBGGRR; SDL's blitters are fastest from 0xAARRGGBB. The tint is SDL's
     // own modulation: each channel times the mod, over 255.
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    uint32_t alphas = 0xffu;
     for (uint32_t& v : scratch_) {
         uint32_t r = v & 0xffu, g = (v >> 8) & 0xffu, b = (v >> 16) & 0xffu, a = v >> 24;
         if (!plain) {
             r = r * tint.r / 255, g = g * tint.g / 255, b = b * tint.b / 255;
             a = a * tint.a / 255;
         }
+        alphas &= a;
         v = a << 24 | r << 16 | g << 8 | b;
     }
+    // A wholly opaque picture (a photo) covers what is under it: SDL copies it as it is, which
+    // is several times faster than blending each pixel at full strength, and the same pixels.
+    SDL_SetTextureBlendMode(e.sdl, alphas == 0xffu ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_UpdateTexture(e.sdl, nullptr, scratch_.data(), ow * 4);
     e.source = t;
     e.version = t->version();

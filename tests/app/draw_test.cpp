@@ -724,6 +724,11 @@ TEST(Drawing, PreparedPicturesShowWhatTheFirstFrameShowed) {
         for (int x = 0; x < 60; ++x)
             picture->setPixel(x, y, Color(x / 59.f, y / 39.f, (x + y) % 7 / 6.f, 0.4f + x / 100.f));
     auto sprite = gp::Sprite::fromTexture(picture, 20);  // 3 x 2 units, 300 x 200 pixels
+    // An opaque one too, as photos are: copied as it is unless its tint is translucent.
+    auto solid = std::make_shared<gp::Texture>(*picture);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) solid->setPixel(x, y, Color(x / 59.f, y / 39.f, 0.5f, 1));
+    auto opaqueSprite = gp::Sprite::fromTexture(solid, 20);
     Picture p([&] {
         camera();
         int i = 0;
@@ -734,7 +739,7 @@ TEST(Drawing, PreparedPicturesShowWhatTheFirstFrameShowed) {
                 o->transform().setEulerAngles({0, 0, angle});
                 o->transform().setLocalScale(vec3(0.35f + 0.1f * flips, 0.5f, 1));
                 auto* sr = o->addComponent<gp::SpriteRenderer>();
-                sr->sprite = sprite;
+                sr->sprite = i % 2 ? opaqueSprite : sprite;
                 sr->flipX = flips & 1;
                 sr->flipY = flips & 2;
                 sr->color = i % 3 ? Color(1, 0.6f, 0.3f, 0.8f) : Color::white();
