@@ -193,8 +193,13 @@ void Animator::stop() {
 }
 
 void Animator::onEnable() {
+    if (auto* sys = engine().service<AnimationSystem>()) sys->animators_.add(this);
     if (!entryClip.empty() && !play(entryClip))
         Log::error("Animator on " + gameObject()->path() + " has no clip \"" + entryClip + "\"");
+}
+
+void Animator::onDisable() {
+    if (auto* sys = engine().service<AnimationSystem>()) sys->animators_.remove(this);
 }
 
 void Animator::advance(float dt) {
@@ -256,14 +261,14 @@ void Animator::apply(float t) {
 
 void AnimationSystem::frameUpdate(Engine& engine) {
     float dt = engine.deltaTime();
-    if (version_ != engine.structureVersion()) {
-        version_ = engine.structureVersion();
-        auto all = engine.findObjectsOfType<Animator>(true);
-        animators_.assign(all.begin(), all.end());
+    if (!seeded_) {
+        seeded_ = true;
+        for (Animator* a : engine.findObjectsOfType<Animator>())
+            if (a->isActiveAndEnabled()) animators_.add(a);
     }
-    for (auto& r : animators_)
-        if (Animator* a = r.get(); a && a->isActiveAndEnabled() && !a->gameObject()->destroying())
-            a->advance(dt);
+    animators_.forEach(engine.nextSerial(), [dt](Animator* a) {
+        if (a->isActiveAndEnabled() && !a->gameObject()->destroying()) a->advance(dt);
+    });
 }
 
 AnimationSystem::AnimationSystem() {

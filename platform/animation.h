@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/scene_registry.h"
 
 namespace gp {
 
@@ -97,7 +98,9 @@ public:
     /// Moves the clip on by dt seconds and writes its values (the frame service calls this).
     void advance(float dt);
 
+    /// Subclasses that override these call them: they enter and leave the frame service's list.
     void onEnable() override;
+    void onDisable() override;
 
     Animator() = default;
     Animator(const Animator& other);  // a copy starts idle with the same triggers
@@ -164,8 +167,8 @@ private:
     uint64_t key_ = 0;  // this system and its tables' generation, as animators remember it
     mutable std::deque<TriggerRecord> records_;
     mutable uint64_t viewPushed_ = 0;
-    std::vector<Ref<Animator>> animators_;
-    uint64_t version_ = 0;
+    EnabledRegistry<Animator> animators_;
+    bool seeded_ = false;  // animators enabled before the system came were looked for
 };
 
 }  // namespace gp

@@ -51,6 +51,9 @@ void World2D::removeCollider(Collider2D* c) {
 
 void World2D::addBody(Rigidbody2D* b) {
     if (b->link_->record) return;
+    // The first body after steps without any: the step held back runs first, so Box2D pairs the
+    // body's fixtures exactly as if every step had run in full.
+    settlePairs();
     std::unique_ptr<BodyRec2D> rec(new BodyRec2D);
     rec->ref = b;
     rec->comp = b;
@@ -155,6 +158,7 @@ void World2D::relativePose(Collider2D& col, BodyRec2D& body, vec2& pos, float& a
 }
 
 void World2D::buildFixture(ColRec2D& c, BodyRec2D* body) {
+    beforeMove();
     Collider2D& col = *c.comp;
     Transform& t = col.transform();
     c.circle = col.isCircle();
@@ -268,6 +272,7 @@ void World2D::sync() {
             c->seenVersion = v;
             if (c->ownBody) {
                 vec3 p = t.position();
+                beforeMove();
                 c->ownBody->SetTransform(b2Vec2(p.x, p.y), zAngle(t));
             }
         }
@@ -313,15 +318,45 @@ void World2D::writeBack() {
             // A static collider under a moved body follows it.
             Transform& t = c->comp->transform();
             vec3 p = t.position();
+            beforeMove();
             c->ownBody->SetTransform(b2Vec2(p.x, p.y), zAngle(t));
             c->seenVersion = t.version();
         }
     syncedAt_ = Transform::latestVersion();
 }
 
+void World2D::beforeMove() {
+    // A move made after a held step, outside the next step's own sync, must not meet the moves
+    // that step would have searched: Box2D pairs in the order of its list of moves.
+    if (heldStep_ > 0 && !stepSync_) settlePairs();
+    ++heldMoves_;
+}
+
+void World2D::settlePairs() {
+    if (heldStep_ <= 0) return;
+    // The step held back, run now: among static bodies alone it only searches the moves.
+    world_.Step(heldStep_, 8, 3);
+    heldStep_ = 0;
+    heldMoves_ = 0;
+}
+
 void World2D::step(float dt) {
+    stepSync_ = true;
     sync();
-    world_.Step(dt, 8, 3);
+    stepSync_ = false;
+    if (bodies_.empty() && dt > 0) {
+        // Box2D pairs two fixtures only when one of them is on a dynamic body, so a step among
+        // static colliders alone finds no contact and moves nothing; all it does is search the
+        // pairs of every fixture made or moved. That step is held back until a body comes or a
+        // fixture moves between steps, and the steps held meanwhile are one (their searches find
+        // nothing either way). Box2D keeps the moves in a list that only a search empties, so
+        // too long a list is searched at once.
+        heldStep_ = dt;
+        if (heldMoves_ > 2 * colliders_.size() + 64) settlePairs();
+    } else {
+        world_.Step(dt, 8, 3);
+        heldMoves_ = 0;
+    }
     writeBack();
     collectContacts();
 }

@@ -104,6 +104,11 @@ public:
     uint64_t nextId_ = 1;
     uint64_t syncedAt_ = 0;  // Transform::latestVersion() at the last full sync
     bool structureDirty_ = true;
+    // While the world has no body its steps are held back (step()): the time of the step held,
+    // or 0, and at least as many moves as Box2D keeps unsearched.
+    float heldStep_ = 0;
+    size_t heldMoves_ = 0;
+    bool stepSync_ = false;  // the sync at the start of a step is running
 
     // --- registration (physics2d_bodies.cpp) ----------------------------------------------------
     void addCollider(Collider2D* c);
@@ -124,6 +129,10 @@ public:
     b2Body* refresh(BodyRec2D& r);
     void writeBack();
     void step(float dt);
+    /// Called before a fixture is made or a static one moved.
+    void beforeMove();
+    /// Runs the step held back, if any, as it would have run.
+    void settlePairs();
     static bool onChild(const ColRec2D& c) {
         return c.attached && c.attached->comp->gameObject() != c.comp->gameObject();
     }

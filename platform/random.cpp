@@ -6,38 +6,42 @@
 
 namespace gp {
 namespace {
-struct RandomState {
-    uint64_t state = 0x853c49e6748fea9bULL;
-    uint64_t inc = 0xda3e39cb94b95bdbULL;
-    std::deque<double> scripted;
+// Draws are taken all the time (a board deal takes hundreds): the generator's words and the
+// count of scripted draws are plain data, set before any code runs, so a draw needs no guard
+// of a function-local static; the queue itself is only reached while draws are scripted.
+struct Core {
+    uint64_t state;
+    uint64_t inc;
+    size_t scripted;
 };
-RandomState& rs() {
-    static RandomState s;
-    return s;
+constinit Core g_core{0x853c49e6748fea9bULL, 0xda3e39cb94b95bdbULL, 0};
+std::deque<double>& scriptQueue() {
+    static std::deque<double> q;
+    return q;
 }
-uint32_t pcg32() {
-    auto& s = rs();
-    uint64_t old = s.state;
-    s.state = old * 6364136223846793005ULL + s.inc;
+inline uint32_t pcg32() {
+    uint64_t old = g_core.state;
+    g_core.state = old * 6364136223846793005ULL + g_core.inc;
     uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     uint32_t rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
 }
-bool takeScripted(double& out) {
-    auto& q = rs().scripted;
-    if (q.empty()) return false;
+inline bool takeScripted(double& out) {
+    if (g_core.scripted == 0) [[likely]]
+        return false;
+    auto& q = scriptQueue();
     out = q.front();
     q.pop_front();
+    g_core.scripted = q.size();
     return true;
 }
 }  // namespace
 
 void Random::seed(uint64_t seed) {
-    auto& s = rs();
-    s.state = 0;
-    s.inc = (seed << 1u) | 1u;
+    g_core.state = 0;
+    g_core.inc = (seed << 1u) | 1u;
     pcg32();
-    s.state += 0x853c49e6748fea9bULL ^ seed;
+    g_core.state += 0x853c49e6748fea9bULL ^ seed;
     pcg32();
 }
 
@@ -53,12 +57,15 @@ int Random::range(int min, int max) {
         return static_cast<int>(std::clamp<long>(v, min, static_cast<long>(max) - 1));
     }
     if (max <= min) return min;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-    // Rejection sampling keeps every value equally likely.
-    uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
-    uint64_t r;
-    do r = pcg32();
-    while (r >= limit);
+    // 1 to 2^32 - 1: it fits 32 bits, and so do the divisions.
+    const auto span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
+    uint32_t r = pcg32();
+    // A power of two divides 2^32: every draw is taken, and the remainder is a mask.
+    if ((span & (span - 1)) == 0)
+        return static_cast<int>(min + static_cast<int64_t>(r & (span - 1)));
+    // Rejection keeps every value equally likely: the top 2^32 mod span draws are drawn again.
+    const uint32_t rest = (0u - span) % span;
+    while (r > UINT32_MAX - rest) r = pcg32();
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
@@ -92,16 +99,21 @@ vec3 Random::insideUnitSphere() {
 }
 
 void Random::script(std::initializer_list<double> draws) {
-    for (double d : draws) rs().scripted.push_back(d);
+    auto& q = scriptQueue();
+    for (double d : draws) q.push_back(d);
+    g_core.scripted = q.size();
 }
 void Random::scriptOne(double draw) {
-    rs().scripted.push_back(draw);
+    auto& q = scriptQueue();
+    q.push_back(draw);
+    g_core.scripted = q.size();
 }
 void Random::clearScript() {
-    rs().scripted.clear();
+    scriptQueue().clear();
+    g_core.scripted = 0;
 }
 size_t Random::scriptedLeft() {
-    return rs().scripted.size();
+    return g_core.scripted;
 }
 
 }  // namespace gp

@@ -330,6 +330,8 @@ public:
     virtual void onCopied() {}
 
     bool started() const { return started_; }
+    /// Creation order: a component made later has a larger number.
+    uint64_t serial() const { return serial_; }
 
 private:
     friend class Engine;
@@ -541,6 +543,9 @@ public:
     const std::vector<Component*>& components() const { return components_; }
     /// Bumped whenever a component is added or removed (for caches of components by type).
     uint64_t structureVersion() const { return structureVersion_; }
+    /// The creation number the next object or component gets: everything made before now has a
+    /// smaller one.
+    uint64_t nextSerial() const { return nextSerial_; }
     /// Object by path as GameObject::path() writes it.
     GameObject* findByPath(const std::string& path) const;
 

@@ -173,6 +173,14 @@ void Toggle::onEnable() {
     if (auto* g = graphic.get()) g->setActive(isOn_);
 }
 
+void GridLayoutGroup::onEnable() {
+    if (auto* ui = engine().service<UiSystem>()) ui->grids_.add(this);
+}
+
+void GridLayoutGroup::onDisable() {
+    if (auto* ui = engine().service<UiSystem>()) ui->grids_.remove(this);
+}
+
 void GridLayoutGroup::layout() {
     calculateLayoutInputHorizontal();
     Rect area = canvasRect(gameObject());
@@ -270,13 +278,14 @@ void UiSystem::pointerUp(vec2 p) {
 }
 
 void UiSystem::frameUpdate(Engine& e) {
-    if (gridsVersion_ != e.structureVersion()) {
-        gridsVersion_ = e.structureVersion();
-        auto all = e.findObjectsOfType<GridLayoutGroup>(true);
-        grids_.assign(all.begin(), all.end());
+    if (!seeded_) {
+        seeded_ = true;
+        for (GridLayoutGroup* g : e.findObjectsOfType<GridLayoutGroup>())
+            if (g->isActiveAndEnabled()) grids_.add(g);
     }
-    for (auto& g : grids_)
-        if (g && g->isActiveAndEnabled()) g->layout();
+    grids_.forEach(e.nextSerial(), [](GridLayoutGroup* g) {
+        if (g->isActiveAndEnabled()) g->layout();
+    });
 }
 
 void UiSystem::sceneUnloading(Engine&) {

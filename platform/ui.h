@@ -10,6 +10,7 @@
 
 #include "platform/drawing.h"
 #include "platform/scene.h"
+#include "platform/scene_registry.h"
 
 namespace gp {
 
@@ -192,6 +193,9 @@ public:
     virtual void calculateLayoutInputHorizontal() {}
     /// Runs the whole pass: the hook, then the children's places.
     void layout();
+    /// Subclasses that override these call them: they enter and leave the layout pass's list.
+    void onEnable() override;
+    void onDisable() override;
     GP_COMPONENT(GridLayoutGroup, cellSize, spacing, padding, constraint, constraintCount)
 };
 
@@ -212,8 +216,9 @@ public:
 private:
     Engine& engine_;
     Ref<GameObject> pressed_;
-    std::vector<Ref<GridLayoutGroup>> grids_;
-    uint64_t gridsVersion_ = 0;
+    friend class GridLayoutGroup;
+    EnabledRegistry<GridLayoutGroup> grids_;
+    bool seeded_ = false;  // grids enabled before the system came were looked for
 };
 
 }  // namespace gp

@@ -19,12 +19,6 @@ void GameManager::Puzzle::resize(int w, int h) {
     pieces.assign(static_cast<size_t>(width) * static_cast<size_t>(height), gp::Ref<piece>());
 }
 
-piece* GameManager::Puzzle::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
-    size_t i = static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(y);
-    return i < pieces.size() ? pieces[i].get() : nullptr;
-}
-
 int shapeOf(const std::vector<int>& v) {
     int n = 0;
     for (int s : v) n += s;

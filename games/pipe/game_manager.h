@@ -24,7 +24,13 @@ public:
         std::vector<gp::Ref<piece>> pieces;
 
         void resize(int w, int h);
-        piece* at(int x, int y) const;
+        /// The piece at a cell, or nullptr outside the board or for a hole.
+        piece* at(int x, int y) const {
+            if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+            size_t i =
+                static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(y);
+            return i < pieces.size() ? pieces[i].get() : nullptr;
+        }
     };
 
     gp::Ref<gp::Image> progressBar;

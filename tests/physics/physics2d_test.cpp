@@ -253,3 +253,84 @@ TEST(Physics2D, TemplateCopyGetsItsOwnBody) {
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields[0].first, "bodyType");
 }
+
+// While the world has no body its steps are held back. A body that comes later must meet the
+// static colliders exactly as if every step had run: the same calls on the same steps and the
+// same poses, bit for bit. Each way of reaching the first body is played twice, once as it is
+// and once beside a kinematic body without a collider, far away, that keeps every step running.
+TEST(Physics2D, StaticCollidersMadeWithNoBodyMeetALaterBodyAsIfEveryStepHadRun) {
+    struct Case {
+        const char* name;
+        // Tiles moved by code and a query that sees them at once: the next step searches them
+        // ahead of the body, as it always did.
+        bool moveAndQueryBetweenSteps;
+        int framesOfATileMoving;  // a tile moved every frame before the body comes
+    };
+    struct Outcome {
+        std::vector<std::string> calls;
+        int enteredAt = -1;
+        vec3 position{0};
+        quat rotation{1, 0, 0, 0};
+    };
+    auto play = [](const Case& c, bool keepStepping) {
+        StepHost host;
+        std::vector<GameObject*> tiles;
+        GameObject* scrap = nullptr;
+        host.run([&] {
+            // Made first and switched off just before the body comes: the body's fixture takes
+            // its place in Box2D's tree, ahead of the tiles.
+            scrap = make("scrap", {-20, 0, 0});
+            scrap->addComponent<BoxCollider2D>();
+            if (keepStepping)
+                make("keeper", {500, 500, 0})->addComponent<Rigidbody2D>()->bodyType =
+                    RigidbodyType2D::Kinematic;
+            for (int i = 0; i < 12; ++i) {
+                GameObject* t = make("tile" + std::to_string(i), {i * 1.f, 0, 0}, "ground");
+                t->addComponent<BoxCollider2D>();
+                t->addComponent<Recorder>();
+                tiles.push_back(t);
+            }
+        });
+        host.step(5);
+        for (int f = 0; f < c.framesOfATileMoving; ++f) {
+            tiles[9]->transform().setPosition({9, 0.01f * static_cast<float>(f % 7), 0});
+            host.step();
+        }
+        if (c.moveAndQueryBetweenSteps) {
+            tiles[4]->transform().setPosition({4, 0.2f, 0});
+            tiles[5]->transform().setPosition({5, 0.2f, 0});
+            EXPECT_EQ(Physics2D::overlapPoint({4, 0.65f}), tiles[4]->getComponent<Collider2D>());
+        }
+        scrap->getComponent<BoxCollider2D>()->setEnabled(false);
+        // Lands turned across the seam of tiles 4 and 5, near enough that its first step pairs it
+        // with several tiles at once: the order of those pairs counts.
+        GameObject* box = make("box", {4.5f, 1.2f, 0}, "crate");
+        box->transform().setRotation(glm::angleAxis(0.3f, vec3(0, 0, 1)));
+        box->addComponent<Rigidbody2D>();
+        box->addComponent<BoxCollider2D>()->size = {1.5f, 0.7f};
+        box->addComponent<Recorder>();
+        Outcome out;
+        for (int f = 0; f < 80; ++f) {
+            host.step();
+            if (out.enteredAt < 0 && countPrefix("box:collisionEnter2D") > 0) out.enteredAt = f;
+        }
+        out.calls = calls();
+        out.position = box->transform().position();
+        out.rotation = box->transform().rotation();
+        return out;
+    };
+    for (const Case& c :
+         {Case{"made, then steps without a body", false, 0},
+          Case{"tiles moved and queried between steps", true, 0},
+          Case{"a tile moving for many steps", false, 150}, Case{"both", true, 150}}) {
+        SCOPED_TRACE(c.name);
+        Outcome held = play(c, false);
+        Outcome full = play(c, true);
+        ASSERT_GE(full.enteredAt, 0);
+        EXPECT_EQ(held.enteredAt, full.enteredAt);
+        EXPECT_EQ(held.calls, full.calls);
+        EXPECT_EQ(held.position, full.position);
+        EXPECT_EQ(held.rotation, full.rotation);
+        EXPECT_LT(full.position.y, 1.2f);  // it came to rest on the tiles
+    }
+}

@@ -1,6 +1,7 @@
 // Input phases, pointer delivery to objects, and the random generator's conventions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "platform/camera.h"
@@ -115,6 +116,37 @@ TEST(Random, RangesFollowTheEngineConventions) {
     std::vector<int> c;
     for (int i = 0; i < 20; ++i) c.push_back(gp::Random::range(0, 1000));
     EXPECT_NE(a, c);
+}
+
+// Saved replays and seeded tests hold these exact draws: the mapping of the generator's words to
+// ranges must never change (powers of two, spans that reject draws, the whole int range).
+TEST(Random, ASeedGivesTheSameDrawsAsEver) {
+    gp::HeadlessHost host;
+    gp::Random::seed(7);
+    struct Case {
+        int lo, hi;
+        std::vector<int> draws;
+    };
+    const Case cases[] = {
+        {0, 2, {1, 0, 1, 0, 1, 0}},
+        {0, 4, {1, 0, 3, 0, 0, 1}},
+        {0, 3, {0, 2, 2, 1, 1, 2}},
+        {-5, 1000, {598, 869, 525, 462, 549, 998}},
+        {10, 17, {10, 11, 11, 12, 10, 11}},
+        {INT_MIN,
+         INT_MAX,
+         {-1524017316, -2057760623, -1953362502, -1728898378, 1226627642, 871290567}},
+        {-3, 0, {-1, -3, -2, -2, -3, -2}},
+        {0, 1 << 30, {375486845, 186153984, 418523230, 235361151, 774947008, 605106594}},
+        {0, 1000000007, {957687628, 467663700, 844492649, 502449844, 609847176, 83132723}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        for (size_t i = 0; i < c.draws.size(); ++i) got.push_back(gp::Random::range(c.lo, c.hi));
+        EXPECT_EQ(got, c.draws) << "range(" << c.lo << ", " << c.hi << ")";
+    }
+    EXPECT_EQ(gp::Random::range(0.f, 1.f), 0x1.024926p-2f);
+    EXPECT_EQ(gp::Random::value(), 0x1.763672p-1f);
 }
 
 TEST(Random, ScriptedDrawsComeFirstAndStayInRange) {
