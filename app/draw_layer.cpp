@@ -24,10 +24,15 @@ struct Edge {
     float at(float y) const { return x0 + (y - y0) * slope; }
 };
 
-// ceil(v - 0.5) within [lo, hi]: the first pixel whose centre is at or past v.
+// ceil(v - 0.5) within [lo, hi]: the first pixel whose centre is at or past v (lo for a value
+// that is not a number). Twice a row for every face, so the bounds come first and the rounding
+// up is a truncation and a compare, exact inside them.
 int firstCentre(float v, int lo, int hi) {
-    return static_cast<int>(
-        std::clamp(std::ceil(v - 0.5f), static_cast<float>(lo), static_cast<float>(hi)));
+    const float f = v - 0.5f;
+    if (!(f > static_cast<float>(lo))) return lo;
+    if (!(f < static_cast<float>(hi))) return hi;
+    const int i = static_cast<int>(f);  // toward zero: the floor above zero, the ceiling below
+    return i + static_cast<int>(static_cast<float>(i) < f);
 }
 
 uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
