@@ -218,40 +218,32 @@ SDL_Texture* DrawCache::plain(int w, int h, SDL_Color rgb, Uint32 format) {
     return e.sdl;
 }
 
+namespace {
+// Drops the entries `stale` picks, with their textures.
+template <class Map, class Entry, class Stale>
+void dropWhere(Map& entries, SDL_Texture* Entry::*texture, Stale stale) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (stale(it->second)) {
+            if (SDL_Texture* t = it->second.*texture) SDL_DestroyTexture(t);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
 void DrawCache::endFrame() {
     if (frame_ % 30 != 0) return;
-    for (auto it = plains_.begin(); it != plains_.end();) {
-        if (frame_ - it->second.used > 60) {
-            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-            it = plains_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = prepared_.begin(); it != prepared_.end();) {
-        if (it->second.source.expired() || frame_ - it->second.used > 60) {
-            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-            it = prepared_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired() || frame_ - it->second.used > 600) {
-            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.used > 30) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto unusedFor = [this](uint64_t frames) {
+        return [this, frames](const auto& e) { return frame_ - e.used > frames; };
+    };
+    dropWhere(plains_, &PlainEntry::sdl, unusedFor(60));
+    dropWhere(prepared_, &PreparedEntry::sdl,
+              [&](const PreparedEntry& e) { return e.source.expired() || unusedFor(60)(e); });
+    dropWhere(textures_, &TexEntry::sdl,
+              [&](const TexEntry& e) { return e.source.expired() || unusedFor(600)(e); });
+    dropWhere(texts_, &TextBlock::tex, unusedFor(30));
 }
 // Lines of the text broken to fit maxWidth pixels (0: no limit); explicit newlines kept.
 std::vector<std::string> DrawCache::wrapLines(TTF_Font* f, const std::string& text, int maxWidth) {

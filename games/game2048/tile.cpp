@@ -101,8 +101,8 @@ void assignDigits(std::string& to, std::string_view digits) {
 }  // namespace
 
 void Tile2048::setNumber(int value) {
-    // The board writes every changed cell on every move: the style's look is set here directly,
-    // as SetEmpty, ApplyStyleFromHolder and SetVisible would, with each part looked up once.
+    // The board writes every changed cell on every move: as SetEmpty, ApplyStyle and SetVisible
+    // would, with each part switched only when its state changes.
     number = value;
     Text* text = TileText.get();
     Image* image = TileImage.get();
@@ -111,19 +111,10 @@ void Tile2048::setNumber(int value) {
         show(image, false);
         return;
     }
-    int index = styleIndexOf2048(value);
-    TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
-    if (index >= 0 && holder && index < static_cast<int>(holder->TileStyles.size())) {
-        const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
-        if (text) {
-            Digits spare;
-            assignDigits(text->text, digitsOf(index, s.Number, spare));
-            text->color = s.TextColor;
-        }
-        if (image) image->color = s.TileColor;
-    } else {
+    if (int index = styleIndexOf2048(value); index >= 0)
+        ApplyStyleFromHolder(index);
+    else
         ApplyStyle(value);  // logs, and shows numbers past the table in the last style
-    }
     show(text, true);
     show(image, true);
 }
