@@ -30,6 +30,7 @@ void World2D::addCollider(Collider2D* c) {
 }
 
 void World2D::destroyFixture(ColRec2D& r) {
+    if (r.fixture) heldMovesEmptied_ = true;
     if (r.fixture && r.attached && r.attached->body) r.attached->body->DestroyFixture(r.fixture);
     r.fixture = nullptr;
     if (r.ownBody) world_.DestroyBody(r.ownBody);  // takes its fixture with it
@@ -341,6 +342,13 @@ void World2D::settlePairs() {
 }
 
 void World2D::step(float dt) {
+    // Box2D keeps the moves in a list that only a search empties, so too long a list is searched
+    // at once. Best before this step adds its own: the moves of fixtures destroyed since (a board
+    // cleared for the next) are empty by now and cost the search nothing, while a board just
+    // dealt would be searched in full.
+    const size_t longList = 2 * colliders_.size() + 64;
+    if (heldMovesEmptied_ && heldMoves_ > longList) settlePairs();
+    heldMovesEmptied_ = false;
     stepSync_ = true;
     sync();
     stepSync_ = false;
@@ -349,10 +357,10 @@ void World2D::step(float dt) {
         // static colliders alone finds no contact and moves nothing; all it does is search the
         // pairs of every fixture made or moved. That step is held back until a body comes or a
         // fixture moves between steps, and the steps held meanwhile are one (their searches find
-        // nothing either way). Box2D keeps the moves in a list that only a search empties, so
-        // too long a list is searched at once.
+        // nothing either way). Moves of fixtures that stay are searched here once the list is
+        // twice too long.
         heldStep_ = dt;
-        if (heldMoves_ > 2 * colliders_.size() + 64) settlePairs();
+        if (heldMoves_ > 2 * longList) settlePairs();
     } else {
         world_.Step(dt, 8, 3);
         heldMoves_ = 0;

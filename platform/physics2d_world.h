@@ -108,6 +108,8 @@ public:
     // or 0, and at least as many moves as Box2D keeps unsearched.
     float heldStep_ = 0;
     size_t heldMoves_ = 0;
+    // A fixture was destroyed since the last step: some of the held moves now name nothing.
+    bool heldMovesEmptied_ = false;
     bool stepSync_ = false;  // the sync at the start of a step is running
 
     // --- registration (physics2d_bodies.cpp) ----------------------------------------------------

@@ -265,6 +265,7 @@ TEST(Physics2D, StaticCollidersMadeWithNoBodyMeetALaterBodyAsIfEveryStepHadRun) 
         // ahead of the body, as it always did.
         bool moveAndQueryBetweenSteps;
         int framesOfATileMoving;  // a tile moved every frame before the body comes
+        int redeals = 0;  // the row cleared and made again, a step apart, before the body comes
     };
     struct Outcome {
         std::vector<std::string> calls;
@@ -296,6 +297,17 @@ TEST(Physics2D, StaticCollidersMadeWithNoBodyMeetALaterBodyAsIfEveryStepHadRun) 
             tiles[9]->transform().setPosition({9, 0.01f * static_cast<float>(f % 7), 0});
             host.step();
         }
+        for (int d = 0; d < c.redeals; ++d) {
+            for (GameObject* t : tiles) destroy(t);
+            host.step();
+            for (int i = 0; i < 12; ++i) {
+                GameObject* t = make("tile" + std::to_string(i), {i * 1.f, 0, 0}, "ground");
+                t->addComponent<BoxCollider2D>();
+                t->addComponent<Recorder>();
+                tiles[static_cast<size_t>(i)] = t;
+            }
+            host.step();
+        }
         if (c.moveAndQueryBetweenSteps) {
             tiles[4]->transform().setPosition({4, 0.2f, 0});
             tiles[5]->transform().setPosition({5, 0.2f, 0});
@@ -319,10 +331,11 @@ TEST(Physics2D, StaticCollidersMadeWithNoBodyMeetALaterBodyAsIfEveryStepHadRun) 
         out.rotation = box->transform().rotation();
         return out;
     };
-    for (const Case& c :
-         {Case{"made, then steps without a body", false, 0},
-          Case{"tiles moved and queried between steps", true, 0},
-          Case{"a tile moving for many steps", false, 150}, Case{"both", true, 150}}) {
+    for (const Case& c : {Case{"made, then steps without a body", false, 0},
+                          Case{"tiles moved and queried between steps", true, 0},
+                          Case{"a tile moving for many steps", false, 250}, Case{"both", true, 250},
+                          Case{"the row cleared and made again many times", false, 0, 30},
+                          Case{"made again, then a tile moving", true, 250, 30}}) {
         SCOPED_TRACE(c.name);
         Outcome held = play(c, false);
         Outcome full = play(c, true);
