@@ -219,12 +219,12 @@ void Engine::doLoad(int index, bool packSwitch) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void Engine::forEachLive(void (Component::*fn)()) {
+void Engine::forEachLive(void (Component::*fn)(), uint8_t call) {
     ++walking_;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || c->destroyed_ || !c->started_ || !c->enabled_) continue;
+        if (!c || !(c->calls_ & call) || c->destroyed_ || !c->started_ || !c->enabled_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         (c->*fn)();
     }
@@ -378,7 +378,7 @@ void Engine::frame(float realStep) {
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
         inFixedStep_ = true;
-        forEachLive(&Component::fixedUpdate);
+        forEachLive(&Component::fixedUpdate, Component::kFixedUpdateCall);
         if (physics_) physics_->step(fixedDeltaTime_);
         inFixedStep_ = false;
     }
@@ -388,13 +388,13 @@ void Engine::frame(float realStep) {
     deliverPointer();
     // 5. Every-frame calls (objects made since step 2 start first).
     runStarts();
-    forEachLive(&Component::update);
+    forEachLive(&Component::update, Component::kUpdateCall);
     // 6. Routines.
     routines_->resumeReady();
     // 7. Tweens.
     tweens_->advance(deltaTime_, realStep_);
     // 8. Late-frame calls, then per-frame services (animation, layout).
-    forEachLive(&Component::lateUpdate);
+    forEachLive(&Component::lateUpdate, Component::kLateUpdateCall);
     for (auto* s : std::vector<FrameService*>(frameServices_)) s->frameUpdate(*this);
     // 9. End of frame.
     endOfFrame();

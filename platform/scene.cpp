@@ -157,6 +157,7 @@ void Engine::setStore(Store* s) {
 
 void Engine::registerComponent(Component* c) {
     c->serial_ = nextSerial_++;
+    c->calls_ = c->ownCalls();
     ++structureVersion_;
     components_.push_back(c);
 }
@@ -179,8 +180,13 @@ void Engine::enableComponent(Component* c) {
     c->enabledCalled_ = true;
     c->onEnable();
     if (!c->started_ && !c->pendingStart_ && !c->destroyed_) {
-        c->pendingStart_ = true;
-        pendingStart_.push_back(c);
+        if (c->calls_ == 0) {
+            // Nothing to start and nothing to do each frame: started as it comes.
+            c->started_ = true;
+        } else {
+            c->pendingStart_ = true;
+            pendingStart_.push_back(c);
+        }
     }
 }
 

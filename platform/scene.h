@@ -329,6 +329,13 @@ public:
     /// Called on a template copy after its handles were remapped, before "created".
     virtual void onCopied() {}
 
+    /// Which of start and the per-frame calls the class has of its own, so the frame loop
+    /// passes over the components that would do nothing in them (GP_COMPONENT works this out;
+    /// a class without it is taken to have them all).
+    static constexpr uint8_t kStartCall = 1, kFixedUpdateCall = 2, kUpdateCall = 4,
+                             kLateUpdateCall = 8, kAllCalls = 15;
+    virtual uint8_t ownCalls() const { return kAllCalls; }
+
     bool started() const { return started_; }
     /// Creation order: a component made later has a larger number.
     uint64_t serial() const { return serial_; }
@@ -343,8 +350,20 @@ private:
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroyed_ = false;
     bool pendingStart_ = false;
+    uint8_t calls_ = kAllCalls;  // ownCalls(), read when the component is registered
     uint64_t serial_ = 0;
 };
+
+/// ownCalls() of a class, from the types of &Class::start and the rest: a pointer to a member
+/// of Component itself means the class has none of its own.
+template <class Start, class Fixed, class Update, class Late>
+constexpr uint8_t ownCallsOf() {
+    using None = void (Component::*)();
+    return static_cast<uint8_t>((std::is_same_v<Start, None> ? 0 : Component::kStartCall) |
+                                (std::is_same_v<Fixed, None> ? 0 : Component::kFixedUpdateCall) |
+                                (std::is_same_v<Update, None> ? 0 : Component::kUpdateCall) |
+                                (std::is_same_v<Late, None> ? 0 : Component::kLateUpdateCall));
+}
 
 namespace cast_detail {
 struct Entry {
@@ -651,7 +670,7 @@ private:
     void doLoad(int index, bool packSwitch = false);
     int packIndex(const std::string& name) const;
     void compact();
-    void forEachLive(void (Component::*fn)());
+    void forEachLive(void (Component::*fn)(), uint8_t call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

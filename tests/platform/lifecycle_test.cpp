@@ -165,3 +165,82 @@ TEST_F(LifecycleTest, SceneThatLoadsAnotherFromStartIsNeverDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Classes with only some of the calls of their own: the frame passes over the others, and must
+// still reach every call a class has, whether its own or its base's.
+class OnlyLate : public gp::Component {
+public:
+    void lateUpdate() override { rec("late"); }
+    void rec(const char* what) {
+        if (g_events) g_events->push_back(name() + " " + what);
+    }
+    GP_COMPONENT(OnlyLate)
+};
+class OnlyStart : public gp::Component {
+public:
+    void start() override {
+        if (g_events) g_events->push_back(name() + " start");
+    }
+    GP_COMPONENT(OnlyStart)
+};
+class Quiet : public gp::Component {
+public:
+    void onEnable() override {
+        if (g_events) g_events->push_back(name() + " enabled");
+    }
+    GP_COMPONENT(Quiet)
+};
+// The update comes from a base that is not itself a declared component.
+class Ticking : public gp::Component {
+public:
+    void update() override {
+        if (g_events) g_events->push_back(name() + " update");
+    }
+};
+class FromBase : public Ticking {
+public:
+    GP_COMPONENT(FromBase)
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ClassesWithSomeCallsGetExactlyTheirOwnAndTheirBasesInFrameOrder) {
+    using gp::Component;
+    struct Case {
+        const char* name;
+        uint8_t calls;
+        uint8_t want;
+    };
+    for (const Case& c : {Case{"Recorder", Recorder().ownCalls(), Component::kAllCalls},
+                          Case{"OnlyLate", OnlyLate().ownCalls(), Component::kLateUpdateCall},
+                          Case{"OnlyStart", OnlyStart().ownCalls(), Component::kStartCall},
+                          Case{"Quiet", Quiet().ownCalls(), 0},
+                          Case{"FromBase", FromBase().ownCalls(), Component::kUpdateCall}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.calls, c.want);
+    }
+
+    gp::HeadlessHost host;
+    host.frameTime = 0.02f;
+    gp::GameObject* quietLater = nullptr;
+    host.run([&] {
+        gp::createObject("L")->addComponent<OnlyLate>();
+        gp::createObject("S")->addComponent<OnlyStart>();
+        gp::createObject("Q")->addComponent<Quiet>();
+        gp::createObject("F")->addComponent<FromBase>();
+        recorded("R");
+        quietLater = gp::createObject("Q2");
+        quietLater->addComponent<Quiet>()->setEnabled(false);
+    });
+    take();
+    host.step();
+    EXPECT_EQ(take(), (Events{"S start", "R start", "R fixed", "F update", "R update", "L late",
+                              "R late"}));
+    quietLater->getComponent<Quiet>()->setEnabled(true);
+    quietLater->addComponent<OnlyLate>();
+    host.step();
+    EXPECT_EQ(take(), (Events{"Q2 enabled", "R fixed", "F update", "R update", "L late", "R late",
+                              "Q2 late"}));
+}
