@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/drawing.h"
@@ -84,6 +85,17 @@ public:
     bool wrap = true;
     GP_COMPONENT(Text, text, fontSize, color, alignment, bold, wrap)
 };
+
+/// Writes a short text (a number's digits, say) into `to`: character by character when the
+/// length stays the same, which needs no call; a score or a cell shows a new number often.
+inline void setShortText(std::string& to, std::string_view text) {
+    if (to.size() != text.size()) {
+        to.assign(text.data(), text.size());
+        return;
+    }
+    char* out = to.data();
+    for (size_t i = 0; i < text.size(); ++i) out[i] = text[i];
+}
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
