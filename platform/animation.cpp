@@ -164,6 +164,21 @@ void Animator::dropOldHistory() {
     historyDropped_ += kRecordCap / 2;
 }
 
+inline void Animator::pushTrigger(uint16_t historyId, const std::string& name) {
+    historyIds_.push_back(historyId);
+    ++historyPushed_;
+    if (GameObject* o = gameObject())
+        if (auto* sys = o->engine().service<AnimationSystem>()) sys->record(*this, historyId, name);
+    for (auto& t : triggers)
+        if (sameName(t.name, name)) {
+            // As play(t.clip), without touching the clip's use count when it is already current.
+            if (current_ != t.clip) current_ = t.clip;
+            time_ = 0;
+            return;
+        }
+    unknownTrigger(name);
+}
+
 void Animator::setTrigger(const std::string& name) {
     if (historyIds_.size() >= kRecordCap) [[unlikely]]
         dropOldHistory();
@@ -180,21 +195,6 @@ void Animator::setTrigger(AnimatorTriggerId& id) {
         id.table_ = historyTable_;
     }
     pushTrigger(id.history_, id.name_);
-}
-
-void Animator::pushTrigger(uint16_t historyId, const std::string& name) {
-    historyIds_.push_back(historyId);
-    ++historyPushed_;
-    if (GameObject* o = gameObject())
-        if (auto* sys = o->engine().service<AnimationSystem>()) sys->record(*this, historyId, name);
-    for (auto& t : triggers)
-        if (sameName(t.name, name)) {
-            // As play(t.clip), without touching the clip's use count when it is already current.
-            if (current_ != t.clip) current_ = t.clip;
-            time_ = 0;
-            return;
-        }
-    unknownTrigger(name);
 }
 
 void Animator::unknownTrigger(const std::string& name) const {

@@ -86,11 +86,13 @@ public:
     GP_COMPONENT(Text, text, fontSize, color, alignment, bold, wrap)
 };
 
+/// Replaces `to` with `text` (the general assignment, out of line).
+void assignText(std::string& to, std::string_view text);
 /// Writes a short text (a number's digits, say) into `to`: character by character when the
 /// length stays the same, which needs no call; a score or a cell shows a new number often.
 inline void setShortText(std::string& to, std::string_view text) {
     if (to.size() != text.size()) {
-        to.assign(text.data(), text.size());
+        assignText(to, text);
         return;
     }
     char* out = to.data();

@@ -218,8 +218,10 @@ uint64_t transpose(uint64_t x) {
     uint64_t b3 = a & 0x00000000FF00FF00ULL;
     return b1 | (b2 >> 24) | (b3 << 24);
 }
-inline uint32_t reverseLine(uint32_t r) {
-    return (r >> 12 & 0xf) | (r >> 4 & 0xf0) | (r << 4 & 0xf00) | (r << 12 & 0xf000);
+// Each of the four 16-bit lines read from its other end, all four at once.
+inline uint64_t reverseLines(uint64_t x) {
+    x = (x >> 4 & 0x0F0F0F0F0F0F0F0FULL) | (x & 0x0F0F0F0F0F0F0F0FULL) << 4;
+    return (x >> 8 & 0x00FF00FF00FF00FFULL) | (x & 0x00FF00FF00FF00FFULL) << 8;
 }
 // One bit per nonzero code, at the code's lowest bit.
 inline uint64_t nonzeroCodes(uint64_t x) {
@@ -260,17 +262,21 @@ bool GameManager2048::instantMove(MoveDirection md) {
         const LineTable& table = lineTable();
         const bool columns = d >= 2, mirrored = d == 1 || d == 3;
         uint64_t lines = columns ? byColumns : board;
+        if (mirrored) lines = reverseLines(lines);
+        // Merged places, line i's four from bit 4 * i: in merge order when read from bit 0 up.
+        uint32_t mergedPlaces = 0;
         for (int i = 0; i < 4; ++i) {
-            auto line = static_cast<uint32_t>(lines >> (16 * i) & 0xffff);
-            uint32_t packed = table.packed[mirrored ? reverseLine(line) : line];
-            uint32_t out = packed & 0xffff;
-            after |= static_cast<uint64_t>(mirrored ? reverseLine(out) : out) << (16 * i);
-            for (uint32_t bits = packed >> 16; bits; bits &= bits - 1) {
-                int at = kPlaces[d][i][std::countr_zero(bits)];
-                mergedMask |= 1u << at;
-                mergedAt[mergeCount++] = at;
-            }
+            uint32_t packed = table.packed[lines >> (16 * i) & 0xffff];
+            after |= static_cast<uint64_t>(packed & 0xffff) << (16 * i);
+            mergedPlaces |= (packed >> 16) << (4 * i);
         }
+        for (uint32_t bits = mergedPlaces; bits; bits &= bits - 1) {
+            int bit = std::countr_zero(bits);
+            int at = kPlaces[d][bit >> 2][bit & 3];
+            mergedMask |= 1u << at;
+            mergedAt[mergeCount++] = at;
+        }
+        if (mirrored) after = reverseLines(after);
         if (columns) after = transpose(after);
         changed = nonzeroCodes(board ^ after);
         empty = ~nonzeroCodes(after) & 0x1111111111111111ULL;

@@ -83,29 +83,43 @@ struct Digits {
 // needs no guard of a local static.
 constinit Digits g_digits[16] = {};
 
-const Digits& digitsOf(int number, Digits& d) {
-    if (d.length == 0 || d.number != number) {
-        d.number = number;
-        d.length = static_cast<uint8_t>(std::to_chars(d.text, d.text + sizeof d.text, number).ptr -
-                                        d.text);
-    }
-    return d;
+void fillDigits(Digits& d, int number) {
+    d.number = number;
+    d.length =
+        static_cast<uint8_t>(std::to_chars(d.text, d.text + sizeof d.text, number).ptr - d.text);
 }
-
 }  // namespace
 
-inline void Tile2048::writeStyle(int index, Text* text, Image* image) {
+void Tile2048::writeStyle(int index, Text* text, Image* image) {
     TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
-    if (!holder || index < 0 || static_cast<size_t>(index) >= holder->TileStyles.size())
-        [[unlikely]] {
-        Log::error("Tile2048: style " + std::to_string(index) +
-                   " is missing from the style holder; the cell keeps its look");
+    if (!holder || index < 0 || index >= 16 ||
+        holder->TileStyles.begin() + index >= holder->TileStyles.end()) [[unlikely]] {
+        writeStyleOffTable(index, text, image);
         return;
     }
     const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
     if (text) {
-        Digits spare;
-        const Digits& d = digitsOf(s.Number, index < 16 ? g_digits[index] : spare);
+        Digits& d = g_digits[index];
+        if (d.length == 0 || d.number != s.Number) [[unlikely]]
+            fillDigits(d, s.Number);
+        setShortText(text->text, {d.text, d.length});
+        text->color = s.TextColor;
+    }
+    if (image) image->color = s.TileColor;
+}
+
+void Tile2048::writeStyleOffTable(int index, Text* text, Image* image) {
+    TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
+    if (!holder || index < 0 || static_cast<size_t>(index) >= holder->TileStyles.size()) {
+        Log::error("Tile2048: style " + std::to_string(index) +
+                   " is missing from the style holder; the cell keeps its look");
+        return;
+    }
+    // A holder with more styles than the table: the digits are made each time.
+    const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
+    if (text) {
+        Digits d;
+        fillDigits(d, s.Number);
         setShortText(text->text, {d.text, d.length});
         text->color = s.TextColor;
     }

@@ -58,6 +58,7 @@ public:
 private:
     /// ApplyStyleFromHolder on parts already looked up.
     void writeStyle(int index, Text* text, Image* image);
+    void writeStyleOffTable(int index, Text* text, Image* image);
     int number = 0;
     Ref<Text> TileText;
     Ref<Image> TileImage;
