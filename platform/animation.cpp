@@ -30,17 +30,6 @@ vec4 toVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// Trigger names are a few letters: comparing them in place is cheaper than a call to memcmp,
-// and triggers are set on every merge and spawn of a busy board.
-bool sameName(const std::string& a, const std::string& b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    const char *p = a.data(), *q = b.data();
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
-}
-
 std::vector<Keyframe> keysOf(const std::vector<std::pair<float, vec3>>& in) {
     std::vector<Keyframe> out;
     for (auto& [t, v] : in) out.push_back({t, toVec(v)});
@@ -124,7 +113,7 @@ uint64_t Animator::nextHistoryTable() {
 
 uint16_t Animator::historyIdOf(const std::string& name) {
     for (size_t i = 0; i < historyNames_.size(); ++i)
-        if (sameName(historyNames_[i], name)) return static_cast<uint16_t>(i);
+        if (sameShortText(historyNames_[i], name)) return static_cast<uint16_t>(i);
     if (historyNames_.size() >= kHistoryNames) {
         // Many different names (unknown ones, say): keep only those still in the history.
         std::vector<std::string> kept;
@@ -170,7 +159,7 @@ inline void Animator::pushTrigger(uint16_t historyId, const std::string& name) {
     if (GameObject* o = gameObject())
         if (auto* sys = o->engine().service<AnimationSystem>()) sys->record(*this, historyId, name);
     for (auto& t : triggers)
-        if (sameName(t.name, name)) {
+        if (sameShortText(t.name, name)) {
             // As play(t.clip), without touching the clip's use count when it is already current.
             if (current_ != t.clip) current_ = t.clip;
             time_ = 0;
@@ -305,9 +294,9 @@ AnimationSystem::AnimationSystem() {
 }
 
 uint32_t AnimationSystem::triggerId(const std::string& name) {
-    if (lastName_ < names_.size() && sameName(names_[lastName_], name)) return lastName_;
+    if (lastName_ < names_.size() && sameShortText(names_[lastName_], name)) return lastName_;
     for (size_t i = 0; i < names_.size(); ++i)
-        if (sameName(names_[i], name)) return lastName_ = static_cast<uint32_t>(i);
+        if (sameShortText(names_[i], name)) return lastName_ = static_cast<uint32_t>(i);
     names_.push_back(name);
     return lastName_ = static_cast<uint32_t>(names_.size() - 1);
 }

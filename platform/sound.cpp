@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace gp {
 
@@ -115,25 +116,14 @@ const std::string& noName() {
     static const std::string none;
     return none;
 }
-
-// Clip names and paths are short: comparing them in place is cheaper than a call to memcmp, and
-// a busy game starts a sound on every move.
-bool sameText(const std::string& a, const std::string& b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    const char *p = a.data(), *q = b.data();
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
-}
 }  // namespace
 
 uint32_t RecordingAudioOutput::nameId(const std::string& name, uint32_t& hint) {
-    if (hint < names_.size() && sameText(names_[hint], name)) return hint;
+    if (hint < names_.size() && sameShortText(names_[hint], name)) return hint;
     // A game plays a handful of clips from a handful of sources: look among the first few
     // names before hashing.
     for (uint32_t i = 0; i < names_.size() && i < 8; ++i)
-        if (sameText(names_[i], name)) return hint = i;
+        if (sameShortText(names_[i], name)) return hint = i;
     auto [at, added] = nameIndex_.try_emplace(name, static_cast<uint32_t>(names_.size()));
     if (added) names_.push_back(name);
     return hint = at->second;
@@ -177,9 +167,9 @@ void RecordingAudioOutput::dropOlderHalf() {
 
 inline uint32_t RecordingAudioOutput::clipId(const std::string& name) {
     // A game's moves take turns between a few clips: the last two seen are tried first.
-    if (clipHint_ < names_.size() && sameText(names_[clipHint_], name)) return clipHint_;
+    if (clipHint_ < names_.size() && sameShortText(names_[clipHint_], name)) return clipHint_;
     std::swap(clipHint_, lastClipHint_);
-    if (clipHint_ < names_.size() && sameText(names_[clipHint_], name)) return clipHint_;
+    if (clipHint_ < names_.size() && sameShortText(names_[clipHint_], name)) return clipHint_;
     return nameId(name, clipHint_);
 }
 
