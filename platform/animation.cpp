@@ -2,6 +2,7 @@
 #include "platform/animation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/drawing.h"
@@ -27,17 +28,6 @@ vec4 toVec(vec3 v) {
 }
 vec4 toVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
-}
-
-// Trigger names are a few letters: comparing them in place is cheaper than a call to memcmp,
-// and triggers are set on every merge and spawn of a busy board.
-bool sameName(const std::string& a, const std::string& b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    const char *p = a.data(), *q = b.data();
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
 }
 
 std::vector<Keyframe> keysOf(const std::vector<std::pair<float, vec3>>& in) {
@@ -116,9 +106,14 @@ Animator& Animator::addTrigger(const std::string& name, std::shared_ptr<Animatio
     return *this;
 }
 
+uint64_t Animator::nextHistoryTable() {
+    static std::atomic<uint64_t> tables{0};
+    return tables.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 uint16_t Animator::historyIdOf(const std::string& name) {
     for (size_t i = 0; i < historyNames_.size(); ++i)
-        if (sameName(historyNames_[i], name)) return static_cast<uint16_t>(i);
+        if (sameShortText(historyNames_[i], name)) return static_cast<uint16_t>(i);
     if (historyNames_.size() >= kHistoryNames) {
         // Many different names (unknown ones, say): keep only those still in the history.
         std::vector<std::string> kept;
@@ -132,6 +127,7 @@ uint16_t Animator::historyIdOf(const std::string& name) {
             }
         for (auto& id : historyIds_) id = remap[id];
         historyNames_ = std::move(kept);
+        historyTable_ = nextHistoryTable();
         recordNameIds_.clear();  // numbered by the old table
     }
     historyNames_.push_back(name);
@@ -151,25 +147,46 @@ const std::vector<std::string>& Animator::triggerHistory() const {
     return history_;
 }
 
-void Animator::setTrigger(const std::string& name) {
+void Animator::dropOldHistory() {
     // Drop the older half at once when full, so a long game does not shift the list every time.
-    if (historyIds_.size() >= kRecordCap) {
-        historyIds_.erase(historyIds_.begin(),
-                          historyIds_.begin() + static_cast<long>(kRecordCap / 2));
-        historyDropped_ += kRecordCap / 2;
-    }
-    uint16_t id = historyIdOf(name);
-    historyIds_.push_back(id);
+    historyIds_.erase(historyIds_.begin(), historyIds_.begin() + static_cast<long>(kRecordCap / 2));
+    historyDropped_ += kRecordCap / 2;
+}
+
+inline void Animator::pushTrigger(uint16_t historyId, const std::string& name) {
+    historyIds_.push_back(historyId);
     ++historyPushed_;
-    if (gameObject())
-        if (auto* sys = engine().service<AnimationSystem>()) sys->record(*this, id, name);
+    if (GameObject* o = gameObject())
+        if (auto* sys = o->engine().service<AnimationSystem>()) sys->record(*this, historyId, name);
     for (auto& t : triggers)
-        if (sameName(t.name, name)) {
+        if (sameShortText(t.name, name)) {
             // As play(t.clip), without touching the clip's use count when it is already current.
             if (current_ != t.clip) current_ = t.clip;
             time_ = 0;
             return;
         }
+    unknownTrigger(name);
+}
+
+void Animator::setTrigger(const std::string& name) {
+    if (historyIds_.size() >= kRecordCap) [[unlikely]]
+        dropOldHistory();
+    pushTrigger(historyIdOf(name), name);
+}
+
+void Animator::setTrigger(AnimatorTriggerId& id) {
+    if (historyIds_.size() >= kRecordCap) [[unlikely]]
+        dropOldHistory();
+    // The table only grows between renumberings, so a number taken from it names the same
+    // entry for as long as the table keeps its stamp.
+    if (id.table_ != historyTable_) {
+        id.history_ = historyIdOf(id.name_);
+        id.table_ = historyTable_;
+    }
+    pushTrigger(id.history_, id.name_);
+}
+
+void Animator::unknownTrigger(const std::string& name) const {
     Log::error("Animator on " + (gameObject() ? gameObject()->path() : std::string("?")) +
                " has no trigger \"" + name + "\"");
 }
@@ -277,9 +294,9 @@ AnimationSystem::AnimationSystem() {
 }
 
 uint32_t AnimationSystem::triggerId(const std::string& name) {
-    if (lastName_ < names_.size() && sameName(names_[lastName_], name)) return lastName_;
+    if (lastName_ < names_.size() && sameShortText(names_[lastName_], name)) return lastName_;
     for (size_t i = 0; i < names_.size(); ++i)
-        if (sameName(names_[i], name)) return lastName_ = static_cast<uint32_t>(i);
+        if (sameShortText(names_[i], name)) return lastName_ = static_cast<uint32_t>(i);
     names_.push_back(name);
     return lastName_ = static_cast<uint32_t>(names_.size() - 1);
 }
@@ -324,8 +341,28 @@ void AnimationSystem::record(const Animator& a, const std::string& trigger) {
     record(a, UINT16_MAX, trigger);
 }
 
+namespace {
+constexpr uint32_t kNoId = UINT32_MAX;
+}  // namespace
+
 void AnimationSystem::record(const Animator& a, uint16_t historyId, const std::string& trigger) {
-    constexpr uint32_t kNoId = UINT32_MAX;
+    // Set on every merge and spawn: the rare steps (the first record of an animator, full
+    // tables, a name not yet numbered here, a full record) are out of the way.
+    if (a.recordKey_ != key_ || a.pathCache_.empty() || names_.size() >= kTableNames ||
+        objects_.size() >= kTableNames) [[unlikely]]
+        prepare(a);
+    uint32_t name;
+    if (historyId < a.recordNameIds_.size() && a.recordNameIds_[historyId] != kNoId) [[likely]]
+        name = a.recordNameIds_[historyId];
+    else
+        name = nameOf(a, historyId, trigger);
+    if (entries_.size() >= 2 * kRecordCap) [[unlikely]]
+        dropOlderHalf();
+    entries_.push_back({a.pathId_, name, a.gameObject()->engine().frameCount()});
+    ++pushed_;
+}
+
+void AnimationSystem::prepare(const Animator& a) {
     // The path walks the hierarchy; an animator keeps its own once it is known.
     if (a.pathCache_.empty()) a.pathCache_ = a.gameObject()->path();
     if (names_.size() >= kTableNames || objects_.size() >= kTableNames) pruneTables();
@@ -334,24 +371,23 @@ void AnimationSystem::record(const Animator& a, uint16_t historyId, const std::s
         a.recordNameIds_.clear();
         a.recordKey_ = key_;
     }
-    uint32_t name;
-    if (historyId < a.historyNames_.size()) {
-        // The animator's own number for the name leads to this table's without comparing.
-        if (a.recordNameIds_.size() < a.historyNames_.size())
-            a.recordNameIds_.resize(a.historyNames_.size(), kNoId);
-        uint32_t& known = a.recordNameIds_[historyId];
-        if (known == kNoId) known = triggerId(trigger);
-        name = known;
-    } else {
-        name = triggerId(trigger);
-    }
+}
+
+uint32_t AnimationSystem::nameOf(const Animator& a, uint16_t historyId,
+                                 const std::string& trigger) {
+    if (historyId >= a.historyNames_.size()) return triggerId(trigger);
+    // The animator's own number for the name leads to this table's without comparing.
+    if (a.recordNameIds_.size() < a.historyNames_.size())
+        a.recordNameIds_.resize(a.historyNames_.size(), kNoId);
+    uint32_t& known = a.recordNameIds_[historyId];
+    if (known == kNoId) known = triggerId(trigger);
+    return known;
+}
+
+void AnimationSystem::dropOlderHalf() {
     // Twice the records shown are held, the older half dropped at once when full.
-    if (entries_.size() >= 2 * kRecordCap) {
-        entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(kRecordCap));
-        dropped_ += kRecordCap;
-    }
-    entries_.push_back({a.pathId_, name, a.engine().frameCount()});
-    ++pushed_;
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(kRecordCap));
+    dropped_ += kRecordCap;
 }
 
 const std::deque<AnimationSystem::TriggerRecord>& AnimationSystem::triggers() const {

@@ -66,6 +66,23 @@ struct AnimatorTrigger {
 };
 std::string toJson(const AnimatorTrigger& t);
 
+class Animator;
+
+/// A trigger name that the animator it is used on resolves once: setting it plays and records
+/// exactly as setting the name does, without looking the name up in the animator's history on
+/// every call. One id may be used on several animators; it is resolved again on each change.
+class AnimatorTriggerId {
+public:
+    explicit AnimatorTriggerId(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    uint64_t table_ = 0;  // the history table the number below belongs to (0: none yet)
+    uint16_t history_ = 0;
+};
+
 /// Plays clips on its object. setTrigger(name) starts the trigger's clip from its beginning
 /// (replacing any clip playing). The engine advances it once per frame after the late-frame
 /// calls, by the frame's game time times `speed`, and writes the sampled values; a clip that is
@@ -81,6 +98,8 @@ public:
     Animator& addTrigger(const std::string& name, std::shared_ptr<AnimationClip> clip);
     /// Plays the trigger's clip. An unknown name is logged as an error and changes nothing.
     void setTrigger(const std::string& name);
+    /// As setTrigger(id.name()), for a trigger set again and again.
+    void setTrigger(AnimatorTriggerId& id);
     /// Plays a clip by trigger name or clip name; false when none matches.
     bool play(const std::string& name);
     void play(std::shared_ptr<AnimationClip> clip);
@@ -114,8 +133,16 @@ private:
     // Triggers are set often and their history read rarely: it is kept as small numbers into
     // the table of names seen, and the list of names is made from them when asked for.
     uint16_t historyIdOf(const std::string& name);
+    /// The rest of setTrigger once the name's number in the history table is known.
+    void pushTrigger(uint16_t historyId, const std::string& name);
+    void dropOldHistory();
+    void unknownTrigger(const std::string& name) const;
     std::vector<uint16_t> historyIds_;
     std::vector<std::string> historyNames_;
+    // Names the table of names seen as numbered now; moves on whenever the numbers change, and
+    // never repeats across animators, so a trigger id resolved on another table reads as stale.
+    uint64_t historyTable_ = nextHistoryTable();
+    static uint64_t nextHistoryTable();
     uint64_t historyPushed_ = 0, historyDropped_ = 0;  // entries ever added / ever dropped
     mutable std::vector<std::string> history_;         // entries [viewDropped_, viewPushed_)
     mutable uint64_t viewPushed_ = 0, viewDropped_ = 0;
@@ -157,6 +184,9 @@ private:
     friend class Animator;
     void record(const Animator& a, uint16_t historyId, const std::string& trigger);
     uint32_t triggerId(const std::string& name);
+    void prepare(const Animator& a);
+    uint32_t nameOf(const Animator& a, uint16_t historyId, const std::string& trigger);
+    void dropOlderHalf();
     uint32_t objectId(const std::string& path);
     void pruneTables();
     std::vector<Entry> entries_;  // entries [dropped_, pushed_)

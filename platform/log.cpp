@@ -14,16 +14,22 @@ LogState& state() {
     static LogState s;
     return s;
 }
+void dropOlderHalf(LogState& s) {
+    s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() / 2));
+}
+void echo(LogLevel level, std::string_view text) {
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                 static_cast<int>(text.size()), text.data());
+}
 void write(LogLevel level, std::string_view text) {
     auto& s = state();
-    if (s.capacity && s.lines.size() >= s.capacity)
-        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() / 2));
+    if (s.capacity && s.lines.size() >= s.capacity) [[unlikely]]
+        dropOlderHalf(s);
     LogLine& line = s.lines.emplace_back();  // made in place: a busy game logs every move
     line.level = level;
     line.text.assign(text);
-    if (s.echo)
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                     static_cast<int>(text.size()), text.data());
+    if (s.echo) [[unlikely]]
+        echo(level, text);
 }
 }  // namespace
 

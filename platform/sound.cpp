@@ -2,10 +2,12 @@
 #include "platform/sound.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace gp {
 
@@ -108,12 +110,20 @@ std::string toJson(const std::shared_ptr<AudioClip>& clip) {
 
 // ---- Recording device ----
 
+namespace {
+// The clip name of a voice without a clip, and the source of a stop.
+const std::string& noName() {
+    static const std::string none;
+    return none;
+}
+}  // namespace
+
 uint32_t RecordingAudioOutput::nameId(const std::string& name, uint32_t& hint) {
-    if (hint < names_.size() && names_[hint] == name) return hint;
+    if (hint < names_.size() && sameShortText(names_[hint], name)) return hint;
     // A game plays a handful of clips from a handful of sources: look among the first few
     // names before hashing.
     for (uint32_t i = 0; i < names_.size() && i < 8; ++i)
-        if (names_[i] == name) return hint = i;
+        if (sameShortText(names_[i], name)) return hint = i;
     auto [at, added] = nameIndex_.try_emplace(name, static_cast<uint32_t>(names_.size()));
     if (added) names_.push_back(name);
     return hint = at->second;
@@ -138,38 +148,58 @@ void RecordingAudioOutput::pruneNames() {
     names_ = std::move(kept);
     nameIndex_.clear();
     for (uint32_t i = 0; i < names_.size(); ++i) nameIndex_.emplace(names_[i], i);
-    clipHint_ = sourceHint_ = noneHint_ = 0;
+    clipHint_ = lastClipHint_ = sourceHint_ = noneHint_ = 0;
+    sourceKey_ = 0;
 }
 
-void RecordingAudioOutput::push(const Entry& e) {
-    // Twice the events shown are held, the older half dropped at once when full.
-    if (capacity_ && entries_.size() >= 2 * capacity_) {
-        entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(capacity_));
-        dropped_ += capacity_;
-    }
+inline void RecordingAudioOutput::push(const Entry& e) {
+    if (capacity_ && entries_.size() >= 2 * capacity_) [[unlikely]]
+        dropOlderHalf();
     entries_.push_back(e);
     ++pushed_;
 }
 
+void RecordingAudioOutput::dropOlderHalf() {
+    // Twice the events shown are held, the older half dropped at once when full.
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(capacity_));
+    dropped_ += capacity_;
+}
+
+inline uint32_t RecordingAudioOutput::clipId(const std::string& name) {
+    // A game's moves take turns between a few clips: the last two seen are tried first.
+    if (clipHint_ < names_.size() && sameShortText(names_[clipHint_], name)) return clipHint_;
+    std::swap(clipHint_, lastClipHint_);
+    if (clipHint_ < names_.size() && sameShortText(names_[clipHint_], name)) return clipHint_;
+    return nameId(name, clipHint_);
+}
+
 void RecordingAudioOutput::play(const AudioVoice& voice) {
-    static const std::string none;
-    if (capacity_ && names_.size() >= 4 * capacity_ + 1024) pruneNames();
-    uint32_t clip = nameId(voice.clip ? voice.clip->name : none, clipHint_);
-    uint32_t source = nameId(voice.source, sourceHint_);
+    if (capacity_ && names_.size() >= 4 * capacity_ + 1024) [[unlikely]]
+        pruneNames();
+    uint32_t clip = clipId(voice.clip ? voice.clip->name : noName());
+    // A source that plays again under the same key has the same text: its number is known.
+    uint32_t source = sourceHint_;
+    if (!voice.sourceKey || voice.sourceKey != sourceKey_) [[unlikely]] {
+        source = nameId(voice.source, sourceHint_);
+        sourceKey_ = voice.sourceKey;
+    }
     push({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play, voice.loop,
           voice.volume, clip, source, voice.id});
     live_.emplace_back(voice.id, clip);
-    if (live_.size() > 256) live_.pop_front();
+    if (++liveCount_ > kLiveVoices) {
+        live_.pop_front();
+        --liveCount_;
+    }
 }
 
 void RecordingAudioOutput::stop(uint64_t voiceId) {
-    static const std::string none;
-    uint32_t blank = nameId(none, noneHint_);
+    uint32_t blank = nameId(noName(), noneHint_);
     uint32_t clip = blank;
     for (auto it = live_.begin(); it != live_.end(); ++it)
         if (it->first == voiceId) {
             clip = it->second;
             live_.erase(it);
+            --liveCount_;
             break;
         }
     push({AudioEvent::Kind::Stop, false, 0, clip, blank, voiceId});
@@ -229,7 +259,7 @@ void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
 }
 
 uint64_t AudioSystem::start(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
-                            bool oneShot, const std::string& source) {
+                            bool oneShot, const std::string& source, uint64_t sourceKey) {
     uint64_t id = nextVoice_++;
     if (output_) {
         AudioVoice& v = voice_;
@@ -238,7 +268,9 @@ uint64_t AudioSystem::start(std::shared_ptr<const AudioClip> clip, float volume,
         v.volume = clampVolume(volume * masterVolume);
         v.loop = loop;
         v.oneShot = oneShot;
-        v.source.assign(source);
+        // The same key as the last start: the voice holds that text already.
+        if (!sourceKey || sourceKey != v.sourceKey) v.source.assign(source);
+        v.sourceKey = sourceKey;
         output_->play(v);
         v.clip.reset();  // the device holds the clip as long as it needs it
     }
@@ -267,18 +299,25 @@ AudioSource::AudioSource(const AudioSource& other)
       mute(other.mute) {}
 
 const std::string& AudioSource::path() const {
-    uint64_t structure = engine().structureVersion(), hierarchy = GameObject::hierarchyVersion();
-    if (pathCache_.empty() || structure != pathStructure_ || hierarchy != pathHierarchy_) {
-        pathCache_ = gameObject()->path();
-        pathStructure_ = structure;
-        pathHierarchy_ = hierarchy;
-    }
+    uint64_t structure = gameObject()->engine().structureVersion();
+    uint64_t hierarchy = GameObject::hierarchyVersion();
+    if (pathCache_.empty() || structure != pathStructure_ || hierarchy != pathHierarchy_)
+        [[unlikely]]
+        refreshPath(structure, hierarchy);
     return pathCache_;
+}
+
+void AudioSource::refreshPath(uint64_t structure, uint64_t hierarchy) const {
+    pathCache_ = gameObject()->path();
+    pathStructure_ = structure;
+    pathHierarchy_ = hierarchy;
+    static std::atomic<uint64_t> keys{0};
+    pathKey_ = keys.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 AudioSystem* AudioSource::system() const {
     if (!gameObject()) return nullptr;
-    return engine().service<AudioSystem>();
+    return gameObject()->engine().service<AudioSystem>();
 }
 
 bool AudioSource::alive(const Playing& p) const {
@@ -295,7 +334,8 @@ void AudioSource::play() {
     }
     if (!clip || clip->samples.empty()) return;
     float v = mute ? 0.f : clampVolume(volume);
-    mainVoice_ = sys->start(clip, v, loop, false, path());
+    const std::string& from = path();
+    mainVoice_ = sys->start(clip, v, loop, false, from, pathKey_);
     mainStarted_ = engine().realtime();
     mainLength_ = clip->length();
     mainLoop_ = loop;
@@ -315,21 +355,24 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     auto* sys = system();
     if (!sys || !oneShot || oneShot->samples.empty()) return;
     float v = mute ? 0.f : clampVolume(volume * clampVolume(volumeScale));
-    uint64_t id = sys->start(oneShot, v, false, true, path());
-    double now = engine().realtime();
+    const std::string& from = path();
+    uint64_t id = sys->start(oneShot, v, false, true, from, pathKey_);
+    double now = gameObject()->engine().realtime();
+    if (oneShots_.size() >= oneShotsPrune_) [[unlikely]]
+        pruneOneShots(now);
+    oneShots_.push_back({id, now, oneShot->length(), false});
+}
+
+void AudioSource::pruneOneShots(double now) {
     // Ended one-shots are dropped now and then rather than on every call: a source that fires
     // many sounds in one frame would otherwise scan its whole list for each. Past kOneShotsKept
     // still playing, the oldest are no longer tracked (no device plays that many at once).
-    if (oneShots_.size() >= oneShotsPrune_) {
-        std::erase_if(oneShots_, [now](const Playing& p) {
-            return !p.loop && !(now - p.startedAt < p.length);  // as !alive(p), at this moment
-        });
-        if (oneShots_.size() >= kOneShotsKept)
-            oneShots_.erase(oneShots_.begin(),
-                            oneShots_.end() - static_cast<long>(kOneShotsKept / 2));
-        oneShotsPrune_ = std::clamp(2 * oneShots_.size(), kOneShotsPrune, kOneShotsKept);
-    }
-    oneShots_.push_back({id, now, oneShot->length(), false});
+    std::erase_if(oneShots_, [now](const Playing& p) {
+        return !p.loop && !(now - p.startedAt < p.length);  // as !alive(p), at this moment
+    });
+    if (oneShots_.size() >= kOneShotsKept)
+        oneShots_.erase(oneShots_.begin(), oneShots_.end() - static_cast<long>(kOneShotsKept / 2));
+    oneShotsPrune_ = std::clamp(2 * oneShots_.size(), kOneShotsPrune, kOneShotsKept);
 }
 
 bool AudioSource::isPlaying() const {

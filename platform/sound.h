@@ -49,6 +49,9 @@ struct AudioVoice {
     bool loop = false;
     bool oneShot = false;  // fire-and-forget: stopping the source's main sound leaves it playing
     std::string source;    // path of the object whose source started it (for logs and tests)
+    /// Nonzero: stands for the text of `source`. A key never comes with two different texts,
+    /// so a device that saw the key before may skip reading the text; 0 says nothing.
+    uint64_t sourceKey = 0;
 };
 
 /// The audio device. The headless host records; the desktop app plays through its mixer.
@@ -105,16 +108,21 @@ private:
         uint64_t voice;
     };
     uint32_t nameId(const std::string& name, uint32_t& hint);
+    uint32_t clipId(const std::string& name);
     void push(const Entry& e);
+    void dropOlderHalf();
     void pruneNames();
     std::vector<Entry> entries_;  // entries [dropped_, pushed_)
     uint64_t pushed_ = 0, dropped_ = 0;
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t> nameIndex_;
-    uint32_t clipHint_ = 0, sourceHint_ = 0, noneHint_ = 0;
+    uint32_t clipHint_ = 0, lastClipHint_ = 0, sourceHint_ = 0, noneHint_ = 0;
+    uint64_t sourceKey_ = 0;  // the voice source key that sourceHint_ was found for (0: none)
     mutable std::deque<AudioEvent> events_;
     mutable uint64_t viewPushed_ = 0;
     std::deque<std::pair<uint64_t, uint32_t>> live_;  // voice -> clip name, to name stops
+    size_t liveCount_ = 0;                            // live_.size(), kept at hand
+    static constexpr size_t kLiveVoices = 256;        // the newest voices live_ keeps
     size_t capacity_;
     bool paused_ = false;
 };
@@ -129,8 +137,9 @@ public:
     /// Multiplies every voice's volume; 0 mutes new sounds.
     float masterVolume = 1;
 
+    /// `sourceKey` as AudioVoice::sourceKey: 0, or a key that always comes with this text.
     uint64_t start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, bool oneShot,
-                   const std::string& source);
+                   const std::string& source, uint64_t sourceKey = 0);
     void stop(uint64_t voice);
 
 private:
@@ -185,10 +194,14 @@ private:
     float mainLength_ = 0;
     bool mainLoop_ = false;
     const std::string& path() const;
+    void refreshPath(uint64_t structure, uint64_t hierarchy) const;
+    void pruneOneShots(double now);
     std::vector<Playing> oneShots_;
     // The object's path, kept until the scene's structure or hierarchy changes.
     mutable std::string pathCache_;
     mutable uint64_t pathStructure_ = 0, pathHierarchy_ = 0;
+    // A key of its own for each text pathCache_ was given, for AudioVoice::sourceKey.
+    mutable uint64_t pathKey_ = 0;
     size_t oneShotsPrune_ = 16;  // prune ended one-shots once the list reaches this length
 };
 

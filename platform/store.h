@@ -25,6 +25,14 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> entries() = 0;
     /// A line for the player when saving is off for this run (empty while it works).
     virtual std::string notice() { return {}; }
+    /// Moves on with every write or delete, and no two stores ever show the same stamp, so a
+    /// value read while the stamp stays the same is still the stored one. 0 from a store that
+    /// keeps no stamp: read it again every time.
+    virtual uint64_t stamp() const { return 0; }
+
+protected:
+    /// A stamp not given out before, for stores that keep one.
+    static uint64_t newStamp();
 };
 
 /// A store that keeps values in memory only (tests, and the fallback when nothing can be written).
@@ -40,6 +48,8 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
+    /// The current store's stamp (see Store::stamp).
+    static uint64_t stamp();
 };
 
 }  // namespace gp

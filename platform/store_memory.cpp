@@ -1,4 +1,5 @@
 // The in-memory store and the Prefs facade over the current engine's store.
+#include <atomic>
 #include <map>
 #include <variant>
 
@@ -9,25 +10,39 @@ namespace gp {
 namespace {
 class MemoryStore final : public Store {
 public:
+    MemoryStore() = default;
+    MemoryStore(const MemoryStore&) = delete;  // last_ points into this store's own table
+    MemoryStore& operator=(const MemoryStore&) = delete;
+
     int32_t getInt(const std::string& key, int32_t fallback) override {
-        auto it = values_.find(key);
+        auto it = find(key);
         if (it == values_.end()) return fallback;
         if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
         return fallback;
     }
-    void setInt(const std::string& key, int32_t value) override { values_[key] = value; }
+    void setInt(const std::string& key, int32_t value) override { set(key, value); }
     std::string getString(const std::string& key, const std::string& fallback) override {
-        auto it = values_.find(key);
+        auto it = find(key);
         if (it == values_.end()) return fallback;
         if (auto* v = std::get_if<std::string>(&it->second)) return *v;
         return fallback;
     }
-    void setString(const std::string& key, const std::string& value) override {
-        values_[key] = value;
+    void setString(const std::string& key, const std::string& value) override { set(key, value); }
+    bool hasKey(const std::string& key) override { return find(key) != values_.end(); }
+    void deleteKey(const std::string& key) override {
+        auto it = find(key);
+        if (it != values_.end()) {
+            values_.erase(it);
+            last_ = values_.end();
+        }
+        stamp_ = newStamp();
     }
-    bool hasKey(const std::string& key) override { return values_.count(key) > 0; }
-    void deleteKey(const std::string& key) override { values_.erase(key); }
-    void deleteAll() override { values_.clear(); }
+    void deleteAll() override {
+        values_.clear();
+        last_ = values_.end();
+        stamp_ = newStamp();
+    }
+    uint64_t stamp() const override { return stamp_; }
     std::vector<std::pair<std::string, std::string>> entries() override {
         std::vector<std::pair<std::string, std::string>> out;
         for (auto& [k, v] : values_) {
@@ -40,9 +55,35 @@ public:
     }
 
 private:
-    std::map<std::string, std::variant<int32_t, std::string>> values_;
+    using Values = std::map<std::string, std::variant<int32_t, std::string>>;
+    // A game reads and writes the same key over and over (a best score on every merge): the
+    // entry of the last key found is tried before the tree.
+    Values::iterator find(const std::string& key) {
+        if (last_ != values_.end() && last_->first == key) return last_;
+        auto it = values_.find(key);
+        if (it != values_.end()) last_ = it;
+        return it;
+    }
+    template <class T>
+    void set(const std::string& key, const T& value) {
+        auto it = find(key);
+        if (it != values_.end())
+            it->second = value;
+        else
+            last_ = values_.emplace(key, value).first;
+        stamp_ = newStamp();
+    }
+    Values values_;
+    Values::iterator last_ = values_.end();  // never an erased entry
+    uint64_t stamp_ = newStamp();
 };
 }  // namespace
+
+uint64_t Store::newStamp() {
+    // Stores may be made and written on other threads (tools, tests); the count is shared.
+    static std::atomic<uint64_t> stamps{0};
+    return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::unique_ptr<Store> makeMemoryStore() {
     return std::make_unique<MemoryStore>();
@@ -68,6 +109,9 @@ void Prefs::deleteKey(const std::string& key) {
 }
 void Prefs::deleteAll() {
     Engine::current().store().deleteAll();
+}
+uint64_t Prefs::stamp() {
+    return Engine::current().store().stamp();
 }
 
 }  // namespace gp

@@ -98,12 +98,16 @@ public:
         if (it == values_.end()) return;
         if (db_ && bindKey(delete_, key, "a delete")) run(delete_, "a delete");
         values_.erase(it);
+        stamp_ = newStamp();
     }
 
     void deleteAll() override {
         if (db_) run(deleteAll_, "erasing all settings");
         values_.clear();
+        stamp_ = newStamp();
     }
+
+    uint64_t stamp() const override { return stamp_; }
 
     std::string notice() override { return notice_; }
 
@@ -131,6 +135,7 @@ private:
             it->second = value;
         else
             values_.emplace(key, value);
+        stamp_ = newStamp();
     }
 
     bool bindValue(int32_t value) {
@@ -420,6 +425,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::map<std::string, Value> values_;
+    uint64_t stamp_ = newStamp();  // the table is filled while the store is made, before any read
 };
 
 std::string homeDir() {

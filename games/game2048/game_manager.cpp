@@ -182,18 +182,28 @@ const LineTable& lineTable() {
 }
 
 // A cell's number as a 4-bit code: 0 for empty, 1 to 14 for 2 to 16384, 15 for any number the
-// table cannot take. Without branches, as boards are random to the branch predictor: the code
-// of a power of two is looked up by its exponent, and any other number ORs in all four bits.
-constexpr auto kCodeOfExponent = [] {
-    std::array<uint8_t, 33> t{};
-    for (int e = 0; e < 32; ++e) t[static_cast<size_t>(e)] = e >= 1 && e <= 14 ? e : 15;
-    t[32] = 0;  // countr_zero(0): an empty cell
-    return t;
-}();
-inline uint64_t codeOf(int v) {
-    auto n = static_cast<unsigned>(v);
-    unsigned notPower = static_cast<unsigned>((n & (n - 1)) != 0);
-    return kCodeOfExponent[static_cast<size_t>(std::countr_zero(n))] | (notPower * 15u);
+// table cannot take. Without branches or look-ups, so that the compiler codes four cells side by
+// side: a power of two up to 2^14 converts to a float exactly, with no mantissa bits and its
+// exponent in bits 23 up.
+inline uint32_t codeOf(int v) {
+    uint32_t bits = std::bit_cast<uint32_t>(static_cast<float>(v));
+    int32_t belowExponent = static_cast<int32_t>(bits >> 23) - 128;  // the exponent less 1
+    bool onTable = ((bits & 0x807fffffu) == 0) & (belowExponent >= 0) & (belowExponent < 14);
+    uint32_t off = v != 0 ? 15u : 0u;
+    return onTable ? static_cast<uint32_t>(belowExponent + 1) : off;
+}
+
+// The sixteen numbers (row by row) as codes, column c of the board in bits 16 * c up with row r
+// at 4 * r: the transpose of the board layout below, which is what coding a row of four cells
+// at a time gives without moving any code across lanes.
+uint64_t columnCodes(const int* numbers) {
+    uint32_t codes[16];
+    for (int i = 0; i < 16; ++i) codes[i] = codeOf(numbers[i]);
+    uint32_t columns[4];
+    for (int c = 0; c < 4; ++c)
+        columns[c] = codes[c] | codes[4 + c] << 4 | codes[8 + c] << 8 | codes[12 + c] << 12;
+    return columns[0] | static_cast<uint64_t>(columns[1]) << 16 |
+           static_cast<uint64_t>(columns[2]) << 32 | static_cast<uint64_t>(columns[3]) << 48;
 }
 
 // Board of 16 codes, cell row * 4 + column in bits 4 * (row * 4 + column): turning it about the
@@ -208,8 +218,10 @@ uint64_t transpose(uint64_t x) {
     uint64_t b3 = a & 0x00000000FF00FF00ULL;
     return b1 | (b2 >> 24) | (b3 << 24);
 }
-inline uint32_t reverseLine(uint32_t r) {
-    return (r >> 12 & 0xf) | (r >> 4 & 0xf0) | (r << 4 & 0xf00) | (r << 12 & 0xf000);
+// Each of the four 16-bit lines read from its other end, all four at once.
+inline uint64_t reverseLines(uint64_t x) {
+    x = (x >> 4 & 0x0F0F0F0F0F0F0F0FULL) | (x & 0x0F0F0F0F0F0F0F0FULL) << 4;
+    return (x >> 8 & 0x00FF00FF00FF00FFULL) | (x & 0x00FF00FF00FF00FFULL) << 8;
 }
 // One bit per nonzero code, at the code's lowest bit.
 inline uint64_t nonzeroCodes(uint64_t x) {
@@ -225,17 +237,19 @@ bool GameManager2048::instantMove(MoveDirection md) {
     // scene once. Packing a line with each merged cell taken once, first pair first, is what
     // repeating the step until it fails does to it: the same boards, merges and merge order as
     // stepping the cells. The merge flags were cleared by the move, so only this move's count.
-    if (uint64_t v = engine().structureVersion(); v != cellsVersion_) {
+    if (uint64_t v = gameObject()->engine().structureVersion(); v != cellsVersion_) {
         // The cells are looked up again only when components came or went.
-        for (int i = 0; i < 16; ++i) cells_[i] = AllTiles[i >> 2][i & 3].get();
+        cellsComplete_ = true;
+        for (int i = 0; i < 16; ++i)
+            if (!(cells_[i] = AllTiles[i >> 2][i & 3].get())) cellsComplete_ = false;
         cellsVersion_ = v;
     }
+    if (!cellsComplete_) return false;
     Tile2048* const* cells = cells_;
-    uint64_t board = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (!cells[i]) return false;
-        board |= codeOf(cells[i]->Number()) << (4 * i);
-    }
+    int was[16];
+    for (int i = 0; i < 16; ++i) was[i] = cells[i]->Number();
+    const uint64_t byColumns = columnCodes(was);
+    const uint64_t board = transpose(byColumns);
     const int d = static_cast<int>(md);
     // A code of 15 (all four bits) anywhere: numbers off the table, moved by the plain rule.
     bool plain = (board & board >> 1 & board >> 2 & board >> 3 & 0x1111111111111111ULL) == 0;
@@ -247,26 +261,28 @@ bool GameManager2048::instantMove(MoveDirection md) {
     if (plain) {
         const LineTable& table = lineTable();
         const bool columns = d >= 2, mirrored = d == 1 || d == 3;
-        uint64_t lines = columns ? transpose(board) : board;
+        uint64_t lines = columns ? byColumns : board;
+        if (mirrored) lines = reverseLines(lines);
+        // Merged places, line i's four from bit 4 * i: in merge order when read from bit 0 up.
+        uint32_t mergedPlaces = 0;
         for (int i = 0; i < 4; ++i) {
-            auto line = static_cast<uint32_t>(lines >> (16 * i) & 0xffff);
-            uint32_t packed = table.packed[mirrored ? reverseLine(line) : line];
-            uint32_t out = packed & 0xffff;
-            after |= static_cast<uint64_t>(mirrored ? reverseLine(out) : out) << (16 * i);
-            for (uint32_t bits = packed >> 16; bits; bits &= bits - 1) {
-                int at = kPlaces[d][i][std::countr_zero(bits)];
-                mergedMask |= 1u << at;
-                mergedAt[mergeCount++] = at;
-            }
+            uint32_t packed = table.packed[lines >> (16 * i) & 0xffff];
+            after |= static_cast<uint64_t>(packed & 0xffff) << (16 * i);
+            mergedPlaces |= (packed >> 16) << (4 * i);
         }
+        for (uint32_t bits = mergedPlaces; bits; bits &= bits - 1) {
+            int bit = std::countr_zero(bits);
+            int at = kPlaces[d][bit >> 2][bit & 3];
+            mergedMask |= 1u << at;
+            mergedAt[mergeCount++] = at;
+        }
+        if (mirrored) after = reverseLines(after);
         if (columns) after = transpose(after);
         changed = nonzeroCodes(board ^ after);
         empty = ~nonzeroCodes(after) & 0x1111111111111111ULL;
     } else {
         // Numbers off the table (past 16384, or not powers of two): the same packing on ints.
-        int was[16];
         bool merged[16] = {};
-        for (int i = 0; i < 16; ++i) was[i] = cells[i]->Number();
         for (const auto& line : kPlaces[d]) {
             int packed = 0;
             for (int k = 0; k < 4; ++k) {
@@ -317,22 +333,40 @@ bool GameManager2048::instantMove(MoveDirection md) {
     }
     if (!moveMade) return true;
     playMoveSound(mergeCount > 0);
-    // The empty cells, row by row, straight from the plain board; entries that already name
-    // the right cell are left as they are.
+    // The empty cells, row by row as UpdateEmptyTiles lists them, straight from the plain board;
+    // then the spawn on them as Generate makes it.
+    Tile2048* empties[16];
     size_t n = 0;
-    for (uint64_t bits = empty; bits; bits &= bits - 1) {
-        Tile2048* cell = cells[std::countr_zero(bits) >> 2];
-        if (n < EmptyTiles.size()) {
-            if (EmptyTiles[n].get() != cell) EmptyTiles[n] = cell;
-        } else {
-            EmptyTiles.emplace_back(cell);
-        }
-        ++n;
-    }
-    EmptyTiles.resize(n);
-    Generate();
+    for (uint64_t bits = empty; bits; bits &= bits - 1)
+        empties[n++] = cells[std::countr_zero(bits) >> 2];
+    spawnOn(empties, n);
     if (!CanMove()) GameOver();
     return true;
+}
+
+void GameManager2048::spawnOn(Tile2048* const* empties, size_t n) {
+    // The same draws, cell and animation as Generate on that list; the list kept in EmptyTiles is
+    // the one Generate leaves, written once, and entries that already name the right cell are
+    // left as they are.
+    size_t taken = n;
+    if (n > 0) {
+        taken = static_cast<size_t>(Random::range(0, static_cast<int>(n)));
+        int r = Random::range(0, 10);
+        empties[taken]->setNumber(r == 0 ? 4 : 2);
+        empties[taken]->PlayAppearAnimation();
+    }
+    size_t kept = 0, had = EmptyTiles.size();
+    Ref<Tile2048>* list = EmptyTiles.data();
+    for (size_t k = 0; k < n; ++k) {
+        if (k == taken) continue;
+        if (kept < had) {
+            if (list[kept].get() != empties[k]) list[kept] = empties[k];
+        } else {
+            EmptyTiles.emplace_back(empties[k]);
+        }
+        ++kept;
+    }
+    EmptyTiles.resize(kept);
 }
 
 void GameManager2048::playMoveSound(bool merged) {

@@ -73,6 +73,8 @@ private:
     bool stepPair(Tile2048& to, Tile2048& from);
     void afterMove(bool merged);
     void playMoveSound(bool merged);
+    /// UpdateEmptyTiles then Generate, for a move that listed the n empty cells itself.
+    void spawnOn(Tile2048* const* empties, size_t n);
     /// The move on a plain copy of the board; false (nothing done) when a cell is missing.
     bool instantMove(MoveDirection md);
     int currentScore() const;
@@ -83,6 +85,7 @@ private:
     // AllTiles as plain pointers, valid while the engine's structure version is cellsVersion_.
     Tile2048* cells_[16] = {};
     uint64_t cellsVersion_ = 0;
+    bool cellsComplete_ = false;  // all sixteen of cells_ are set
 };
 
 }  // namespace games::game2048

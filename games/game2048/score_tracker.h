@@ -1,6 +1,8 @@
 // The 2048 score on screen and the best score kept in the saved settings store under "HighScore".
 #pragma once
 
+#include <cstdint>
+
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -25,7 +27,11 @@ public:
     GP_COMPONENT(ScoreTracker2048, score, Instance, ScoreText, HighScoreText)
 
 private:
+    /// The stored best, read again only when the store has changed since it was last read.
+    int storedBest();
     int score = 0;
+    int best_ = 0;
+    uint64_t bestStamp_ = 0;  // the store's stamp when best_ was read or written (0: never)
 };
 
 }  // namespace games::game2048

@@ -73,32 +73,58 @@ void Tile2048::ApplyStyle(int num) {
 }
 
 namespace {
-// The decimal text of each style's number, made when a style first shows it (or shows another).
+// The decimal text of a style's number, made when a style first shows it (or shows another).
 struct Digits {
     int number = 0;
     uint8_t length = 0;
     char text[15] = {};
 };
-std::string_view digitsOf(int index, int number, Digits& spare) {
-    static Digits table[16];
-    Digits& d = index >= 0 && index < 16 ? table[index] : spare;
-    if (d.length == 0 || d.number != number) {
-        d.number = number;
-        d.length = static_cast<uint8_t>(std::to_chars(d.text, d.text + sizeof d.text, number).ptr -
-                                        d.text);
-    }
-    return {d.text, d.length};
-}
+// One per style of the table, filled in as styles are first shown: plain data, so a look-up
+// needs no guard of a local static.
+constinit Digits g_digits[16] = {};
 
-// A cell's text is a few digits: written in place when the length stays the same.
-void assignDigits(std::string& to, std::string_view digits) {
-    if (to.size() != digits.size()) {
-        to.assign(digits.data(), digits.size());
-        return;
-    }
-    for (size_t i = 0; i < digits.size(); ++i) to[i] = digits[i];
+void fillDigits(Digits& d, int number) {
+    d.number = number;
+    d.length =
+        static_cast<uint8_t>(std::to_chars(d.text, d.text + sizeof d.text, number).ptr - d.text);
 }
 }  // namespace
+
+void Tile2048::writeStyle(int index, Text* text, Image* image) {
+    TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
+    if (!holder || index < 0 || index >= 16 ||
+        holder->TileStyles.begin() + index >= holder->TileStyles.end()) [[unlikely]] {
+        writeStyleOffTable(index, text, image);
+        return;
+    }
+    const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
+    if (text) {
+        Digits& d = g_digits[index];
+        if (d.length == 0 || d.number != s.Number) [[unlikely]]
+            fillDigits(d, s.Number);
+        setShortText(text->text, {d.text, d.length});
+        text->color = s.TextColor;
+    }
+    if (image) image->color = s.TileColor;
+}
+
+void Tile2048::writeStyleOffTable(int index, Text* text, Image* image) {
+    TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
+    if (!holder || index < 0 || static_cast<size_t>(index) >= holder->TileStyles.size()) {
+        Log::error("Tile2048: style " + std::to_string(index) +
+                   " is missing from the style holder; the cell keeps its look");
+        return;
+    }
+    // A holder with more styles than the table: the digits are made each time.
+    const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
+    if (text) {
+        Digits d;
+        fillDigits(d, s.Number);
+        setShortText(text->text, {d.text, d.length});
+        text->color = s.TextColor;
+    }
+    if (image) image->color = s.TileColor;
+}
 
 void Tile2048::setNumber(int value) {
     // The board writes every changed cell on every move: as SetEmpty, ApplyStyle and SetVisible
@@ -111,8 +137,8 @@ void Tile2048::setNumber(int value) {
         show(image, false);
         return;
     }
-    if (int index = styleIndexOf2048(value); index >= 0)
-        ApplyStyleFromHolder(index);
+    if (int index = styleIndexOf2048(value); index >= 0) [[likely]]
+        writeStyle(index, text, image);
     else
         ApplyStyle(value);  // logs, and shows numbers past the table in the last style
     show(text, true);
@@ -120,29 +146,15 @@ void Tile2048::setNumber(int value) {
 }
 
 void Tile2048::ApplyStyleFromHolder(int index) {
-    TileStyleHolder2048* holder = TileStyleHolder2048::Instance.get();
-    if (!holder || index < 0 || index >= static_cast<int>(holder->TileStyles.size())) {
-        Log::error("Tile2048: style " + std::to_string(index) +
-                   " is missing from the style holder; the cell keeps its look");
-        return;
-    }
-    const TileStyle& s = holder->TileStyles[static_cast<size_t>(index)];
-    if (auto* t = TileText.get()) {
-        Digits spare;
-        assignDigits(t->text, digitsOf(index, s.Number, spare));
-        t->color = s.TextColor;
-    }
-    if (auto* i = TileImage.get()) i->color = s.TileColor;
+    writeStyle(index, TileText.get(), TileImage.get());
 }
 
 void Tile2048::PlayMergeAnimation() {
-    static const std::string trigger = "Merge";
-    if (auto* a = anim.get()) a->setTrigger(trigger);
+    if (auto* a = anim.get()) a->setTrigger(mergeTrigger_);
 }
 
 void Tile2048::PlayAppearAnimation() {
-    static const std::string trigger = "Appear";
-    if (auto* a = anim.get()) a->setTrigger(trigger);
+    if (auto* a = anim.get()) a->setTrigger(appearTrigger_);
 }
 
 }  // namespace games::game2048

@@ -56,10 +56,16 @@ public:
     GP_COMPONENT(Tile2048, mergedThisTurn, indRow, indCol, number, TileText, TileImage, anim)
 
 private:
+    /// ApplyStyleFromHolder on parts already looked up.
+    void writeStyle(int index, Text* text, Image* image);
+    void writeStyleOffTable(int index, Text* text, Image* image);
     int number = 0;
     Ref<Text> TileText;
     Ref<Image> TileImage;
     Ref<Animator> anim;
+    // Resolved on the cell's animator the first time each is played.
+    AnimatorTriggerId mergeTrigger_{"Merge"};
+    AnimatorTriggerId appearTrigger_{"Appear"};
 };
 
 /// Style index of a number of the table (2 -> 0 ... 4096 -> 11), or -1 for any other number.

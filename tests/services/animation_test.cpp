@@ -1,6 +1,9 @@
 // Animators: sampled values at fixed frames, the exact end on the last key, triggers recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "platform/animation.h"
 #include "platform/drawing.h"
 #include "platform/headless.h"
@@ -199,4 +202,99 @@ TEST_F(AnimFixture, EngineRecordKeepsTheNewestTriggersInOrder) {
     ASSERT_EQ(sys->triggers().size(), 1u);
     EXPECT_EQ(sys->triggers()[0].trigger, "Merge");
     Log::clear();
+}
+
+// A trigger id is resolved once on an animator; whatever happens to the animator afterwards, the
+// id must play and record exactly what its name does. Each case runs one script twice, by name
+// and by id, on two animators, and compares all that can be seen of them and of the engine.
+TEST(AnimatorTriggerId, PlaysAndRecordsAsItsNameDoes) {
+    struct Seen {
+        std::vector<std::string> historyA, historyB;
+        std::string clipA, clipB;
+        std::vector<std::string> records;  // object, trigger and frame of every engine record
+        int unknownLogged = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    using Set = std::function<void(Animator&, const std::string&)>;
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessHost&, Animator& a, Animator& b, const Set& set)> script;
+    };
+    const Case cases[] = {
+        {"the usual two, turn about",
+         [](HeadlessHost&, Animator& a, Animator&, const Set& set) {
+             for (int i = 0; i < 10; ++i) set(a, i % 3 ? "Merge" : "Appear");
+         }},
+        {"an unknown name, then one added",
+         [](HeadlessHost&, Animator& a, Animator&, const Set& set) {
+             set(a, "Nope");
+             a.addTrigger("Nope", AnimationClip::make("late"));
+             set(a, "Nope");
+         }},
+        {"one id on two animators",
+         [](HeadlessHost& host, Animator& a, Animator& b, const Set& set) {
+             for (int i = 0; i < 6; ++i) {
+                 set(i % 2 ? a : b, "Merge");
+                 if (i == 3) host.step();
+             }
+         }},
+        {"triggers renamed, reordered and replaced after the first use",
+         [](HeadlessHost&, Animator& a, Animator&, const Set& set) {
+             set(a, "Appear");
+             set(a, "Merge");
+             a.triggers[1].name = "Merge";  // now two named Merge: the first wins
+             set(a, "Merge");
+             set(a, "Appear");
+             std::swap(a.triggers[0], a.triggers[1]);
+             set(a, "Merge");
+             a.addTrigger("Merge", AnimationClip::make("other"));
+             set(a, "Merge");
+             a.triggers.clear();
+             set(a, "Merge");
+         }},
+        {"a history table renumbered by many new names",
+         [](HeadlessHost&, Animator& a, Animator&, const Set& set) {
+             set(a, "Merge");
+             for (int i = 0; i < 9000; ++i) set(a, i % 50 ? "n" + std::to_string(i) : "Appear");
+             set(a, "Merge");
+             set(a, "Appear");
+         }},
+        {"the engine's record cleared between uses",
+         [](HeadlessHost& host, Animator& a, Animator& b, const Set& set) {
+             set(a, "Merge");
+             host.engine().service<AnimationSystem>()->clear();
+             set(a, "Merge");
+             set(b, "Appear");
+         }},
+    };
+    for (const Case& c : cases) {
+        auto run = [&](bool byId) {
+            HeadlessHost host;
+            Ref<Animator> a, b;
+            host.run([&] {
+                for (auto* slot : {&a, &b}) {
+                    *slot = createObject(slot == &a ? "A" : "B")->addComponent<Animator>();
+                    (*slot)->addTrigger("Merge", AnimationClip::make("merge"));
+                    (*slot)->addTrigger("Appear", AnimationClip::make("appear"));
+                }
+            });
+            Log::clear();
+            std::map<std::string, AnimatorTriggerId> ids;
+            Set set = [&](Animator& on, const std::string& name) {
+                if (!byId) return on.setTrigger(name);
+                on.setTrigger(ids.try_emplace(name, name).first->second);
+            };
+            c.script(host, *a, *b, set);
+            Seen seen{a->triggerHistory(), b->triggerHistory(), a->currentClip(), b->currentClip()};
+            for (const auto& r : host.engine().service<AnimationSystem>()->triggers())
+                seen.records.push_back(r.object + " " + r.trigger + " " + std::to_string(r.frame));
+            for (const auto& line : Log::lines())
+                seen.unknownLogged += line.text.find("has no trigger") != std::string::npos;
+            Log::clear();
+            return seen;
+        };
+        Seen byName = run(false), byId = run(true);
+        EXPECT_TRUE(byName == byId) << c.name;
+        EXPECT_FALSE(byName.historyA.empty() && byName.historyB.empty()) << c.name;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/headless.h"
@@ -206,6 +207,46 @@ TEST_F(SoundFixture, BurstsOfOneShotsStopWithTheSourceAndNameItsCurrentPath) {
     std::sort(stopped.begin(), stopped.end());
     EXPECT_EQ(stopped, started);
     EXPECT_FALSE(std::binary_search(stopped.begin(), stopped.end(), blipVoice));
+}
+
+// A device may skip reading a source's text when it saw the same key before: two sources taking
+// turns, a renamed one, and starts with no key (or a key of another text) must still be named
+// right in the record.
+TEST_F(SoundFixture, EventsNameTheirSourceWhetherOrNotItCameWithAKey) {
+    auto tick = AudioClip::tone(900, 1.f, 0.5f, "tick");
+    Ref<AudioSource> other = createObject("Other")->addComponent<AudioSource>();
+    auto* sys = host.engine().service<AudioSystem>();
+    ASSERT_NE(sys, nullptr);
+    struct Case {
+        const char* source;
+        const char* clip;
+        std::function<void()> play;
+    };
+    const Case cases[] = {
+        {"Box", "tick", [&] { src->playOneShot(tick); }},
+        {"Other", "tick", [&] { other->playOneShot(tick); }},
+        {"Box", "tick", [&] { src->playOneShot(tick); }},
+        {"Unkeyed", "tick", [&] { sys->start(tick, 1, false, true, "Unkeyed"); }},
+        {"Unkeyed too", "tick", [&] { sys->start(tick, 1, false, true, "Unkeyed too"); }},
+        {"Box", "tick", [&] { src->playOneShot(tick); }},
+        {"Box", "half", [&] { src->play(); }},
+        {"Shelf/Box", "tick",
+         [&] {
+             GameObject* shelf = createObject("Shelf");
+             src->gameObject()->transform().setParent(&shelf->transform());
+             src->playOneShot(tick);
+         }},
+        {"Keyed", "tick", [&] { sys->start(tick, 1, false, true, "Keyed", 0xfeedull << 40); }},
+        {"Other", "half", [&] { other->play(); }},
+        {"Shelf/Box", "tick", [&] { src->playOneShot(tick); }},
+    };
+    other->clip = half;
+    for (const Case& c : cases) {
+        c.play();
+        ASSERT_FALSE(rec->events().empty());
+        EXPECT_EQ(rec->events().back().source, c.source);
+        EXPECT_EQ(rec->events().back().clip, c.clip);
+    }
 }
 
 // The headless device keeps its newest events in order once it is full.

@@ -2,9 +2,11 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "tests/store/store_fixture.h"
 
@@ -134,6 +136,48 @@ TEST_F(StoreTest, AwkwardKeysAndValuesPersistAcrossReopening) {
     EXPECT_EQ(rawQuery(path, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(rawQuery(path, "PRAGMA integrity_check"), "ok");
     EXPECT_TRUE(errors().empty());
+}
+
+// Readers keep a value for as long as the store's stamp stays the same: every change must move
+// it, reads must not, and no two stores (of either kind, made one after another) may share one.
+TEST_F(StoreTest, StampMovesOnEveryChangeAndIsNeverShared) {
+    std::set<uint64_t> seen;
+    auto fresh = [&](const Store& s, const std::string& what) {
+        EXPECT_NE(s.stamp(), 0u) << what;
+        EXPECT_TRUE(seen.insert(s.stamp()).second) << what << ": a stamp seen before";
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Store&)> apply;
+    };
+    const Change changes[] = {
+        {"an integer written", [](Store& s) { s.setInt("HighScore", 20); }},
+        {"the integer raised", [](Store& s) { s.setInt("HighScore", 24); }},
+        {"a string written", [](Store& s) { s.setString("file", "level3.txt"); }},
+        {"an integer over the string", [](Store& s) { s.setInt("file", 3); }},
+        {"a key deleted", [](Store& s) { s.deleteKey("file"); }},
+        {"every key deleted", [](Store& s) { s.deleteAll(); }},
+        {"written again after", [](Store& s) { s.setInt("HighScore", 1); }},
+    };
+    for (bool sqlite : {false, true}) {
+        std::unique_ptr<Store> store = sqlite ? openSqliteStore(path) : makeMemoryStore();
+        std::string kind = sqlite ? "sqlite: " : "memory: ";
+        fresh(*store, kind + "a new store");
+        for (const Change& c : changes) {
+            c.apply(*store);
+            fresh(*store, kind + c.name);
+            uint64_t before = store->stamp();
+            store->getInt("HighScore");
+            store->getString("file");
+            store->hasKey("HighScore");
+            store->entries();
+            EXPECT_EQ(store->stamp(), before) << kind << c.name << ": a read moved it";
+        }
+    }
+    // A store made again on the same file reads the same values under a stamp of its own.
+    auto again = openSqliteStore(path);
+    EXPECT_EQ(again->getInt("HighScore"), 1);
+    fresh(*again, "sqlite reopened");
 }
 
 TEST_F(StoreTest, EraseAllEmptiesTheFileForGood) {

@@ -72,12 +72,13 @@ TEST_F(Board2048, MoveRulePacksAndMergesEachLineOnceInAllFourDirections) {
 
 // The instant move packs whole lines on a plain board; it must match repeating the scene's own
 // step on the cells for every line of empties, 2s, 4s and 8s, in every direction: same numbers,
-// same merge flags, same score. Lines with numbers past the move table (32768 and up, or not
-// powers of two) take another path and are held to the same rule.
+// same merge flags, same score. Lines with numbers past the move table (32768 and up, 1, below
+// zero, or not powers of two) take another path and are held to the same rule.
 TEST_F(Board2048, InstantMoveMatchesTheStepRuleOnEveryLine) {
     using D = MoveDirection;
     open();
-    for (const auto& alphabet : {std::array<int, 4>{0, 2, 4, 8}, {0, 16384, 32768, 3}})
+    for (const auto& alphabet :
+         {std::array<int, 4>{0, 2, 4, 8}, {0, 16384, 32768, 3}, {0, 1, 2, -4}})
         for (D dir : {D::Left, D::Right, D::Up, D::Down}) {
             bool row = dir == D::Left || dir == D::Right;
             bool towardZero = dir == D::Left || dir == D::Up;

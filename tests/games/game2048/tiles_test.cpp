@@ -1,5 +1,7 @@
 // 2048 cells, styles, the score keeper with its stored best, and the self-sizing grid.
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "content/game2048/scenes.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "platform/log.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 
 namespace {
@@ -224,5 +227,50 @@ TEST(Game2048Buttons, ButtonsLoadTheMenuTheOtherMoveModeAndANewGame) {
             EXPECT_FLOAT_EQ(gm->delay, row.delayAfter);
             EXPECT_EQ(gm->State, games::game2048::GameState::Playing);
         }
+    }
+}
+
+// The keeper remembers the stored best between merges; whatever else writes the store in the
+// meantime (a settings reset, another screen, a store swapped in) must be seen at the next score.
+TEST(Game2048Score, BestScoreFollowsWritesToTheStoreBetweenScores) {
+    struct Case {
+        const char* name;
+        std::function<void(gp::Engine&)> between;  // done after a score of 20 was stored
+        int next;                                  // the score set afterwards
+        int stored;                                // "HighScore" afterwards
+        const char* shown;                         // the best shown afterwards
+    };
+    auto otherStore = std::make_shared<std::unique_ptr<gp::Store>>(gp::makeMemoryStore());
+    const Case cases[] = {
+        {"nothing", [](gp::Engine&) {}, 24, 24, "24"},
+        {"a higher best written", [](gp::Engine&) { gp::Prefs::setInt("HighScore", 100); }, 24, 100,
+         "20"},
+        {"a lower best written", [](gp::Engine&) { gp::Prefs::setInt("HighScore", 5); }, 10, 10,
+         "10"},
+        {"the key deleted", [](gp::Engine&) { gp::Prefs::deleteKey("HighScore"); }, 8, 8, "8"},
+        {"every key deleted", [](gp::Engine&) { gp::Prefs::deleteAll(); }, 8, 8, "8"},
+        {"another key written", [](gp::Engine&) { gp::Prefs::setString("other", "x"); }, 21, 21,
+         "21"},
+        {"another store swapped in",
+         [otherStore](gp::Engine& e) {
+             (*otherStore)->setInt("HighScore", 50);
+             e.setStore(otherStore->get());
+         },
+         30, 50, "20"},
+    };
+    for (const Case& c : cases) {
+        gp::HeadlessHost host;
+        host.addScene("2048", [] { content::build2048Scene(0); });
+        host.load("2048");
+        host.step();
+        auto& tracker = *games::game2048::ScoreTracker2048::Instance.get();
+        tracker.setScore(20);
+        ASSERT_EQ(gp::Prefs::getInt("HighScore"), 20) << c.name;
+        c.between(host.engine());
+        tracker.setScore(c.next);
+        EXPECT_EQ(gp::Prefs::getInt("HighScore"), c.stored) << c.name;
+        EXPECT_EQ(tracker.HighScoreText->text, c.shown) << c.name;
+        EXPECT_EQ(tracker.ScoreText->text, std::to_string(c.next)) << c.name;
+        host.engine().setStore(nullptr);
     }
 }
