@@ -130,24 +130,25 @@ std::vector<std::pair<std::string, std::string>> listFields(Component& c);
 
 /// Declares a component type: its name, its copy for templates, and its fields in order.
 /// Usage inside the class body:  GP_COMPONENT(piece, pieceType, values, isPiece)
-#define GP_COMPONENT(Type, ...)                                                          \
-public:                                                                                  \
-    const char* typeName() const override {                                              \
-        return #Type;                                                                    \
-    }                                                                                    \
-    std::unique_ptr<::gp::Component> clone() const override {                            \
-        return std::make_unique<Type>(*this);                                            \
-    }                                                                                    \
-    void visitFields(::gp::FieldVisitor& visitor) override {                             \
-        (void)visitor;                                                                   \
-        GP_FOR_EACH(GP_VISIT_ONE, __VA_ARGS__)                                           \
-    }                                                                                    \
-    bool holdsHandles() const override {                                                 \
-        return false GP_FOR_EACH(GP_HOLDS_ONE, __VA_ARGS__);                             \
-    }                                                                                    \
-    uint8_t ownCalls() const override {                                                  \
-        return ::gp::ownCallsOf<decltype(&Type::start), decltype(&Type::fixedUpdate),    \
-                                decltype(&Type::update), decltype(&Type::lateUpdate)>(); \
-    }                                                                                    \
-                                                                                         \
+#define GP_COMPONENT(Type, ...)                                                           \
+public:                                                                                   \
+    const char* typeName() const override {                                               \
+        return #Type;                                                                     \
+    }                                                                                     \
+    std::unique_ptr<::gp::Component> clone() const override {                             \
+        return std::make_unique<Type>(*this);                                             \
+    }                                                                                     \
+    void visitFields(::gp::FieldVisitor& visitor) override {                              \
+        (void)visitor;                                                                    \
+        GP_FOR_EACH(GP_VISIT_ONE, __VA_ARGS__)                                            \
+    }                                                                                     \
+    bool holdsHandles() const override {                                                  \
+        return false GP_FOR_EACH(GP_HOLDS_ONE, __VA_ARGS__);                              \
+    }                                                                                     \
+    uint8_t ownCalls() const override {                                                   \
+        return ::gp::ownCallsOf<decltype(&Type::start), decltype(&Type::fixedUpdate),     \
+                                decltype(&Type::update), decltype(&Type::lateUpdate),     \
+                                decltype(&Type::onEnable), decltype(&Type::onDisable)>(); \
+    }                                                                                     \
+                                                                                          \
 public:

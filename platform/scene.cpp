@@ -101,9 +101,6 @@ Component::~Component() = default;
 Transform& Component::transform() const {
     return owner_->transform();
 }
-Engine& Component::engine() const {
-    return owner_->engine();
-}
 const std::string& Component::name() const {
     return owner_->name;
 }
@@ -116,18 +113,6 @@ bool Component::compareTag(const std::string& t) const {
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
-
-void Component::setEnabled(bool e) {
-    if (e == enabled_) return;
-    enabled_ = e;
-    if (!owner_ || destroyed_ || owner_->engine_->building_) return;
-    if (!awakened_) return;  // its object has not been active yet
-    if (!owner_->activeInHierarchy()) return;
-    if (e)
-        owner_->engine_->enableComponent(this);
-    else
-        owner_->engine_->disableComponent(this);
 }
 
 uint64_t Component::startRoutine(Routine routine) {
@@ -178,9 +163,9 @@ GameObject* Engine::createObject(const std::string& name, Transform* parent) {
 void Engine::enableComponent(Component* c) {
     if (c->enabledCalled_ || c->destroyed_) return;
     c->enabledCalled_ = true;
-    c->onEnable();
+    if (c->calls_ & Component::kEnableCall) c->onEnable();
     if (!c->started_ && !c->pendingStart_ && !c->destroyed_) {
-        if (c->calls_ == 0) {
+        if (!(c->calls_ & Component::kFrameCalls)) {
             // Nothing to start and nothing to do each frame: started as it comes.
             c->started_ = true;
         } else {
@@ -193,7 +178,7 @@ void Engine::enableComponent(Component* c) {
 void Engine::disableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    c->onDisable();
+    if (c->calls_ & Component::kDisableCall) c->onDisable();
 }
 
 void Engine::activateObject(GameObject* o) {

@@ -329,11 +329,14 @@ public:
     /// Called on a template copy after its handles were remapped, before "created".
     virtual void onCopied() {}
 
-    /// Which of start and the per-frame calls the class has of its own, so the frame loop
-    /// passes over the components that would do nothing in them (GP_COMPONENT works this out;
-    /// a class without it is taken to have them all).
+    /// Which of start, the per-frame calls and the enable and disable calls the class has of
+    /// its own, so the engine passes over the components that would do nothing in them
+    /// (GP_COMPONENT works this out; a class without it is taken to have them all).
     static constexpr uint8_t kStartCall = 1, kFixedUpdateCall = 2, kUpdateCall = 4,
-                             kLateUpdateCall = 8, kAllCalls = 15;
+                             kLateUpdateCall = 8, kEnableCall = 16, kDisableCall = 32,
+                             kAllCalls = 63;
+    /// Start and the per-frame calls: a component with none of them needs no start.
+    static constexpr uint8_t kFrameCalls = 15;
     virtual uint8_t ownCalls() const { return kAllCalls; }
 
     bool started() const { return started_; }
@@ -356,13 +359,15 @@ private:
 
 /// ownCalls() of a class, from the types of &Class::start and the rest: a pointer to a member
 /// of Component itself means the class has none of its own.
-template <class Start, class Fixed, class Update, class Late>
+template <class Start, class Fixed, class Update, class Late, class Enable, class Disable>
 constexpr uint8_t ownCallsOf() {
     using None = void (Component::*)();
     return static_cast<uint8_t>((std::is_same_v<Start, None> ? 0 : Component::kStartCall) |
                                 (std::is_same_v<Fixed, None> ? 0 : Component::kFixedUpdateCall) |
                                 (std::is_same_v<Update, None> ? 0 : Component::kUpdateCall) |
-                                (std::is_same_v<Late, None> ? 0 : Component::kLateUpdateCall));
+                                (std::is_same_v<Late, None> ? 0 : Component::kLateUpdateCall) |
+                                (std::is_same_v<Enable, None> ? 0 : Component::kEnableCall) |
+                                (std::is_same_v<Disable, None> ? 0 : Component::kDisableCall));
 }
 
 namespace cast_detail {
@@ -760,6 +765,22 @@ inline uint64_t frameCount() {
     return Engine::current().frameCount();
 }
 }  // namespace Time
+
+// Cells and panels switch their parts on and off all the time: these are inline.
+inline Engine& Component::engine() const {
+    return owner_->engine();
+}
+inline void Component::setEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (!owner_ || destroyed_ || owner_->engine_->building_) return;
+    if (!awakened_) return;  // its object has not been active yet
+    if (!owner_->activeInHierarchy()) return;
+    if (e)
+        owner_->engine_->enableComponent(this);
+    else
+        owner_->engine_->disableComponent(this);
+}
 
 namespace SceneManager {
 inline void loadScene(const std::string& name) {

@@ -192,6 +192,10 @@ public:
     }
     GP_COMPONENT(Quiet)
 };
+class Idle : public gp::Component {
+public:
+    GP_COMPONENT(Idle)
+};
 // The update comes from a base that is not itself a declared component.
 class Ticking : public gp::Component {
 public:
@@ -216,7 +220,8 @@ TEST_F(LifecycleTest, ClassesWithSomeCallsGetExactlyTheirOwnAndTheirBasesInFrame
     for (const Case& c : {Case{"Recorder", Recorder().ownCalls(), Component::kAllCalls},
                           Case{"OnlyLate", OnlyLate().ownCalls(), Component::kLateUpdateCall},
                           Case{"OnlyStart", OnlyStart().ownCalls(), Component::kStartCall},
-                          Case{"Quiet", Quiet().ownCalls(), 0},
+                          Case{"Quiet", Quiet().ownCalls(), Component::kEnableCall},
+                          Case{"Idle", Idle().ownCalls(), 0},
                           Case{"FromBase", FromBase().ownCalls(), Component::kUpdateCall}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.calls, c.want);
@@ -229,6 +234,7 @@ TEST_F(LifecycleTest, ClassesWithSomeCallsGetExactlyTheirOwnAndTheirBasesInFrame
         gp::createObject("L")->addComponent<OnlyLate>();
         gp::createObject("S")->addComponent<OnlyStart>();
         gp::createObject("Q")->addComponent<Quiet>();
+        gp::createObject("I")->addComponent<Idle>();
         gp::createObject("F")->addComponent<FromBase>();
         recorded("R");
         quietLater = gp::createObject("Q2");
