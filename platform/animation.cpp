@@ -2,11 +2,11 @@
 #include "platform/animation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "platform/drawing.h"
 #include "platform/log.h"
+#include "platform/short_text.h"
 #include "platform/ui.h"
 
 namespace gp {
@@ -106,11 +106,6 @@ Animator& Animator::addTrigger(const std::string& name, std::shared_ptr<Animatio
     return *this;
 }
 
-uint64_t Animator::nextHistoryTable() {
-    static std::atomic<uint64_t> tables{0};
-    return tables.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 uint16_t Animator::historyIdOf(const std::string& name) {
     for (size_t i = 0; i < historyNames_.size(); ++i)
         if (sameShortText(historyNames_[i], name)) return static_cast<uint16_t>(i);
@@ -127,7 +122,7 @@ uint16_t Animator::historyIdOf(const std::string& name) {
             }
         for (auto& id : historyIds_) id = remap[id];
         historyNames_ = std::move(kept);
-        historyTable_ = nextHistoryTable();
+        historyTable_ = uniqueStamp();
         recordNameIds_.clear();  // numbered by the old table
     }
     historyNames_.push_back(name);
@@ -358,7 +353,7 @@ void AnimationSystem::record(const Animator& a, uint16_t historyId, const std::s
         name = nameOf(a, historyId, trigger);
     if (entries_.size() >= 2 * kRecordCap) [[unlikely]]
         dropOlderHalf();
-    entries_.push_back({a.pathId_, name, a.gameObject()->engine().frameCount()});
+    entries_.push_back({a.pathId_, name, a.engine().frameCount()});
     ++pushed_;
 }
 

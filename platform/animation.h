@@ -9,6 +9,7 @@
 
 #include "platform/scene.h"
 #include "platform/scene_registry.h"
+#include "platform/short_text.h"
 
 namespace gp {
 
@@ -141,8 +142,7 @@ private:
     std::vector<std::string> historyNames_;
     // Names the table of names seen as numbered now; moves on whenever the numbers change, and
     // never repeats across animators, so a trigger id resolved on another table reads as stale.
-    uint64_t historyTable_ = nextHistoryTable();
-    static uint64_t nextHistoryTable();
+    uint64_t historyTable_ = uniqueStamp();
     uint64_t historyPushed_ = 0, historyDropped_ = 0;  // entries ever added / ever dropped
     mutable std::vector<std::string> history_;         // entries [viewDropped_, viewPushed_)
     mutable uint64_t viewPushed_ = 0, viewDropped_ = 0;

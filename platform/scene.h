@@ -333,10 +333,11 @@ public:
     /// its own, so the engine passes over the components that would do nothing in them
     /// (GP_COMPONENT works this out; a class without it is taken to have them all).
     static constexpr uint8_t kStartCall = 1, kFixedUpdateCall = 2, kUpdateCall = 4,
-                             kLateUpdateCall = 8, kEnableCall = 16, kDisableCall = 32,
-                             kAllCalls = 63;
+                             kLateUpdateCall = 8, kEnableCall = 16, kDisableCall = 32;
     /// Start and the per-frame calls: a component with none of them needs no start.
-    static constexpr uint8_t kFrameCalls = 15;
+    static constexpr uint8_t kFrameCalls =
+        kStartCall | kFixedUpdateCall | kUpdateCall | kLateUpdateCall;
+    static constexpr uint8_t kAllCalls = kFrameCalls | kEnableCall | kDisableCall;
     virtual uint8_t ownCalls() const { return kAllCalls; }
 
     bool started() const { return started_; }

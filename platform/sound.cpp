@@ -2,12 +2,11 @@
 #include "platform/sound.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 
 #include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/short_text.h"
 
 namespace gp {
 
@@ -186,10 +185,7 @@ void RecordingAudioOutput::play(const AudioVoice& voice) {
     push({voice.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play, voice.loop,
           voice.volume, clip, source, voice.id});
     live_.emplace_back(voice.id, clip);
-    if (++liveCount_ > kLiveVoices) {
-        live_.pop_front();
-        --liveCount_;
-    }
+    if (live_.size() > kLiveVoices) live_.pop_front();
 }
 
 void RecordingAudioOutput::stop(uint64_t voiceId) {
@@ -199,7 +195,6 @@ void RecordingAudioOutput::stop(uint64_t voiceId) {
         if (it->first == voiceId) {
             clip = it->second;
             live_.erase(it);
-            --liveCount_;
             break;
         }
     push({AudioEvent::Kind::Stop, false, 0, clip, blank, voiceId});
@@ -299,7 +294,7 @@ AudioSource::AudioSource(const AudioSource& other)
       mute(other.mute) {}
 
 const std::string& AudioSource::path() const {
-    uint64_t structure = gameObject()->engine().structureVersion();
+    uint64_t structure = engine().structureVersion();
     uint64_t hierarchy = GameObject::hierarchyVersion();
     if (pathCache_.empty() || structure != pathStructure_ || hierarchy != pathHierarchy_)
         [[unlikely]]
@@ -311,13 +306,12 @@ void AudioSource::refreshPath(uint64_t structure, uint64_t hierarchy) const {
     pathCache_ = gameObject()->path();
     pathStructure_ = structure;
     pathHierarchy_ = hierarchy;
-    static std::atomic<uint64_t> keys{0};
-    pathKey_ = keys.fetch_add(1, std::memory_order_relaxed) + 1;
+    pathKey_ = uniqueStamp();
 }
 
 AudioSystem* AudioSource::system() const {
     if (!gameObject()) return nullptr;
-    return gameObject()->engine().service<AudioSystem>();
+    return engine().service<AudioSystem>();
 }
 
 bool AudioSource::alive(const Playing& p) const {
@@ -357,7 +351,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     float v = mute ? 0.f : clampVolume(volume * clampVolume(volumeScale));
     const std::string& from = path();
     uint64_t id = sys->start(oneShot, v, false, true, from, pathKey_);
-    double now = gameObject()->engine().realtime();
+    double now = engine().realtime();
     if (oneShots_.size() >= oneShotsPrune_) [[unlikely]]
         pruneOneShots(now);
     oneShots_.push_back({id, now, oneShot->length(), false});

@@ -121,7 +121,6 @@ private:
     mutable std::deque<AudioEvent> events_;
     mutable uint64_t viewPushed_ = 0;
     std::deque<std::pair<uint64_t, uint32_t>> live_;  // voice -> clip name, to name stops
-    size_t liveCount_ = 0;                            // live_.size(), kept at hand
     static constexpr size_t kLiveVoices = 256;        // the newest voices live_ keeps
     size_t capacity_;
     bool paused_ = false;

@@ -29,10 +29,6 @@ public:
     /// value read while the stamp stays the same is still the stored one. 0 from a store that
     /// keeps no stamp: read it again every time.
     virtual uint64_t stamp() const { return 0; }
-
-protected:
-    /// A stamp not given out before, for stores that keep one.
-    static uint64_t newStamp();
 };
 
 /// A store that keeps values in memory only (tests, and the fallback when nothing can be written).

@@ -1,9 +1,9 @@
 // The in-memory store and the Prefs facade over the current engine's store.
-#include <atomic>
 #include <map>
 #include <variant>
 
 #include "platform/scene.h"
+#include "platform/short_text.h"
 #include "platform/store.h"
 
 namespace gp {
@@ -35,12 +35,12 @@ public:
             values_.erase(it);
             last_ = values_.end();
         }
-        stamp_ = newStamp();
+        stamp_ = uniqueStamp();
     }
     void deleteAll() override {
         values_.clear();
         last_ = values_.end();
-        stamp_ = newStamp();
+        stamp_ = uniqueStamp();
     }
     uint64_t stamp() const override { return stamp_; }
     std::vector<std::pair<std::string, std::string>> entries() override {
@@ -71,19 +71,13 @@ private:
             it->second = value;
         else
             last_ = values_.emplace(key, value).first;
-        stamp_ = newStamp();
+        stamp_ = uniqueStamp();
     }
     Values values_;
     Values::iterator last_ = values_.end();  // never an erased entry
-    uint64_t stamp_ = newStamp();
+    uint64_t stamp_ = uniqueStamp();
 };
 }  // namespace
-
-uint64_t Store::newStamp() {
-    // Stores may be made and written on other threads (tools, tests); the count is shared.
-    static std::atomic<uint64_t> stamps{0};
-    return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
-}
 
 std::unique_ptr<Store> makeMemoryStore() {
     return std::make_unique<MemoryStore>();

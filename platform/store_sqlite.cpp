@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/short_text.h"
 
 namespace gp {
 namespace {
@@ -98,13 +99,13 @@ public:
         if (it == values_.end()) return;
         if (db_ && bindKey(delete_, key, "a delete")) run(delete_, "a delete");
         values_.erase(it);
-        stamp_ = newStamp();
+        stamp_ = uniqueStamp();
     }
 
     void deleteAll() override {
         if (db_) run(deleteAll_, "erasing all settings");
         values_.clear();
-        stamp_ = newStamp();
+        stamp_ = uniqueStamp();
     }
 
     uint64_t stamp() const override { return stamp_; }
@@ -135,7 +136,7 @@ private:
             it->second = value;
         else
             values_.emplace(key, value);
-        stamp_ = newStamp();
+        stamp_ = uniqueStamp();
     }
 
     bool bindValue(int32_t value) {
@@ -425,7 +426,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::map<std::string, Value> values_;
-    uint64_t stamp_ = newStamp();  // the table is filled while the store is made, before any read
+    uint64_t stamp_ =
+        uniqueStamp();  // the table is filled while the store is made, before any read
 };
 
 std::string homeDir() {

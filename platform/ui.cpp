@@ -9,10 +9,6 @@
 
 namespace gp {
 
-void assignText(std::string& to, std::string_view text) {
-    to.assign(text.data(), text.size());
-}
-
 vec2 UiRect::anchoredPosition() const {
     return vec2(transform().localPosition());
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/drawing.h"
@@ -85,29 +84,6 @@ public:
     bool wrap = true;
     GP_COMPONENT(Text, text, fontSize, color, alignment, bold, wrap)
 };
-
-/// Equality of two short texts (names, paths, digits), compared in place: cheaper than a call
-/// to memcmp for a few letters, and names are compared on every merge, spawn and sound.
-inline bool sameShortText(const std::string& a, const std::string& b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    const char *p = a.data(), *q = b.data();
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
-}
-/// Replaces `to` with `text` (the general assignment, out of line).
-void assignText(std::string& to, std::string_view text);
-/// Writes a short text (a number's digits, say) into `to`: character by character when the
-/// length stays the same, which needs no call; a score or a cell shows a new number often.
-inline void setShortText(std::string& to, std::string_view text) {
-    if (to.size() != text.size()) {
-        assignText(to, text);
-        return;
-    }
-    char* out = to.data();
-    for (size_t i = 0; i < text.size(); ++i) out[i] = text[i];
-}
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 

@@ -237,7 +237,7 @@ bool GameManager2048::instantMove(MoveDirection md) {
     // scene once. Packing a line with each merged cell taken once, first pair first, is what
     // repeating the step until it fails does to it: the same boards, merges and merge order as
     // stepping the cells. The merge flags were cleared by the move, so only this move's count.
-    if (uint64_t v = gameObject()->engine().structureVersion(); v != cellsVersion_) {
+    if (uint64_t v = engine().structureVersion(); v != cellsVersion_) {
         // The cells are looked up again only when components came or went.
         cellsComplete_ = true;
         for (int i = 0; i < 16; ++i)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/short_text.h"
 #include "platform/store.h"
 
 namespace games::game2048 {

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/log.h"
+#include "platform/short_text.h"
 
 namespace games::game2048 {
 
