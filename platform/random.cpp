@@ -5,26 +5,19 @@
 #include <cmath>
 
 namespace gp {
-namespace {
+namespace random_detail {
 // Draws are taken all the time (a board deal takes hundreds): the generator's words and the
 // count of scripted draws are plain data, set before any code runs, so a draw needs no guard
 // of a function-local static; the queue itself is only reached while draws are scripted.
-struct Core {
-    uint64_t state;
-    uint64_t inc;
-    size_t scripted;
-};
 constinit Core g_core{0x853c49e6748fea9bULL, 0xda3e39cb94b95bdbULL, 0};
+}  // namespace random_detail
+
+namespace {
+using random_detail::g_core;
+using random_detail::pcg32;
 std::deque<double>& scriptQueue() {
     static std::deque<double> q;
     return q;
-}
-inline uint32_t pcg32() {
-    uint64_t old = g_core.state;
-    g_core.state = old * 6364136223846793005ULL + g_core.inc;
-    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    uint32_t rot = static_cast<uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
 }
 inline bool takeScripted(double& out) {
     if (g_core.scripted == 0) [[likely]]
@@ -49,7 +42,7 @@ uint32_t Random::nextBits() {
     return pcg32();
 }
 
-int Random::range(int min, int max) {
+int Random::rangeDrawn(int min, int max) {
     double scripted;
     if (takeScripted(scripted)) {
         if (max <= min) return min;

@@ -1,6 +1,10 @@
 // Pipe board manager: generation, scramble, joint counting, the win routine and the next board.
 #include "games/pipe/game_manager.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "games/pipe/adlink.h"
 #include "games/pipe/piece.h"
 #include "platform/input.h"
@@ -19,7 +23,17 @@ void GameManager::Puzzle::resize(int w, int h) {
     pieces.assign(static_cast<size_t>(width) * static_cast<size_t>(height), gp::Ref<piece>());
 }
 
+namespace {
+// The shape of exactly four openings, without a branch on them (they are fresh draws in a deal).
+int shapeOfFour(const int* v) {
+    const int n = v[0] + v[1] + v[2] + v[3];
+    const int two = v[0] == v[2] ? 2 : 5;
+    return n == 2 ? two : n;
+}
+}  // namespace
+
 int shapeOf(const std::vector<int>& v) {
+    if (v.size() == 4) return shapeOfFour(v.data());
     int n = 0;
     for (int s : v) n += s;
     if (n == 2 && v.size() >= 4) return v[0] == v[2] ? 2 : 5;
@@ -60,6 +74,43 @@ void disableTapCollider(gp::GameObject& o) {
 // An entry of a piece's openings, read safely (a template with a short list reads closed).
 int side(const piece* p, int i) {
     return p && i < static_cast<int>(p->values.size()) ? p->values[static_cast<size_t>(i)] : 0;
+}
+
+// Four openings of 0 or 1 as the bits of a number (bit i for side i), or -1 for other entries.
+int maskOf(const int* v) {
+    const int bits = v[0] | v[1] << 1 | v[2] << 2 | v[3] << 3;
+    return ((v[0] | v[1] | v[2] | v[3]) & ~1) == 0 ? bits : -1;
+}
+
+// kTurns[from][to]: the fewest quarter turns that take the openings `from` to `to` (a turn
+// moves side i + 1 to side i), or 4 when none does.
+constexpr auto kTurns = [] {
+    std::array<std::array<uint8_t, 16>, 16> t{};
+    for (int from = 0; from < 16; ++from)
+        for (int to = 0; to < 16; ++to) {
+            int m = from, k = 0;
+            while (k < 4 && m != to) {
+                m = (m >> 1) | (m & 1) << 3;
+                ++k;
+            }
+            t[static_cast<size_t>(from)][static_cast<size_t>(to)] = static_cast<uint8_t>(k);
+        }
+    return t;
+}();
+
+// The fewest quarter turns (RotatePiece) that bring four openings to the wanted ones, or 4 when
+// none does: looked up for openings of 0 and 1, else every turn compared in full, so the cost
+// does not hang on the draws either way.
+int turnsToFit(const std::vector<int>& v, const int* want) {
+    const int from = maskOf(v.data()), to = maskOf(want);
+    if ((from | to) >= 0) return kTurns[static_cast<size_t>(from)][static_cast<size_t>(to)];
+    unsigned fits = 0;
+    for (int k = 0; k < 4; ++k) {
+        int same = 1;
+        for (int i = 0; i < 4; ++i) same &= v[static_cast<size_t>((i + k) & 3)] == want[i];
+        fits |= static_cast<unsigned>(same) << k;
+    }
+    return std::countr_zero(fits | 16u);
 }
 }  // namespace
 
@@ -125,14 +176,14 @@ void GameManager::collectLaidOutPieces() {
 void GameManager::GeneratePuzzle() {
     const int w = puzzle.width, h = puzzle.height;
     puzzle.resize(w, h);
-    std::vector<int> want(4, 0);  // top, right, bottom, left, reused for every cell
+    int want[4];  // top, right, bottom, left
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             want[3] = x == 0 ? 0 : side(puzzle.at(x - 1, y), 1);
             want[1] = x == w - 1 ? 0 : gp::Random::range(0, 2);
             want[2] = y == 0 ? 0 : side(puzzle.at(x, y - 1), 0);
             want[0] = y == h - 1 ? 0 : gp::Random::range(0, 2);
-            int shape = shapeOf(want);
+            int shape = shapeOfFour(want);
 
             gp::GameObject* tmpl = shape < static_cast<int>(pieceTemplates.size())
                                        ? pieceTemplates[shape].get()
@@ -151,12 +202,17 @@ void GameManager::GeneratePuzzle() {
             }
             // Four quarter turns cover every orientation; a template that still does not fit is
             // wrong content, and turning on would never end.
-            int turns = 0;
-            while (p->values != want && turns < 4) {
-                p->RotatePiece();
-                ++turns;
+            bool fits;
+            if (p->values.size() == 4) {
+                const int turns = turnsToFit(p->values, want);
+                p->RotatePieceBy(turns);
+                fits = turns < 4;
+            } else {
+                const std::vector<int> wanted(want, want + 4);
+                for (int turns = 0; p->values != wanted && turns < 4; ++turns) p->RotatePiece();
+                fits = p->values == wanted;
             }
-            if (p->values != want)
+            if (!fits)
                 gp::Log::error("pipe board: template " + tmpl->name +
                                " cannot be turned to fit cell (" + std::to_string(x) + ", " +
                                std::to_string(y) + ")");
@@ -190,20 +246,22 @@ void GameManager::Shuffle() {
         for (int y = 0; y < puzzle.height; ++y) {
             piece* p = puzzle.at(x, y);
             if (!p) continue;  // a hole in a laid-out board takes no draw
-            int k = gp::Random::range(0, 4);
-            for (int i = 0; i < k; ++i) p->RotatePiece();
+            p->RotatePieceBy(gp::Random::range(0, 4));
         }
 }
 
 int GameManager::Sweep() {
+    // Past the top row and the last column at() reads no piece, whose sides read closed. The
+    // joints are added up rather than tested one by one: on a scrambled board each test would be
+    // a coin toss.
     int count = 0;
     for (int y = 0; y < puzzle.height; ++y)
         for (int x = 0; x < puzzle.width; ++x) {
             const piece* p = puzzle.at(x, y);
-            if (y != puzzle.height - 1 && side(p, 0) == 1 && side(puzzle.at(x, y + 1), 2) == 1)
-                ++count;
-            if (x != puzzle.width - 1 && side(p, 1) == 1 && side(puzzle.at(x + 1, y), 3) == 1)
-                ++count;
+            count += static_cast<int>(side(p, 0) == 1) &
+                     static_cast<int>(side(puzzle.at(x, y + 1), 2) == 1);
+            count += static_cast<int>(side(p, 1) == 1) &
+                     static_cast<int>(side(puzzle.at(x + 1, y), 3) == 1);
         }
     return count;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "games/pipe/game_manager.h"
 #include "platform/maths.h"
@@ -12,9 +13,22 @@
 namespace pipegame {
 
 namespace {
-// The rotation for a target angle about the view axis. Pieces only ever aim at a few angles, so
-// the last ones asked for are kept.
-gp::quat turnOf(float degrees) {
+// The number of a target angle on a quarter (0, 90, 180 or 270 degrees, which every turn of a
+// piece aims at), or -1 for any other angle (-0 among them: turns of it do not give 0 back).
+int quarterOf(float degrees) {
+    const int quarter = (degrees == 90.f) + 2 * (degrees == 180.f) + 3 * (degrees == 270.f);
+    const bool zero = degrees == 0.f && !std::signbit(degrees);
+    return quarter | -static_cast<int>(!((quarter > 0) | zero));
+}
+
+// The rotation for a target angle about the view axis. The quarters are made once, and found by
+// their number (a fresh deal asks for them in no order a search could guess); other angles are
+// only ever a few, so the last ones asked for are kept.
+gp::quat turnOf(float degrees, int quarter) {
+    static const gp::quat quarters[4] = {
+        gp::maths::euler({0, 0, 0.f}), gp::maths::euler({0, 0, 90.f}),
+        gp::maths::euler({0, 0, 180.f}), gp::maths::euler({0, 0, 270.f})};
+    if (quarter >= 0) return quarters[quarter];
     struct Kept {
         float degrees;
         gp::quat turn;
@@ -30,6 +44,34 @@ gp::quat turnOf(float degrees) {
     if (count < 4) ++count;
     return turn;
 }
+
+bool sameBits(const gp::quat& a, const gp::quat& b) {
+    return std::memcmp(&a, &b, sizeof(gp::quat)) == 0;
+}
+
+// One easing step from `current` towards `target`: a normalised linear blend, not a spherical
+// one, so the turn eases by the blend's own curve. The pieces of a deal ease in step (those
+// aiming at one quarter from one rotation take the very same step), so the last step towards
+// each quarter is kept and given again for the same rotation and speed, bit for bit.
+gp::quat easeStep(gp::quat current, gp::quat target, float t, int quarter) {
+    struct Step {
+        bool known = false;
+        gp::quat from;
+        float t = 0;
+        gp::quat to;
+    };
+    thread_local Step last[4];
+    Step* kept = quarter >= 0 ? &last[quarter] : nullptr;
+    if (kept && kept->known && sameBits(kept->from, current) &&
+        std::memcmp(&kept->t, &t, sizeof t) == 0)
+        return kept->to;
+    // Take the short way: quaternions q and -q are the same turn. (A factor of -1 flips the
+    // signs exactly as negating does, and needs no branch on the angle.)
+    target = target * (glm::dot(current, target) < 0 ? -1.f : 1.f);
+    const gp::quat to = glm::normalize(current * (1 - t) + target * t);
+    if (kept) *kept = {true, current, t, to};
+    return to;
+}
 }  // namespace
 
 void piece::start() {
@@ -42,13 +84,9 @@ void piece::update() {
     gp::Transform* top = &transform();
     while (top->parent()) top = top->parent();
     if (atRest(*top)) return;
-    gp::quat target = turnOf(realRotation);
-    gp::quat current = transform().rotation();
-    // Take the short way: quaternions q and -q are the same turn.
-    if (glm::dot(current, target) < 0) target = -target;
-    // A normalised linear blend, not a spherical one: the turn eases by the blend's own curve.
-    float t = std::clamp(speed, 0.f, 1.f);
-    transform().setRotation(glm::normalize(current * (1 - t) + target * t));
+    const int quarter = quarterOf(realRotation);
+    transform().setRotation(easeStep(transform().rotation(), turnOf(realRotation, quarter),
+                                     std::clamp(speed, 0.f, 1.f), quarter));
 }
 
 bool piece::atRest(const gp::Transform& top) {
@@ -85,6 +123,23 @@ void piece::RotateValues() {
 void piece::RotatePiece() {
     advanceRotation();
     RotateValues();
+}
+
+void piece::RotatePieceBy(int turns) {
+    turns = std::max(turns, 0);
+    // A deal turns every piece a drawn number of times; on a quarter angle with four openings the
+    // turns are taken in one go, at the same cost whatever was drawn. Anything else turns one
+    // quarter at a time, as RotatePiece does.
+    const int quarter = quarterOf(realRotation);
+    if (quarter < 0 || values.size() != 4) {
+        for (int i = 0; i < turns; ++i) RotatePiece();
+        return;
+    }
+    realRotation = static_cast<float>(((quarter + turns) & 3) * 90);
+    int* v = values.data();
+    const int twice[8] = {v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]};
+    const int shift = turns & 3;
+    for (int i = 0; i < 4; ++i) v[i] = twice[i + shift];
 }
 
 void piece::tap() {

@@ -27,6 +27,9 @@ public:
 
     /// One quarter turn counter-clockwise, without touching the board's count.
     void RotatePiece();
+    /// `turns` quarter turns at once: the same openings and target angle as that many calls of
+    /// RotatePiece (none for a count below one).
+    void RotatePieceBy(int turns);
     /// Rotates `values` one place: the new top is the old right.
     void RotateValues();
     /// The tap: turns once and keeps the board's matched count exact.

@@ -151,11 +151,13 @@ TEST(Random, ASeedGivesTheSameDrawsAsEver) {
 
 TEST(Random, ScriptedDrawsComeFirstAndStayInRange) {
     gp::HeadlessHost host;
-    host.script({9, 0.25, 12, -3});
+    host.script({9, 0.25, 12, -3, 2, 7});
     EXPECT_EQ(gp::Random::range(0, 10), 9);
     EXPECT_FLOAT_EQ(gp::Random::range(0.f, 1.f), 0.25f);
     EXPECT_EQ(gp::Random::range(0, 10), 9);  // held inside [0, 10)
     EXPECT_EQ(gp::Random::range(0, 10), 0);
+    EXPECT_EQ(gp::Random::range(0, 4), 2);  // a span that is a power of two is scripted too
+    EXPECT_EQ(gp::Random::range(0, 2), 1);
     EXPECT_EQ(gp::Random::scriptedLeft(), 0u);
     int v = gp::Random::range(0, 10);
     EXPECT_TRUE(v >= 0 && v < 10);

@@ -1,11 +1,13 @@
 // Pipe board: generation, scramble, joint counting, taps, wins and the two guarded faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "pipe_fixture.h"
 #include "platform/log.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/store.h"
 
@@ -113,6 +115,124 @@ TEST(PipeBoard, ShuffleKeepsEveryShapeAndTheTurnsAgreeWithTheAngles) {
         }
     EXPECT_GT(changed, 10) << "a scramble of 120 pieces turns many of them";
     EXPECT_EQ(b.gm->Sweep(), countJoints(*b.gm));
+}
+
+namespace {
+
+// A plain model of a deal, written out the long way from the game's rules: the draws cell by
+// cell, each copy turned a quarter at a time until it fits (four turns at most), then the scramble
+// of quarter turns column by column. It takes its draws from the same generator.
+struct ModelCell {
+    std::vector<int> values;
+    float angle = 0;
+    int shape = 0;
+    bool fits = true;
+};
+
+void modelTurn(ModelCell& c) {
+    c.angle += 90;
+    if (c.angle == 360) c.angle = 0;
+    if (c.values.size() < 4) c.values.resize(4, 0);
+    std::rotate(c.values.begin(), c.values.begin() + 1, c.values.begin() + 4);
+}
+
+std::vector<ModelCell> modelDeal(int w, int h, const std::vector<std::vector<int>>& templates,
+                                 float angle) {
+    std::vector<ModelCell> cells(static_cast<size_t>(w * h));
+    auto at = [&](int x, int y) -> ModelCell& { return cells[static_cast<size_t>(x * h + y)]; };
+    auto open = [&](int x, int y, size_t side) {
+        const auto& v = at(x, y).values;
+        return side < v.size() ? v[side] : 0;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::vector<int> want(4, 0);
+            want[3] = x == 0 ? 0 : open(x - 1, y, 1);
+            want[1] = x == w - 1 ? 0 : gp::Random::range(0, 2);
+            want[2] = y == 0 ? 0 : open(x, y - 1, 0);
+            want[0] = y == h - 1 ? 0 : gp::Random::range(0, 2);
+            int n = want[0] + want[1] + want[2] + want[3];
+            ModelCell& c = at(x, y);
+            c.shape = n == 2 ? (want[0] == want[2] ? 2 : 5) : n;
+            c.values = templates[static_cast<size_t>(c.shape)];
+            c.angle = angle;
+            for (int turns = 0; turns < 4 && c.values != want; ++turns) modelTurn(c);
+            c.fits = c.values == want;
+        }
+    for (auto& c : cells)
+        for (int k = gp::Random::range(0, 4); k > 0; --k) modelTurn(c);
+    return cells;
+}
+
+}  // namespace
+
+TEST(PipeBoard, TheSameSeedDealsTheModelsBoardTurnsAndFirstEase) {
+    struct Case {
+        const char* what;
+        int w, h;
+        uint64_t seed;
+        std::vector<std::vector<int>> templates;
+        float angle;  // every template's starting target angle
+    };
+    auto replaced = [](size_t shape, std::vector<int> v) {
+        auto t = shapeValues();
+        t[shape] = std::move(v);
+        return t;
+    };
+    const std::vector<Case> cases = {
+        {"standard 8x15", 8, 15, 7, shapeValues(), 0},
+        {"standard 5x9", 5, 9, 12, shapeValues(), 0},
+        {"templates turned a quarter already", 6, 11, 3, shapeValues(), 90},
+        {"an angle off the quarters", 6, 11, 4, shapeValues(), 45},
+        {"a straight listed short", 5, 9, 5, replaced(2, {1, 0, 1}), 0},
+        {"a cross listed long", 4, 4, 6, replaced(4, {1, 1, 1, 1, 0}), 0},
+        {"a tee that is really a bend", 8, 15, 8, replaced(3, {1, 1, 0, 0}), 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gp::HeadlessHost host;
+        Board b;
+        host.run([&] {
+            b = buildBoard(c.w, c.h, true, c.templates);
+            for (auto& t : b.gm->pieceTemplates) t->getComponent<piece>()->realRotation = c.angle;
+        });
+        host.seed(c.seed);
+        host.step();  // the board deals itself, and every piece takes its first easing step
+        host.seed(c.seed);
+        const std::vector<ModelCell> model = modelDeal(c.w, c.h, c.templates, c.angle);
+        GameManager& gm = *b.gm;
+        int openings = 0, misfits = 0;
+        for (int x = 0; x < c.w; ++x)
+            for (int y = 0; y < c.h; ++y) {
+                const ModelCell& m = model[static_cast<size_t>(x * c.h + y)];
+                piece* p = gm.puzzle.at(x, y);
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->values, m.values) << x << "," << y;
+                EXPECT_EQ(p->realRotation, m.angle) << x << "," << y;
+                EXPECT_EQ(p->gameObject()->name, "shape " + std::to_string(m.shape) + "(Clone)");
+                for (int v : m.values) openings += v;
+                misfits += m.fits ? 0 : 1;
+                // One step of the normalised blend from unturned towards the target, unless the
+                // piece is already there.
+                gp::quat want(1, 0, 0, 0);
+                if (m.angle != 0) {
+                    gp::quat target = gp::maths::euler({0, 0, m.angle});
+                    if (glm::dot(want, target) < 0) target = -target;
+                    want = glm::normalize(want * (1 - p->speed) + target * p->speed);
+                    if (glm::dot(want, want) != 1.f) want = glm::normalize(want);
+                }
+                const gp::quat got = p->transform().rotation();
+                EXPECT_TRUE(got == want) << x << "," << y << ": " << got.w << " " << got.z;
+            }
+        EXPECT_EQ(gm.puzzle.winValue, openings / 2);
+        EXPECT_EQ(gm.puzzle.curValue, countJoints(gm));
+        int logged = 0;
+        for (auto& line : gp::Log::lines())
+            if (line.level == gp::LogLevel::Error &&
+                line.text.find("cannot be turned to fit") != std::string::npos)
+                ++logged;
+        EXPECT_EQ(logged, misfits);
+    }
 }
 
 TEST(PipeBoard, SweepCountsEachJointOnceAndQuickSweepCountsAroundOnePiece) {
