@@ -1,6 +1,7 @@
 // Pipe board manager: generation, scramble, joint counting, the win routine and the next board.
 #include "games/pipe/game_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -24,8 +25,8 @@ void GameManager::Puzzle::resize(int w, int h) {
 }
 
 namespace {
-// The shape of exactly four openings, without a branch on them (they are fresh draws in a deal).
-int shapeOfFour(const int* v) {
+// The shape of exactly four openings.
+constexpr int shapeOfFour(const int* v) {
     const int n = v[0] + v[1] + v[2] + v[3];
     const int two = v[0] == v[2] ? 2 : 5;
     return n == 2 ? two : n;
@@ -82,6 +83,17 @@ int maskOf(const int* v) {
     return ((v[0] | v[1] | v[2] | v[3]) & ~1) == 0 ? bits : -1;
 }
 
+// kShapes[mask]: the shape of the openings of 0 and 1 that a mask stands for. A table, as the
+// openings are fresh draws in a deal and a test on them would be a coin toss.
+constexpr auto kShapes = [] {
+    std::array<uint8_t, 16> t{};
+    for (int m = 0; m < 16; ++m) {
+        const int v[4] = {m & 1, m >> 1 & 1, m >> 2 & 1, m >> 3 & 1};
+        t[static_cast<size_t>(m)] = static_cast<uint8_t>(shapeOfFour(v));
+    }
+    return t;
+}();
+
 // kTurns[from][to]: the fewest quarter turns that take the openings `from` to `to` (a turn
 // moves side i + 1 to side i), or 4 when none does.
 constexpr auto kTurns = [] {
@@ -98,11 +110,11 @@ constexpr auto kTurns = [] {
     return t;
 }();
 
-// The fewest quarter turns (RotatePiece) that bring four openings to the wanted ones, or 4 when
-// none does: looked up for openings of 0 and 1, else every turn compared in full, so the cost
-// does not hang on the draws either way.
-int turnsToFit(const std::vector<int>& v, const int* want) {
-    const int from = maskOf(v.data()), to = maskOf(want);
+// The fewest quarter turns (RotatePiece) that bring four openings to the wanted ones (`to`
+// their mask), or 4 when none does: looked up for openings of 0 and 1, else every turn compared
+// in full, so the cost does not hang on the draws either way.
+int turnsToFit(const std::vector<int>& v, const int* want, int to) {
+    const int from = maskOf(v.data());
     if ((from | to) >= 0) return kTurns[static_cast<size_t>(from)][static_cast<size_t>(to)];
     unsigned fits = 0;
     for (int k = 0; k < 4; ++k) {
@@ -183,7 +195,9 @@ void GameManager::GeneratePuzzle() {
             want[1] = x == w - 1 ? 0 : gp::Random::range(0, 2);
             want[2] = y == 0 ? 0 : side(puzzle.at(x, y - 1), 0);
             want[0] = y == h - 1 ? 0 : gp::Random::range(0, 2);
-            int shape = shapeOfFour(want);
+            const int wantMask = maskOf(want);
+            const int shape =
+                wantMask >= 0 ? kShapes[static_cast<size_t>(wantMask)] : shapeOfFour(want);
 
             gp::GameObject* tmpl = shape < static_cast<int>(pieceTemplates.size())
                                        ? pieceTemplates[shape].get()
@@ -204,7 +218,7 @@ void GameManager::GeneratePuzzle() {
             // wrong content, and turning on would never end.
             bool fits;
             if (p->values.size() == 4) {
-                const int turns = turnsToFit(p->values, want);
+                const int turns = turnsToFit(p->values, want, wantMask);
                 p->RotatePieceBy(turns);
                 fits = turns < 4;
             } else {
@@ -236,8 +250,13 @@ std::pair<float, float> GameManager::CheckDimensions() {
 int GameManager::GetWinValue() {
     int sum = 0;
     for (auto& r : puzzle.pieces)
-        if (piece* p = r.get())
-            for (int v : p->values) sum += v;
+        if (piece* p = r.get()) {
+            const std::vector<int>& v = p->values;
+            if (v.size() == 4)
+                sum += v[0] + v[1] + v[2] + v[3];
+            else
+                for (int s : v) sum += s;
+        }
     return sum / 2;
 }
 
@@ -251,17 +270,27 @@ void GameManager::Shuffle() {
 }
 
 int GameManager::Sweep() {
-    // Past the top row and the last column at() reads no piece, whose sides read closed. The
-    // joints are added up rather than tested one by one: on a scrambled board each test would be
-    // a coin toss.
-    int count = 0;
-    for (int y = 0; y < puzzle.height; ++y)
-        for (int x = 0; x < puzzle.width; ++x) {
+    // Every cell's open sides are read once, as bits, and the joints added up rather than tested
+    // one by one: on a scrambled board each test would be a coin toss. Past the top row and the
+    // last column there is no joint to count.
+    const int w = std::max(puzzle.width, 0), h = std::max(puzzle.height, 0);
+    std::vector<uint8_t>& open = *openSides_;
+    open.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
             const piece* p = puzzle.at(x, y);
-            count += static_cast<int>(side(p, 0) == 1) &
-                     static_cast<int>(side(puzzle.at(x, y + 1), 2) == 1);
-            count += static_cast<int>(side(p, 1) == 1) &
-                     static_cast<int>(side(puzzle.at(x + 1, y), 3) == 1);
+            const int* v = p && p->values.size() >= 4 ? p->values.data() : nullptr;
+            open[static_cast<size_t>(x * h + y)] = static_cast<uint8_t>(
+                v ? (v[0] == 1) | (v[1] == 1) << 1 | (v[2] == 1) << 2 | (v[3] == 1) << 3
+                  : (side(p, 0) == 1) | (side(p, 1) == 1) << 1 | (side(p, 2) == 1) << 2 |
+                        (side(p, 3) == 1) << 3);
+        }
+    int count = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const size_t i = static_cast<size_t>(x * h + y);
+            if (y + 1 < h) count += open[i] & open[i + 1] >> 2 & 1;
+            if (x + 1 < w) count += open[i] >> 1 & open[i + static_cast<size_t>(h)] >> 3 & 1;
         }
     return count;
 }

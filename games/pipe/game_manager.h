@@ -1,6 +1,7 @@
 // The pipe board manager: builds, scrambles and measures the board, declares and records wins.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "platform/uncopied.h"
 #include "games/pipe/piece.h"
 
 namespace pipegame {
@@ -67,6 +69,8 @@ public:
                  puzzle, gamemanagerinstance)
 
 private:
+    // Each cell's open sides as bits, rebuilt by every Sweep.
+    gp::Uncopied<std::vector<uint8_t>> openSides_;
     gp::Routine winRoutine();
     gp::Routine reloadAfter(float seconds);
     gp::Routine loadAfter(float seconds, std::string sceneName);

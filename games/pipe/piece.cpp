@@ -16,9 +16,11 @@ namespace {
 // The number of a target angle on a quarter (0, 90, 180 or 270 degrees, which every turn of a
 // piece aims at), or -1 for any other angle (-0 among them: turns of it do not give 0 back).
 int quarterOf(float degrees) {
-    const int quarter = (degrees == 90.f) + 2 * (degrees == 180.f) + 3 * (degrees == 270.f);
-    const bool zero = degrees == 0.f && !std::signbit(degrees);
-    return quarter | -static_cast<int>(!((quarter > 0) | zero));
+    // The quarter is worked out rather than compared for (which one is a fresh draw in a deal);
+    // what is tested is only whether it is one.
+    if (!(degrees >= 0 && degrees < 360) || std::signbit(degrees)) return -1;
+    const int quarter = static_cast<int>(degrees) / 90;
+    return static_cast<float>(quarter * 90) == degrees ? quarter : -1;
 }
 
 // The rotation for a target angle about the view axis. The quarters are made once, and found by

@@ -272,6 +272,10 @@ TEST(PipeBoard, SweepCountsEachJointOnceAndQuickSweepCountsAroundOnePiece) {
          {{0, 0, {0, 1, 0, 0}}, {1, 0, {1, 0, 0, 0}}},
          0,
          {{{0, 0}, 0}, {{1, 0}, 0}}},
+        {"a short list reads closed where it ends",
+         {{0, 0, {0, 1}}, {1, 0, {0, 0, 0, 1}}, {0, 1, {0, 0, 1}}},
+         1,
+         {{{0, 0}, 1}, {{1, 0}, 1}, {{0, 1}, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
