@@ -34,7 +34,6 @@ constexpr int shapeOfFour(const int* v) {
 }  // namespace
 
 int shapeOf(const std::vector<int>& v) {
-    if (v.size() == 4) return shapeOfFour(v.data());
     int n = 0;
     for (int s : v) n += s;
     if (n == 2 && v.size() >= 4) return v[0] == v[2] ? 2 : 5;
