@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "games/game2048/score_tracker.h"
 #include "platform/log.h"
@@ -186,7 +187,9 @@ const LineTable& lineTable() {
 // side: a power of two up to 2^14 converts to a float exactly, with no mantissa bits and its
 // exponent in bits 23 up.
 inline uint32_t codeOf(int v) {
-    uint32_t bits = std::bit_cast<uint32_t>(static_cast<float>(v));
+    float asFloat = static_cast<float>(v);
+    uint32_t bits;
+    std::memcpy(&bits, &asFloat, sizeof bits);  // libc++ 13 has no std::bit_cast
     int32_t belowExponent = static_cast<int32_t>(bits >> 23) - 128;  // the exponent less 1
     bool onTable = ((bits & 0x807fffffu) == 0) & (belowExponent >= 0) & (belowExponent < 14);
     uint32_t off = v != 0 ? 15u : 0u;
