@@ -471,7 +471,10 @@ bool AppRun::start() {
 void AppRun::runWindowless() {
     State& s = *s_;
     Engine& engine = *s.engine;
-    // Fixed frame time. Without --frames: one frame, or the whole replay and one more.
+    // Fixed frame time. Without --frames: one frame, or the whole replay and one more. Frames
+    // take no real time here, so work on other threads (pictures, downloads) is waited for
+    // frame by frame, and a run gives the same frames on a busy machine as on an idle one.
+    engine.setLockstep(true);
     bool tail = false;
     while (!engine.quitRequested()) {
         if (s.o.frames >= 0) {
@@ -483,10 +486,6 @@ void AppRun::runWindowless() {
             tail = true;
         }
         if (s.player) s.player->feed(engine, engine.frameCount() + 1);
-        // Frames take no real time here, so pictures read on the worker would land on a
-        // different frame from run to run: let the worker finish first.
-        if (auto* pictures = engine.service<ImageDownloads>())
-            pictures->settle(std::chrono::seconds(5));
         engine.frame(static_cast<float>(s.o.dt));
         ++s.done;
     }

@@ -375,6 +375,7 @@ std::shared_ptr<WebRequest> AppServices::request(const std::string& url, const W
     auto r = std::make_shared<WebRequest>();
     r->id_ = nextId_++;
     r->url_ = url;
+    r->frame_ = engine_.frameCount();
     r->onDone_ = std::move(onDone);
     r->onProgress_ = std::move(onProgress);
     if (owner) {
@@ -391,7 +392,7 @@ std::shared_ptr<WebRequest> AppServices::request(const std::string& url, const W
         resp.error = std::move(why);
         std::lock_guard lock(inbox_->mutex);
         inbox_->entries.push_back({r->id_, false, 0, 0, std::move(resp)});
-    };
+    };  // no wake-up needed: the game thread is this one
 
     std::string target;
     if (isWebAddress(url)) {
@@ -424,8 +425,11 @@ std::shared_ptr<WebRequest> AppServices::request(const std::string& url, const W
     web_->startWith(id, target, limits, std::move(progress), [inbox, id, url](WebResponse resp) {
         resp.url = url;  // callers see the address they asked for
         if (auto box = inbox.lock()) {
-            std::lock_guard lock(box->mutex);
-            box->entries.push_back({id, false, 0, 0, std::move(resp)});
+            {
+                std::lock_guard lock(box->mutex);
+                box->entries.push_back({id, false, 0, 0, std::move(resp)});
+            }
+            box->arrived.notify_all();
         }
     });
     return r;
@@ -445,11 +449,50 @@ void AppServices::frameUpdate(Engine&) {
     deliver();
 }
 
+void AppServices::settle(Engine&) {
+    if (!web_ || !web_->answersOnItsOwn() || pending_.empty()) return;
+    std::vector<uint64_t> waiting;
+    for (auto& r : pending_) waiting.push_back(r->id_);
+    for (auto& e : held_)
+        if (!e.progress) std::erase(waiting, e.id);
+    std::unique_lock lock(inbox_->mutex);
+    inbox_->arrived.wait(lock, [&] {
+        for (auto& e : inbox_->entries)
+            if (!e.progress) std::erase(waiting, e.id);
+        return waiting.empty();
+    });
+}
+
 void AppServices::deliver() {
     std::vector<Inbox::Entry> done;
     {
         std::lock_guard lock(inbox_->mutex);
         done.swap(inbox_->entries);
+    }
+    if (engine_.lockstep()) {
+        // Answers to requests made in this frame wait for the next, however fast they came;
+        // of a request's progress reports only the last is passed on, as their number depends
+        // on how the bytes happened to arrive.
+        done.insert(done.begin(), std::make_move_iterator(held_.begin()),
+                    std::make_move_iterator(held_.end()));
+        held_.clear();
+        std::vector<Inbox::Entry> now;
+        for (size_t i = 0; i < done.size(); ++i) {
+            auto& e = done[i];
+            auto it = std::find_if(pending_.begin(), pending_.end(),
+                                   [&](auto& p) { return p->id_ == e.id; });
+            if (it == pending_.end()) continue;  // cancelled
+            if ((*it)->frame_ >= engine_.frameCount()) {
+                held_.push_back(std::move(e));
+                continue;
+            }
+            bool later = e.progress && std::any_of(done.begin() + static_cast<long>(i) + 1,
+                                                   done.end(), [&](const Inbox::Entry& n) {
+                                                       return n.id == e.id && n.progress;
+                                                   });
+            if (!later) now.push_back(std::move(e));
+        }
+        done = std::move(now);
     }
     for (auto& e : done) {
         auto it =

@@ -1,6 +1,7 @@
 // App services: quit, the system browser, network reachability, folders, files and web requests.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,9 @@ public:
     }
     /// Best effort: the result of a cancelled request is dropped by the caller anyway.
     virtual void cancel(uint64_t id) {}
+    /// True when every request ends by itself on the backend's threads, so that a lockstep run
+    /// may wait for it; a scripted backend answers only when its test says.
+    virtual bool answersOnItsOwn() const { return false; }
 };
 
 /// libcurl on a few worker threads; http, https and file only, size and time limits.
@@ -112,6 +116,7 @@ public:
     void startWith(uint64_t id, const std::string& url, const WebLimits& limits,
                    WebProgress progress, std::function<void(WebResponse)> done) override;
     void cancel(uint64_t id) override;
+    bool answersOnItsOwn() const override { return true; }
 
     WebLimits limits = kBackendWebLimits;
 
@@ -158,6 +163,7 @@ private:
     uint64_t id_ = 0;
     std::string url_;
     bool done_ = false;
+    uint64_t frame_ = 0;  // the engine's frame count when asked
     WebResponse response_;
     std::function<void(const WebResponse&)> onDone_;
     WebProgress onProgress_;
@@ -253,6 +259,9 @@ public:
 
     /// Hands finished requests to their callbacks (the frame loop calls this every frame).
     void frameUpdate(Engine& engine) override;
+    /// With a backend that answers on its own threads, waits for the answer to every request
+    /// made before this frame.
+    void settle(Engine& engine) override;
     /// Delivers what has finished right now (also what frameUpdate does).
     void deliver();
 
@@ -267,8 +276,10 @@ private:
             WebResponse response;
         };
         std::mutex mutex;
+        std::condition_variable arrived;
         std::vector<Entry> entries;
     };
+    std::vector<Inbox::Entry> held_;  // lockstep: answers to requests of the current frame
     Engine& engine_;
     std::shared_ptr<BrowserOpener> browser_;
     std::shared_ptr<WebBackend> web_;

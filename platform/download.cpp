@@ -489,7 +489,16 @@ bool ImageDownloads::settle(std::chrono::milliseconds limit) {
     });
 }
 
+void ImageDownloads::settle(Engine&) {
+    if (!workerThread) return;  // the jobs run inside the frame update
+    std::unique_lock lock(worker_->mutex);
+    worker_->idle.wait(
+        lock, [w = worker_.get()] { return w->stopping || (w->jobs.empty() && !w->working); });
+}
+
 void ImageDownloads::post(Job job) {
+    if (auto it = downloads_.find(job.id); it != downloads_.end())
+        it->second->postedFrame = engine_.frameCount();
     job.decoder = decoder_;
     job.maxBytes = maxBytes;
     job.maxSide = maxSide;
@@ -617,6 +626,19 @@ void ImageDownloads::frameUpdate(Engine& engine) {
     {
         std::lock_guard lock(worker_->mutex);
         results.swap(worker_->results);
+    }
+    if (engine.lockstep() && workerThread) {
+        // However fast the worker was, what it was given in this frame lands in the next.
+        results.insert(results.begin(), std::make_move_iterator(heldResults_.begin()),
+                       std::make_move_iterator(heldResults_.end()));
+        heldResults_.clear();
+        std::erase_if(results, [&](Result& r) {
+            auto it = downloads_.find(r.id);
+            if (it == downloads_.end() || it->second->postedFrame < engine.frameCount())
+                return false;
+            heldResults_.push_back(std::move(r));
+            return true;
+        });
     }
     for (auto& r : results) {
         auto it = downloads_.find(r.id);

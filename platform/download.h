@@ -129,6 +129,8 @@ public:
     /// that a run with a fixed frame time gets local pictures on the same frame every time.
     /// False when the limit ran out first.
     bool settle(std::chrono::milliseconds limit);
+    /// A lockstep run's settle: waits, without a limit, until the worker is idle.
+    void settle(Engine& engine) override;
     /// Downloads that have not sent their end notice yet.
     size_t active() const { return downloads_.size(); }
 
@@ -186,6 +188,7 @@ private:
         Stage stage = Stage::Fetching;
         std::shared_ptr<WebRequest> request;
         int lastPercent = -1;
+        uint64_t postedFrame = 0;  // the frame count when its last job went to the worker
         float faded = 0, alpha = 1;
         std::deque<Notice> notices;
     };
@@ -211,6 +214,7 @@ private:
         std::string warning;  // for the log (the worker thread does not log)
     };
     struct Worker;
+    std::vector<Result> heldResults_;  // lockstep: results of jobs posted in the current frame
 
     bool alive(const Download& d) const;
     void post(Job job);

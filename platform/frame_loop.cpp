@@ -361,6 +361,8 @@ void Engine::endOfFrame() {
 void Engine::frame(float realStep) {
     Engine* saved = g_current;
     g_current = this;
+    if (lockstep_)
+        for (auto* s : std::vector<FrameService*>(frameServices_)) s->settle(*this);
     loadedThisFrame_ = false;
     ++frameCount_;
     // 1. Time.

@@ -10,6 +10,7 @@ HeadlessHost::HeadlessHost() {
     Random::clearScript();
     Random::seed(1);
     engine_ = std::make_unique<Engine>();
+    engine_->setLockstep(true);  // scripted frames: worker results land on fixed frames
     installServices(*engine_);
 }
 

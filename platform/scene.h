@@ -488,6 +488,10 @@ class FrameService {
 public:
     virtual ~FrameService() = default;
     virtual void frameUpdate(Engine& engine) {}
+    /// In a lockstep run, called before each frame: waits until the work this service handed
+    /// to other threads before the frame has finished, however long that takes, so that its
+    /// results land on the same frame in every run whatever the machine is doing.
+    virtual void settle(Engine& engine) {}
     /// Called just before a scene's objects are destroyed for a load.
     virtual void sceneUnloading(Engine& engine) {}
 };
@@ -620,6 +624,11 @@ public:
     /// paused, sound pauses, and every component hears onApplicationPause. Repeats are ignored.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    /// Lockstep: the frame services settle before every frame, and results of work begun in a
+    /// frame arrive no earlier than the next one (headless runs; never a window's, which would
+    /// stall on a slow download).
+    void setLockstep(bool on) { lockstep_ = on; }
+    bool lockstep() const { return lockstep_; }
 
     // Subsystems.
     Input& input() { return *input_; }
@@ -708,6 +717,7 @@ private:
     vec2 screen_{1080, 1920};
     bool quitRequested_ = false, quitRan_ = false;
     bool paused_ = false;
+    bool lockstep_ = false;
 
     std::unique_ptr<Input> input_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -15,35 +15,14 @@
 #include <vector>
 
 #include "platform/store_sqlite.h"
-
-extern char** environ;
+#include "spawn.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-pid_t spawnGame(const std::vector<std::string>& args, const std::string& errFile) {
-    std::string exe = std::string(GP_BINARY_DIR) + "/gamepack";
-    std::vector<char*> argv{exe.data()};
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : -1;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using apptest::slurp;
+using apptest::spawnGame;
 
 // True while another process holds the store's lock.
 bool lockHeld(const std::string& lockFile) {

@@ -110,9 +110,10 @@ TEST_F(Menus, NoSceneOfAnyPackShowsThePlaceholderNote) {
         for (const auto& e : pack.scenes.entries()) {
             ASSERT_TRUE(open({pack.name, e.name})) << pack.name << "/" << e.name;
             for (gp::GameObject* o : host.engine().objects())
-                if (auto* t = o->getComponent<gp::Text>())
+                if (auto* t = o->getComponent<gp::Text>()) {
                     EXPECT_EQ(t->text.find("waiting for its games"), std::string::npos)
                         << pack.name << "/" << e.name << ": " << t->text;
+                }
         }
 }
 

@@ -285,7 +285,8 @@ TEST(AnimatorTriggerId, PlaysAndRecordsAsItsNameDoes) {
                 on.setTrigger(ids.try_emplace(name, name).first->second);
             };
             c.script(host, *a, *b, set);
-            Seen seen{a->triggerHistory(), b->triggerHistory(), a->currentClip(), b->currentClip()};
+            Seen seen{
+                a->triggerHistory(), b->triggerHistory(), a->currentClip(), b->currentClip(), {}};
             for (const auto& r : host.engine().service<AnimationSystem>()->triggers())
                 seen.records.push_back(r.object + " " + r.trigger + " " + std::to_string(r.frame));
             for (const auto& line : Log::lines())

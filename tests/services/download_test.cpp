@@ -133,6 +133,69 @@ struct DownloadFixture : ::testing::Test {
     using Notices = std::vector<std::string>;
 };
 
+// Starts a picture in its first update; with `slowFrame`, that frame then takes a while, so
+// that a quick worker is done before the frame's services run.
+struct StartsInUpdate : Component {
+    std::function<void()> startIt;
+    bool slowFrame = false;
+    bool started = false;
+    void update() override {
+        if (started) return;
+        started = true;
+        startIt();
+        if (slowFrame) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    GP_COMPONENT(StartsInUpdate, slowFrame)
+};
+
+// A decoder that takes its time, so the frame is over long before the worker is.
+struct SlowDecoder : CountingDecoder {
+    std::shared_ptr<Texture> decode(const uint8_t* d, size_t n, PictureFormat f,
+                                    std::string& e) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        return CountingDecoder::decode(d, n, f, e);
+    }
+};
+
+TEST_F(DownloadFixture, InLockstepAResultLandsOnTheSameFrameHoweverQuickTheWorkerIs) {
+    // A shipped file and a fetched one: each run's notices must come on the same frames
+    // whether the worker beat the frame or the frame beat the worker.
+    for (std::string url : {pictureUrl("words_01.png"), server.url("/pic.png")}) {
+        std::vector<std::vector<uint64_t>> framesOf;
+        for (bool quickWorker : {true, false}) {
+            downloads->setDecoder(quickWorker ? std::shared_ptr<ImageDecoder>(decoder)
+                                              : std::make_shared<SlowDecoder>());
+            std::vector<uint64_t> frames;  // counted from the frame of the request
+            uint64_t asked = 0;
+            Seen seen;
+            host.run([&] {
+                image = createObject("picture")->addComponent<Image>();
+                auto* starter = createObject("starter")->addComponent<StartsInUpdate>();
+                starter->slowFrame = quickWorker;
+                starter->startIt = [&] {
+                    asked = host.engine().frameCount();
+                    PictureDef d = def(url, seen);
+                    auto onLoaded = d.onLoaded;
+                    d.onLoaded = [&, onLoaded] {
+                        frames.push_back(host.engine().frameCount() - asked);
+                        onLoaded();
+                    };
+                    d.onDownloaded = [&] { frames.push_back(host.engine().frameCount() - asked); };
+                    downloads->start(d);
+                };
+            });
+            for (int f = 0; f < 20 && (seen.notices.empty() || seen.notices.back() != "end"); ++f)
+                host.step();
+            ASSERT_EQ(seen.notices.back(), "end") << url;
+            EXPECT_EQ(seen.error, "") << url;
+            framesOf.push_back(frames);
+        }
+        EXPECT_EQ(framesOf[0], framesOf[1]) << url;
+        ASSERT_FALSE(framesOf[0].empty());
+        EXPECT_GE(framesOf[0][0], 1u) << "never on the frame of the request";
+    }
+}
+
 TEST_F(DownloadFixture, FetchFillsTheImageWithNoticesInOrderOnTheGameThread) {
     auto loading = std::make_shared<Texture>(4, 4, Color::white());
     Seen seen;
@@ -328,7 +391,9 @@ TEST_F(DownloadFixture, CachedCopyLoadsWithoutARequestAndTheCacheStaysBounded) {
 }
 
 TEST_F(DownloadFixture, DestroyedTargetOrOwnerDropsTheRestOfTheDownload) {
-    // The server holds every answer until the targets are gone, then sends the picture.
+    // The server holds every answer until the targets are gone, then sends the picture: frames
+    // must go on while it holds, so this run does not wait for answers frame by frame.
+    host.engine().setLockstep(false);
     std::atomic<bool> release{false};
     server.server.Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
         while (!release && !server.stopping)

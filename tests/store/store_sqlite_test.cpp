@@ -203,6 +203,14 @@ TEST_F(StoreTest, EraseAllEmptiesTheFileForGood) {
 }
 
 enum class Damage { Garbage, BrokenPages, ForeignTable, RequiredColumn, AbortingTrigger };
+const char* nameOf(Damage d) {
+    constexpr const char* names[] = {"Garbage", "BrokenPages", "ForeignTable", "RequiredColumn",
+                                     "AbortingTrigger"};
+    return names[static_cast<int>(d)];
+}
+void PrintTo(Damage d, std::ostream* os) {
+    *os << nameOf(d);
+}
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -269,7 +277,8 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                          ::testing::Values(Damage::Garbage, Damage::BrokenPages,
                                            Damage::ForeignTable, Damage::RequiredColumn,
-                                           Damage::AbortingTrigger));
+                                           Damage::AbortingTrigger),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 TEST_F(StoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     auto owner = openSqliteStore(path);

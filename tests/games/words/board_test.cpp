@@ -184,6 +184,10 @@ struct LayoutCase {
     std::vector<std::string> shown;  // chkString after the setup
     bool wonAtOnce;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WordLayoutCases : public ::testing::TestWithParam<LayoutCase> {};
 

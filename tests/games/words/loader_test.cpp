@@ -2,9 +2,6 @@
 // shown, and the retry button after a download error.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "fixture.h"
 #include "games/words/callbacks_example.h"
 #include "platform/download.h"
@@ -14,50 +11,9 @@ namespace {
 
 using namespace wordstest;
 
-// The real decoder, held in its first decode until let go.
-class HeldDecoder : public gp::ImageDecoder {
-public:
-    std::shared_ptr<gp::Texture> decode(const uint8_t* data, size_t size, gp::PictureFormat format,
-                                        std::string& error) override {
-        {
-            std::unique_lock lock(mutex_);
-            open_.wait(lock, [this] { return letGo_; });
-        }
-        return real_->decode(data, size, format, error);
-    }
-    void threadEnding() override { real_->threadEnding(); }
-    void letGo() {
-        {
-            std::lock_guard lock(mutex_);
-            letGo_ = true;
-        }
-        open_.notify_all();
-    }
-
-private:
-    std::shared_ptr<gp::ImageDecoder> real_ = gp::makeSdlImageDecoder();
-    std::mutex mutex_;
-    std::condition_variable open_;
-    bool letGo_ = false;
-};
-
 class WordLoader : public ::testing::Test {
 protected:
     gp::HeadlessHost host;
-    std::shared_ptr<HeldDecoder> held;
-    ~WordLoader() override {
-        if (held) held->letGo();  // never leave the worker waiting, whatever the test did
-    }
-    // Starts another picture through a decoder that holds the worker in it.
-    void holdWorker() {
-        held = std::make_shared<HeldDecoder>();
-        auto& downloads = gp::ImageDownloads::of(host.engine());
-        downloads.setDecoder(held);
-        gp::PictureDef ahead;
-        ahead.url = gp::pictureUrl("words_02.png");
-        ahead.target = gp::createObject("Ahead")->addComponent<gp::Image>();
-        downloads.start(ahead);
-    }
     void load(const std::string& url) {
         host.frameTime = 0.01f;
         host.addScene("level", [url] {
@@ -91,20 +47,19 @@ protected:
 };
 
 TEST_F(WordLoader, ReportsTheDownloadAndStartsTheSetupOnlyOnceThePictureIsShown) {
-    // A local file is read so fast that its started and completed notices could arrive between
-    // the same two frames. Another picture ahead of it holds the worker until the status line
-    // has shown the start.
-    holdWorker();
+    // However fast the local file is read, a headless run hands the picture over on the frame
+    // after the one that asked for it, so the status line shows the start first.
     load(gp::pictureUrl("words_01.png"));
     std::vector<std::string> seen;
     double loadedAt = -1;
     for (int f = 0; f < 2000 && loadedAt < 0; ++f) {
         host.step();
         const std::string s = status();
-        if (s == "Download has been started.") held->letGo();
         if (seen.empty() || seen.back() != s) seen.push_back(s);
         if (s.empty() && seen.size() > 1) loadedAt = host.engine().time();
-        if (loadedAt < 0) EXPECT_TRUE(board(host)->chkString.empty()) << "no setup before";
+        if (loadedAt < 0) {
+            EXPECT_TRUE(board(host)->chkString.empty()) << "no setup before";
+        }
     }
     ASSERT_GE(loadedAt, 0) << "the picture loads";
     EXPECT_EQ(seen, (std::vector<std::string>{"Download has been started.",
