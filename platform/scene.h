@@ -67,7 +67,7 @@ struct PooledAllocator {
         return ::operator new(n, a);                                              \
     }                                                                             \
     static void operator delete(void* p, size_t n, std::align_val_t a) noexcept { \
-        ::operator delete(p, n, a);                                               \
+        ::operator delete(p, a);                                                  \
     }                                                                             \
     static void* operator new(size_t, void* at) noexcept {                        \
         return at;                                                                \

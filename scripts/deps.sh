@@ -12,6 +12,8 @@ packages=(
 )
 # The real web view's test runs its helper on a virtual display.
 packages+=(xvfb xauth)
+# The checks .ci/run adds: the clang build with the thread sanitizer's runtime, and ccache.
+packages+=(clang libclang-rt-14-dev ccache)
 # Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).
 packages+=(desktop-file-utils appstream man-db)
 if [ "${GP_PACKAGING:-0}" = 1 ]; then packages+=(dpkg-dev lintian); fi
@@ -28,5 +30,7 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another apt run to finish instead of failing on its lock.
+apt_get() { "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

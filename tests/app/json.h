@@ -18,18 +18,35 @@ struct Value {
     std::vector<Value> a;
     std::vector<std::pair<std::string, Value>> o;
 
-    const Value& operator[](const std::string& key) const {
-        for (auto& [k, v] : o)
-            if (k == key) return v;
-        throw std::runtime_error("no key " + key);
-    }
+    // Declared here, made below: the members' vectors need Value complete.
+    Value() = default;
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+    ~Value();
+
+    const Value& operator[](const std::string& key) const;
     const Value& operator[](size_t i) const { return a.at(i); }
-    bool has(const std::string& key) const {
-        for (auto& [k, v] : o)
-            if (k == key) return true;
-        return false;
-    }
+    bool has(const std::string& key) const;
 };
+
+inline Value::Value(const Value&) = default;
+inline Value::Value(Value&&) noexcept = default;
+inline Value& Value::operator=(const Value&) = default;
+inline Value& Value::operator=(Value&&) noexcept = default;
+inline Value::~Value() = default;
+
+inline const Value& Value::operator[](const std::string& key) const {
+    for (auto& [k, v] : o)
+        if (k == key) return v;
+    throw std::runtime_error("no key " + key);
+}
+inline bool Value::has(const std::string& key) const {
+    for (auto& [k, v] : o)
+        if (k == key) return true;
+    return false;
+}
 
 class Reader {
 public:
