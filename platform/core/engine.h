@@ -1,5 +1,5 @@
-// The engine: owns the objects, the scene lists and the frame loop, and the short facades over
-// the current engine for game code.
+// The engine: owns the objects, the scene lists and the frame loop (frame_loop.cpp), and the
+// short facades over the current engine for game code.
 #pragma once
 
 #include <cstdint>
