@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace ads {
 

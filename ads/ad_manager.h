@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/ads_config.h"
+#include "platform/services/ads.h"
+#include "platform/services/ads_config.h"
 #include "platform/scene.h"
 
 namespace ads {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/sdl_audio.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace gp::app {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace gp::app {
 

@@ -14,8 +14,8 @@
 
 #include "app/draw_passes.h"
 #include "app/png.h"
-#include "platform/camera.h"
-#include "platform/log.h"
+#include "platform/core/camera.h"
+#include "platform/core/log.h"
 
 namespace gp::app {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 struct SDL_Renderer;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/draw_passes.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace gp::app::drawing {
 

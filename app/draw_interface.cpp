@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/draw_passes.h"
-#include "platform/camera.h"
+#include "platform/core/camera.h"
 
 namespace gp::app::drawing {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/draw.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/media/ui.h"
 
 namespace gp::app::drawing {
 

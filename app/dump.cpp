@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/inspect.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/core/inspect.h"
+#include "platform/core/log.h"
+#include "platform/core/store.h"
 
 namespace gp::app {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/store.h"
+#include "platform/core/store.h"
 
 namespace gp::app {
 

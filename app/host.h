@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/core/store.h"
 
 namespace gp::app {
 

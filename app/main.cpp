@@ -3,7 +3,7 @@
 
 #include "app/host.h"
 #include "content/game_table.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     gp::Log::setEcho(true);

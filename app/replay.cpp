@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/media/ui.h"
 
 namespace gp::app {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "platform/scene.h"
 
 namespace gp::app {

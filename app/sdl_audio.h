@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace gp::app {
 

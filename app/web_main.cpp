@@ -17,8 +17,8 @@
 #include "app/replay.h"
 #include "app/web_page.h"
 #include "content/game_table.h"
-#include "platform/log.h"
-#include "platform/sound.h"
+#include "platform/core/log.h"
+#include "platform/media/sound.h"
 
 namespace {
 

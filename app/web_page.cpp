@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace gp::app::web {
 namespace {

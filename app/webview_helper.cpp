@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/webview_protocol.h"
+#include "platform/services/webview_protocol.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace content {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace content::sounds {
 

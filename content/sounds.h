@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/scene.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace content::sounds {
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "content/sounds.h"
-#include "platform/camera.h"
+#include "platform/core/camera.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
-#include "platform/maths.h"
+#include "platform/media/render_data.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace content::kit {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/routine.h"
-#include "platform/random.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
+#include "platform/core/random.h"
+#include "platform/media/ui.h"
 
 namespace shell {
 namespace {

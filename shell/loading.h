@@ -1,7 +1,7 @@
 // The two loading panels: the stepped loading bar that ends in a load, and the decorative fill.
 #pragma once
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
 
 namespace shell {

@@ -2,9 +2,9 @@
 #include "shell/navigation.h"
 
 #include "ads/ad_manager.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/random.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 #include "shell/loading.h"
 
 namespace shell {

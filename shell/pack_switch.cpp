@@ -1,7 +1,7 @@
 // Pack switches from buttons, and the way home from every pack.
 #include "shell/pack_switch.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shell/navigation.h"
 
 namespace shell {

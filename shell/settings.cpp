@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/app.h"
-#include "platform/log.h"
+#include "platform/services/app_services.h"
+#include "platform/core/log.h"
 #include "platform/scene.h"
 
 namespace shell {

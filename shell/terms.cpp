@@ -2,8 +2,8 @@
 #include "shell/terms.h"
 
 #include "ads/ad_manager.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "shell/navigation.h"
 #include "shell/settings.h"
 #include "shell/webview/sample_web_view.h"

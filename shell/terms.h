@@ -1,9 +1,9 @@
 // Terms consent (play buttons, terms page button) and the intro gate with the policy page.
 #pragma once
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace shell {
 

@@ -16,10 +16,10 @@
 #include "app/draw.h"
 #include "bench/app/own_display.h"
 #include "content/game_table.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/headless.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/host/headless.h"
+#include "platform/media/ui.h"
 
 namespace {
 

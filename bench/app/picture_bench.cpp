@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/draw.h"
-#include "platform/download.h"
-#include "platform/headless.h"
-#include "platform/ui.h"
+#include "platform/services/download.h"
+#include "platform/host/headless.h"
+#include "platform/media/ui.h"
 #include "tools/pictures/png_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/headless.h"
+#include "platform/host/headless.h"
 
 namespace benchfloor {
 

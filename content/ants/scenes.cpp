@@ -16,9 +16,9 @@
 #include "games/ants/pachak.h"
 #include "games/ants/power_ups.h"
 #include "games/ants/rndm_gem.h"
-#include "platform/camera.h"
-#include "platform/physics2d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/ui.h"
 
 namespace content::ants {
 

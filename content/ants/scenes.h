@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace content::ants {

@@ -13,12 +13,12 @@
 #include "games/barrel/buttons.h"
 #include "games/barrel/effects.h"
 #include "games/barrel/jelly.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/physics3d.h"
-#include "platform/sound.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics3d.h"
+#include "platform/media/sound.h"
+#include "platform/core/tween.h"
+#include "platform/media/ui.h"
 
 namespace content {
 

@@ -22,11 +22,11 @@
 #include "games/bottles/scenery.h"
 #include "games/bottles/sounds.h"
 #include "games/bottles/spring_line.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/physics3d.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics3d.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
 #include "shell/terms.h"
 
 namespace content::bottles {

@@ -5,11 +5,11 @@
 #include "content/demo/scenes.h"
 #include "content/ui_kit.h"
 #include "games/demo/behaviours.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/media/ui.h"
 
 namespace content {
 namespace {

@@ -12,10 +12,10 @@
 #include "games/game2048/input_managers.h"
 #include "games/game2048/score_tracker.h"
 #include "games/game2048/tile.h"
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/ui.h"
+#include "platform/media/animation.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/media/ui.h"
 
 namespace content {
 namespace {

@@ -14,12 +14,12 @@
 #include "games/shooter/plr_die.h"
 #include "games/shooter/rotator.h"
 #include "games/shooter/tomato_manager.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/physics3d.h"
-#include "platform/sound.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics3d.h"
+#include "platform/media/sound.h"
+#include "platform/core/tween.h"
+#include "platform/media/ui.h"
 #include "shell/navigation.h"
 
 namespace content::shooter {

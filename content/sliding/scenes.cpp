@@ -17,10 +17,10 @@
 #include "games/sliding/tile_manager_easy.h"
 #include "games/sliding/tiles_script.h"
 #include "games/sliding/tiles_script_easy.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/ui.h"
 
 namespace content::sliding {
 

@@ -2,7 +2,7 @@
 // 3 x 3 board.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace content::sliding {

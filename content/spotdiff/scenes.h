@@ -3,7 +3,7 @@
 // dialog.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace content::spotdiff {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 
 namespace content::walker {
 

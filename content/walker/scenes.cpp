@@ -16,12 +16,12 @@
 #include "games/walker/menus.h"
 #include "games/walker/nxt_lvl.h"
 #include "games/walker/pair.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/physics3d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics3d.h"
+#include "platform/media/ui.h"
 #include "shell/pack_switch.h"
 
 namespace content::walker {

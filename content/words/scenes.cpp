@@ -14,11 +14,11 @@
 #include "games/words/j8i1.h"
 #include "games/words/labels.h"
 #include "games/words/load_word_level.h"
-#include "platform/download.h"
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/services/download.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
 #include "shell/navigation.h"
 
 namespace content::words {

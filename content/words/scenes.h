@@ -1,7 +1,7 @@
 // The word grid's scenes: "words", the level menu, and "words1" ... "words51", the levels.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace content::words {

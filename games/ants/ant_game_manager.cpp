@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

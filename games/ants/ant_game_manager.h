@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::ants {
 

@@ -1,9 +1,9 @@
 // The finger killer. Its collider is on only while the screen is pressed.
 #include "games/ants/ant_killer_gun.h"
 
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
 #include "platform/scene.h"
 
 namespace games::ants {

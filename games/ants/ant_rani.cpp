@@ -1,7 +1,7 @@
 // The queen's releases: a wait of U(1, f) seconds after each ant, f growing by half a second.
 #include "games/ants/ant_rani.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

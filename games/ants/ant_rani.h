@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
 
 namespace games::ants {

@@ -1,7 +1,7 @@
 // The random size of a group and the flip-book.
 #include "games/ants/body_parts.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

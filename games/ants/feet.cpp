@@ -1,7 +1,7 @@
 // Feet and leg lines. All thresholds are world distances; moveLegs measures in x and y only.
 #include "games/ants/feet.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

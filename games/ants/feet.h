@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace games::ants {

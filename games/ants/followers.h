@@ -1,7 +1,7 @@
 // Body segments that trail a leader: falo turns after it, falo1 also lags behind and draws legs.
 #pragma once
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace games::ants {

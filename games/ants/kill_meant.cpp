@@ -2,7 +2,7 @@
 #include "games/ants/kill_meant.h"
 
 #include "games/ants/ant_game_manager.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

@@ -1,7 +1,7 @@
 // The splat: child 0 (and its child 0) turned at random, children 1 to 8 scattered and jittering.
 #include "games/ants/pachak.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

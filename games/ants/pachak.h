@@ -1,7 +1,7 @@
 // A splat left where an ant died: scattered, jittering pieces that go back to the pool after 3 s.
 #pragma once
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
 
 namespace games::ants {

@@ -2,8 +2,8 @@
 #include "games/ants/power_ups.h"
 
 #include "games/ants/ant_game_manager.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/core/random.h"
+#include "platform/core/tween.h"
 
 namespace games::ants {
 

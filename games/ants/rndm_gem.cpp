@@ -1,7 +1,7 @@
 // Every 156 frames a draw from 0 to 26 picks the gem; draws above 9 keep the one shown.
 #include "games/ants/rndm_gem.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::ants {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace barrel {
 

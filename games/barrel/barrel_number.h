@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace barrel {

@@ -1,9 +1,9 @@
 // Barrel hit navigation buttons: each wires itself to the button on its own object when it starts.
 #include "games/barrel/buttons.h"
 
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace barrel {
 

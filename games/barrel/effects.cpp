@@ -1,8 +1,8 @@
 // Barrel hit decorations, all counted in frames (8-bit counters that wrap).
 #include "games/barrel/effects.h"
 
-#include "platform/random.h"
-#include "platform/ui.h"
+#include "platform/core/random.h"
+#include "platform/media/ui.h"
 
 namespace barrel {
 

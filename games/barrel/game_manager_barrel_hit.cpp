@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics3d.h"
-#include "platform/sound.h"
-#include "platform/store.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics3d.h"
+#include "platform/media/sound.h"
+#include "platform/core/prefs.h"
 
 namespace barrel {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace barrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace barrel {

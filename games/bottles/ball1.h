@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/scene.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
 
 namespace games::bottles {
 

@@ -2,7 +2,7 @@
 #include "games/bottles/blinkstar.h"
 
 #include "games/bottles/ball1.h"
-#include "platform/motion.h"
+#include "platform/core/motion.h"
 
 namespace games::bottles {
 

@@ -2,10 +2,10 @@
 #include "games/bottles/bottle.h"
 
 #include "games/bottles/ball1.h"
-#include "platform/drawing.h"
-#include "platform/physics3d.h"
-#include "platform/random.h"
-#include "platform/sound.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics3d.h"
+#include "platform/core/random.h"
+#include "platform/media/sound.h"
 
 namespace games::bottles {
 

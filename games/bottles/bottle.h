@@ -1,7 +1,7 @@
 // The target box: breaks on a hit by the ball and moves on to its next place for the level.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::bottles {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace games::bottles {
 

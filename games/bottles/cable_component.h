@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
-#include "platform/maths.h"
-#include "platform/physics3d.h"
+#include "platform/media/render_data.h"
+#include "platform/core/maths.h"
+#include "platform/physics/physics3d.h"
 #include "platform/scene.h"
 
 namespace games::bottles {

@@ -1,7 +1,7 @@
 // The camera follower: keeps its height and glides along behind the ball's depth.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::bottles {

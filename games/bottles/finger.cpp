@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace games::bottles {
 

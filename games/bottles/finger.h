@@ -1,7 +1,7 @@
 // The tutorial hand: circles on the screen, glides off to its exit point and switches off.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::bottles {

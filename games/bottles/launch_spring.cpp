@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "games/bottles/ball1.h"
-#include "platform/physics3d.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::bottles {
 

@@ -3,7 +3,7 @@
 
 #include "games/bottles/ball1.h"
 #include "games/bottles/bottle.h"
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 
 namespace games::bottles {
 

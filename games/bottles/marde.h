@@ -1,7 +1,7 @@
 // A piece of the broken box: it takes the box's colour at its first collision and goes soon after.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::bottles {

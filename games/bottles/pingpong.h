@@ -1,9 +1,9 @@
 // A pulsing button that clears a text when clicked.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::bottles {
 

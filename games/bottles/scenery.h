@@ -1,7 +1,7 @@
 // Scenery around the throw: pieces that follow the target box, and an object that turns to it.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::bottles {

@@ -3,8 +3,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/drawing.h"
-#include "platform/physics3d.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::bottles {
 

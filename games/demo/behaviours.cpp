@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/media/ui.h"
 
 namespace games::demo {
 

@@ -1,7 +1,7 @@
 // The demo scene's behaviours: things that turn, circle, fill, count taps and follow a drag.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::demo {

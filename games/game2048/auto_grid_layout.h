@@ -2,7 +2,7 @@
 // rows.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::game2048 {
 

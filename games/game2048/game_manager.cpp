@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "games/game2048/score_tracker.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace games::game2048 {
 

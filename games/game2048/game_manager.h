@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "games/game2048/tile.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
 
 namespace games::game2048 {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace games::game2048 {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/short_text.h"
-#include "platform/store.h"
+#include "platform/core/short_text.h"
+#include "platform/core/prefs.h"
 
 namespace games::game2048 {
 

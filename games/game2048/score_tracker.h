@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::game2048 {
 

@@ -4,8 +4,8 @@
 #include <bit>
 #include <charconv>
 
-#include "platform/log.h"
-#include "platform/short_text.h"
+#include "platform/core/log.h"
+#include "platform/core/short_text.h"
 
 namespace games::game2048 {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
+#include "platform/media/animation.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::game2048 {
 

@@ -2,10 +2,10 @@
 #include "games/pipe/effects.h"
 
 #include "games/pipe/game_manager.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
-#if __has_include("platform/physics2d.h")
-#include "platform/physics2d.h"
+#if __has_include("platform/physics/physics2d.h")
+#include "platform/physics/physics2d.h"
 #define PIPE_HAS_PHYSICS2D 1
 #endif
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/drawing.h"
-#include "platform/maths.h"
+#include "platform/media/render_data.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace pipegame {

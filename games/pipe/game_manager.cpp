@@ -8,11 +8,11 @@
 
 #include "games/pipe/adlink.h"
 #include "games/pipe/piece.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/random.h"
-#include "platform/store.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/core/random.h"
+#include "platform/core/prefs.h"
 
 namespace pipegame {
 

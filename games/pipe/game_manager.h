@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
-#include "platform/uncopied.h"
+#include "platform/media/ui.h"
+#include "platform/core/uncopied.h"
 #include "games/pipe/piece.h"
 
 namespace pipegame {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "games/pipe/game_manager.h"
-#include "platform/maths.h"
-#include "platform/sound.h"
+#include "platform/core/maths.h"
+#include "platform/media/sound.h"
 
 namespace pipegame {
 

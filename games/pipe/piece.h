@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/scene.h"
-#include "platform/uncopied.h"
+#include "platform/core/uncopied.h"
 
 namespace pipegame {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace pipegame {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/media/ui.h"
 
 namespace pipegame {
 

@@ -1,7 +1,7 @@
 // A bullet: gone at once when it hits a "robot"; otherwise its gun's lifetime ends it.
 #pragma once
 
-#include "platform/physics3d.h"
+#include "platform/physics/physics3d.h"
 #include "platform/scene.h"
 
 namespace games::shooter {

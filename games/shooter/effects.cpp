@@ -5,7 +5,7 @@
 #include <string>
 
 #include "games/shooter/tomato_manager.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::shooter {
 

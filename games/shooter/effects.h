@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::shooter {
 

@@ -1,7 +1,7 @@
 // A spawner that makes exactly one copy.
 #include "games/shooter/generator.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace games::shooter {
 

@@ -1,8 +1,8 @@
 // The guns: one bullet per frame at most, pushed along the gun's forward direction.
 #include "games/shooter/guns.h"
 
-#include "platform/log.h"
-#include "platform/physics3d.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::shooter {
 

@@ -1,8 +1,8 @@
 // The jumpers' ground tests and pushes.
 #include "games/shooter/jumpers.h"
 
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace games::shooter {
 

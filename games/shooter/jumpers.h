@@ -1,7 +1,7 @@
 // The jumpers: pushed upward with a fresh random strength every frame they stand on the ground.
 #pragma once
 
-#include "platform/physics3d.h"
+#include "platform/physics/physics3d.h"
 #include "platform/scene.h"
 
 namespace games::shooter {

@@ -1,7 +1,7 @@
 // A target: bursts into its three pieces when an "enemy" object hits it.
 #pragma once
 
-#include "platform/physics3d.h"
+#include "platform/physics/physics3d.h"
 #include "platform/scene.h"
 
 namespace games::shooter {

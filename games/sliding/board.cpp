@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace games::sliding {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/routine.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/tween.h"
+#include "platform/media/ui.h"
 
 namespace games::sliding {
 

@@ -1,9 +1,9 @@
 // The sliding puzzle's button actions: raise the solved counter, place the easy board's camera.
 #pragma once
 
-#include "platform/camera.h"
+#include "platform/core/camera.h"
 #include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace games::sliding {
 

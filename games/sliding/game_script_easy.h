@@ -2,7 +2,7 @@
 #pragma once
 
 #include "games/sliding/tiles_script_easy.h"
-#include "platform/camera.h"
+#include "platform/core/camera.h"
 
 namespace games::sliding {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "platform/scene.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace games::sliding {
 

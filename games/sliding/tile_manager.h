@@ -2,7 +2,7 @@
 // whenever all of them stand at home after a release.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::sliding {

@@ -2,7 +2,7 @@
 #include "games/sliding/tile_manager_easy.h"
 
 #include "games/sliding/board.h"
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace games::sliding {
 

@@ -2,7 +2,7 @@
 // panel once.
 #pragma once
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
 
 namespace games::sliding {

@@ -1,6 +1,6 @@
 #include "games/spotdiff/clickme.h"
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 
 namespace games::spotdiff {
 

@@ -1,6 +1,6 @@
 #include "games/spotdiff/delp.h"
 
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace games::spotdiff {
 

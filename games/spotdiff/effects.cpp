@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 
 namespace games::spotdiff {
 

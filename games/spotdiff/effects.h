@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/maths.h"
-#include "platform/ref.h"
+#include "platform/core/maths.h"
+#include "platform/core/ref.h"
 #include "platform/scene.h"
 
 namespace games::spotdiff {

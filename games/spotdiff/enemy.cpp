@@ -1,7 +1,7 @@
 #include "games/spotdiff/enemy.h"
 
-#include "platform/random.h"
-#include "platform/sound.h"
+#include "platform/core/random.h"
+#include "platform/media/sound.h"
 
 namespace games::spotdiff {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 #include "platform/scene.h"
 
 namespace games::spotdiff {

@@ -1,7 +1,7 @@
 // The level's manager: it holds the win and confirm panels and publishes itself for the level.
 #pragma once
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 #include "platform/scene.h"
 
 namespace games::spotdiff {

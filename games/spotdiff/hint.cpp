@@ -1,7 +1,7 @@
 #include "games/spotdiff/hint.h"
 
-#include "platform/drawing.h"
-#include "platform/random.h"
+#include "platform/media/render_data.h"
+#include "platform/core/random.h"
 
 namespace games::spotdiff {
 

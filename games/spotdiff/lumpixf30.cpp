@@ -1,7 +1,7 @@
 #include "games/spotdiff/lumpixf30.h"
 
-#include "platform/download.h"
-#include "platform/log.h"
+#include "platform/services/download.h"
+#include "platform/core/log.h"
 
 namespace games::spotdiff {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/drawing.h"
-#include "platform/ref.h"
+#include "platform/media/render_data.h"
+#include "platform/core/ref.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::spotdiff {
 

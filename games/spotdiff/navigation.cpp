@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace games::spotdiff {
 

@@ -1,7 +1,7 @@
 // The panel blocker and the back button.
 #pragma once
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 #include "platform/scene.h"
 
 namespace games::spotdiff {

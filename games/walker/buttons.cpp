@@ -1,8 +1,8 @@
 // Walker and collect buttons: each wires itself to the button on its own object when it starts.
 #include "games/walker/buttons.h"
 
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/media/ui.h"
 
 namespace games::walker {
 

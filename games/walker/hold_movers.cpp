@@ -1,7 +1,7 @@
 // Hold-driven movers. A release ends the motion in its own frame.
 #include "games/walker/hold_movers.h"
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace games::walker {
 

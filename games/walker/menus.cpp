@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
 
 namespace games::walker {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace games::walker {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/physics3d.h"
+#include "platform/physics/physics3d.h"
 #include "platform/scene.h"
 
 namespace games::walker {

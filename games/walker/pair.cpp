@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/drawing.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/media/render_data.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
 
 namespace games::walker {
 

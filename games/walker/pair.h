@@ -2,8 +2,8 @@
 // and the follower that keeps the camera on them.
 #pragma once
 
-#include "platform/maths.h"
-#include "platform/physics2d.h"
+#include "platform/core/maths.h"
+#include "platform/physics/physics2d.h"
 #include "platform/scene.h"
 
 namespace games::walker {

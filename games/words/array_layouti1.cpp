@@ -1,7 +1,7 @@
 // The level layout record and its inspector view.
 #include "games/words/array_layouti1.h"
 
-#include "platform/inspect.h"
+#include "platform/core/inspect.h"
 
 namespace games::words {
 

@@ -2,11 +2,11 @@
 #include "games/words/box8.h"
 
 #include "games/words/j8i1.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/input.h"
-#include "platform/physics2d.h"
-#include "platform/tween.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/core/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/core/tween.h"
 
 namespace games::words {
 

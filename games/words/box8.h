@@ -1,7 +1,7 @@
 // One letter tile: picked up, dragged and dropped onto another tile to swap the two.
 #pragma once
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
 
 namespace games::words {

@@ -2,8 +2,8 @@
 #include "games/words/callbacks_example.h"
 
 #include "games/words/j8i1.h"
-#include "platform/download.h"
-#include "platform/log.h"
+#include "platform/services/download.h"
+#include "platform/core/log.h"
 
 namespace games::words {
 

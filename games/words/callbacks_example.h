@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::words {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/random.h"
-#include "platform/sound.h"
+#include "platform/core/random.h"
+#include "platform/media/sound.h"
 
 namespace games::words {
 

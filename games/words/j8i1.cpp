@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
+#include "platform/core/random.h"
+#include "platform/core/tween.h"
 
 namespace games::words {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "games/words/array_layouti1.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::words {
 

@@ -1,8 +1,8 @@
 // Button numbers and the fill bar.
 #include "games/words/labels.h"
 
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace games::words {
 

@@ -1,7 +1,7 @@
 // The word level menu.
 #include "games/words/load_word_level.h"
 
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 
 namespace games::words {
 

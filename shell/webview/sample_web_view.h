@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/ui.h"
 #include "shell/settings.h"
 #include "shell/webview/web_view_object.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/inspect.h"
-#include "platform/log.h"
+#include "platform/core/inspect.h"
+#include "platform/core/log.h"
 #include "shell/settings.h"
 
 namespace shell {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/maths.h"
+#include "platform/core/maths.h"
 #include "platform/scene.h"
-#include "platform/webview.h"
+#include "platform/services/webview.h"
 
 namespace shell {
 

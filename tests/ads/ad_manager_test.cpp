@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
-#include "platform/ads_scripted.h"
-#include "platform/headless.h"
-#include "platform/store.h"
+#include "platform/services/ads_scripted.h"
+#include "platform/host/headless.h"
+#include "platform/core/prefs.h"
 #include "shell/navigation.h"
 #include "shell/terms.h"
 

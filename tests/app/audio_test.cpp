@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "app/audio.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/sound.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/media/sound.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "app/draw.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/host/headless.h"
+#include "platform/core/input.h"
+#include "platform/media/ui.h"
 
 namespace {
 
@@ -675,8 +675,8 @@ TEST(Drawing, LargeRoundedPanelsKeepRoundCornersAtAnyTurn) {
 }
 
 // Plain-colour images are drawn as the renderer's own fills. They must cover exactly the pixels,
-// in exactly the colours, that the same image showed as the stretched white picture it used to
-// be: a full-screen opaque layer, a translucent one over it, and a rectangle off the pixel grid.
+// in exactly the colours, that the same image covers when drawn as a stretched white picture: a
+// full-screen opaque layer, a translucent one over it, and a rectangle off the pixel grid.
 TEST(Drawing, PlainColourLayersDrawTheSamePixelsAsAStretchedWhitePicture) {
     auto build = [](bool asPicture) {
         return [asPicture] {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store_sqlite.h"
+#include "platform/store/store_sqlite.h"
 #include "spawn.h"
 
 namespace fs = std::filesystem;

@@ -14,12 +14,12 @@
 #include "app/host.h"
 #include "app/options.h"
 #include "app/replay.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/store_sqlite.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/store/store_sqlite.h"
+#include "platform/media/ui.h"
 #include "tests/app/json.h"
 
 namespace {

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/webview.h"
-#include "platform/webview_scripted.h"
+#include "platform/services/app_services.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/services/webview.h"
+#include "platform/services/webview_scripted.h"
 #include "shell/settings.h"
 #include "shell/webview/sample_web_view.h"
 #include "shell/webview/web_view_object.h"
 #ifdef GP_HAVE_HTTPLIB
-#include "../services/local_server.h"
+#include "tests/platform/services/local_server.h"
 #endif
 
 namespace fs = std::filesystem;

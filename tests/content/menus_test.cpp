@@ -11,10 +11,10 @@
 
 #include "content/game_table.h"
 #include "content/ui_kit.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 #include "shell/dialogs.h"
 
 namespace {

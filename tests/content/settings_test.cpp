@@ -4,10 +4,10 @@
 
 #include "content/game_table.h"
 #include "content/sounds.h"
-#include "platform/app.h"
-#include "platform/headless.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/services/app_services.h"
+#include "platform/host/headless.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "content/ui_kit.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
-#include "platform/headless.h"
-#include "platform/sound.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/host/headless.h"
+#include "platform/media/sound.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

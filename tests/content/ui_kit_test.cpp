@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content/ui_kit.h"
-#include "platform/headless.h"
-#include "platform/ui.h"
+#include "platform/host/headless.h"
+#include "platform/media/ui.h"
 
 TEST(UiKit, WinPanelTakesTapsOverControlsMadeAfterIt) {
     gp::HeadlessHost host;

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/ads_scripted.h"
-#include "platform/app.h"
-#include "platform/headless.h"
+#include "platform/services/ads_scripted.h"
+#include "platform/services/app_services.h"
+#include "platform/host/headless.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
-#include "platform/webview_scripted.h"
+#include "platform/media/ui.h"
+#include "platform/services/webview_scripted.h"
 
 namespace shelltest {
 

@@ -5,7 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "fixture.h"
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"

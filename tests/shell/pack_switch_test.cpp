@@ -6,7 +6,7 @@
 #include "ads/ad_manager.h"
 #include "content/ui_kit.h"
 #include "fixture.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shell/pack_switch.h"
 
 using namespace shelltest;

@@ -6,8 +6,9 @@
 #include "ads/ad_manager.h"
 #include "content/game_table.h"
 #include "fixture.h"
-#include "platform/store.h"
-#include "platform/store_sqlite.h"
+#include "platform/core/prefs.h"
+#include "platform/core/store.h"
+#include "platform/store/store_sqlite.h"
 #include "shell/settings.h"
 #include "shell/webview/web_view_object.h"
 

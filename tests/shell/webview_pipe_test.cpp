@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/webview.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/services/webview.h"
 #include "shell/webview/web_view_object.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
+#include "platform/media/render_data.h"
 #include "tools/pictures/png_file.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "content/ants/scenes.h"
 #include "games/ants/ant_game_manager.h"
 #include "games/ants/power_ups.h"
-#include "platform/headless.h"
+#include "platform/host/headless.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
 #include "games/barrel/game_manager_barrel_hit.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
 
 namespace {
 

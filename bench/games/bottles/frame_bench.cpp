@@ -12,10 +12,10 @@
 #include "games/bottles/bottle.h"
 #include "games/bottles/cable_component.h"
 #include "games/bottles/marde.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/random.h"
-#include "platform/store.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/core/random.h"
+#include "platform/core/prefs.h"
 
 namespace {
 

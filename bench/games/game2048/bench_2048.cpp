@@ -3,9 +3,9 @@
 
 #include "content/game2048/scenes.h"
 #include "games/game2048/game_manager.h"
-#include "platform/animation.h"
-#include "platform/headless.h"
-#include "platform/log.h"
+#include "platform/media/animation.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
 
 namespace {
 

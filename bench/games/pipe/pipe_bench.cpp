@@ -4,9 +4,9 @@
 #include "content/game_table.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
-#include "platform/drawing.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/render_data.h"
 
 namespace {
 

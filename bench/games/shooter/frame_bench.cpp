@@ -11,9 +11,9 @@
 #include "content/shooter/scenes.h"
 #include "games/shooter/bullet_die.h"
 #include "games/shooter/plr_die.h"
-#include "platform/headless.h"
-#include "platform/physics3d.h"
-#include "platform/random.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics3d.h"
+#include "platform/core/random.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "content/sliding/scenes.h"
 #include "games/sliding/tile_manager.h"
 #include "games/sliding/tiles_script.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "content/spotdiff/scenes.h"
 #include "games/spotdiff/effects.h"
 #include "games/spotdiff/enemy.h"
-#include "platform/headless.h"
+#include "platform/host/headless.h"
 
 namespace {
 

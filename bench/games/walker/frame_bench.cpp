@@ -9,7 +9,7 @@
 #include "content/walker/levels.h"
 #include "content/walker/scenes.h"
 #include "games/walker/nxt_lvl.h"
-#include "platform/headless.h"
+#include "platform/host/headless.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "content/words/scenes.h"
 #include "games/words/j8i1.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
 
 namespace {
 

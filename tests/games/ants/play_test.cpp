@@ -8,9 +8,9 @@
 #include "games/ants/ant_game_manager.h"
 #include "games/ants/ant_rani.h"
 #include "games/ants/hed.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/media/ui.h"
 
 namespace {
 

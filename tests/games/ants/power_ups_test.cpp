@@ -5,8 +5,8 @@
 
 #include "fixture.h"
 #include "games/ants/power_ups.h"
-#include "platform/drawing.h"
-#include "platform/tween.h"
+#include "platform/media/render_data.h"
+#include "platform/core/tween.h"
 
 namespace {
 

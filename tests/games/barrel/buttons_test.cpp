@@ -6,9 +6,9 @@
 
 #include "games/barrel/barrel_number.h"
 #include "games/barrel/buttons.h"
-#include "platform/headless.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/host/headless.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "games/barrel/effects.h"
 #include "games/barrel/jelly.h"
-#include "platform/drawing.h"
-#include "platform/headless.h"
-#include "platform/ui.h"
+#include "platform/media/render_data.h"
+#include "platform/host/headless.h"
+#include "platform/media/ui.h"
 
 namespace {
 

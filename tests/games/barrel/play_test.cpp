@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "games/barrel/game_manager_barrel_hit.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/physics3d.h"
-#include "platform/sound.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics3d.h"
+#include "platform/media/sound.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "games/bottles/ball1.h"
 #include "games/bottles/bottle.h"
 #include "games/bottles/cable_component.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/physics3d.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics3d.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "games/bottles/finger.h"
 #include "games/bottles/pingpong.h"
 #include "games/bottles/scenery.h"
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "platform/animation.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "platform/media/animation.h"
+#include "platform/core/input.h"
+#include "platform/core/random.h"
 
 using games::game2048::GameState;
 using games::game2048::MoveDirection;

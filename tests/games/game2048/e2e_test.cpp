@@ -1,6 +1,6 @@
 // Plays whole seeded 2048 games through arrow keys only, checking every move against a plain model.
 #include "board_fixture.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace {
 // The textbook rule for one line toward its first index: pack, merge equal neighbours once, pack.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 using gp::Key;
 using gp::TouchPhase;

@@ -1,8 +1,8 @@
 // The board's move sounds: a merge sounds different from a plain slide, and a move that moves
 // nothing is silent.
 #include "board_fixture.h"
-#include "platform/input.h"
-#include "platform/sound.h"
+#include "platform/core/input.h"
+#include "platform/media/sound.h"
 
 TEST_F(Board2048, MovesSoundASlideOrAMergeAndNothingWhenNothingMoves) {
     open();

@@ -8,9 +8,10 @@
 #include "board_fixture.h"
 #include "content/game2048/scenes.h"
 #include "games/game2048/auto_grid_layout.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/store.h"
+#include "platform/media/ui.h"
 
 namespace {
 gp::Text& textOf(games::game2048::Tile2048& t) {

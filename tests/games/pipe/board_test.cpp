@@ -6,10 +6,10 @@
 #include <set>
 
 #include "pipe_fixture.h"
-#include "platform/log.h"
-#include "platform/maths.h"
-#include "platform/random.h"
-#include "platform/store.h"
+#include "platform/core/log.h"
+#include "platform/core/maths.h"
+#include "platform/core/random.h"
+#include "platform/core/prefs.h"
 
 using namespace pipetest;
 

@@ -7,10 +7,10 @@
 #include "content/game_table.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "games/pipe/effects.h"
 #include "pipe_fixture.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 
 using namespace pipetest;
 

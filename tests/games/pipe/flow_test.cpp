@@ -8,11 +8,11 @@
 #include "content/game_table.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/pzlscore.h"
-#include "platform/ads_scripted.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/services/ads_scripted.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/ui.h"
 
 namespace pipetest {
 

@@ -6,7 +6,7 @@
 
 #include "games/shooter/generator.h"
 #include "games/shooter/rotator.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "tests/games/shooter/fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "games/shooter/jumpers.h"
 #include "games/shooter/plr_die.h"
 #include "games/shooter/tomato_manager.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/physics3d.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics3d.h"
 
 namespace shooter_test {
 

@@ -11,11 +11,11 @@
 #include "games/shooter/guns.h"
 #include "games/shooter/plr_die.h"
 #include "games/shooter/tomato_manager.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/store.h"
+#include "platform/core/prefs.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "games/sliding/tile_manager_easy.h"
 #include "games/sliding/tiles_script.h"
 #include "games/sliding/tiles_script_easy.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 #include "fixture.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "games/spotdiff/enemy.h"
 #include "games/spotdiff/find30_manager.h"
 #include "games/spotdiff/lumpixf30.h"
-#include "platform/camera.h"
-#include "platform/download.h"
-#include "platform/drawing.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/services/download.h"
+#include "platform/media/render_data.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/ui.h"
 
 namespace spot_test {
 

@@ -3,8 +3,9 @@
 
 #include "games/spotdiff/hint.h"
 #include "games/spotdiff/navigation.h"
-#include "platform/random.h"
-#include "platform/store.h"
+#include "platform/core/random.h"
+#include "platform/core/prefs.h"
+#include "platform/core/store.h"
 
 namespace spot_test {
 namespace {

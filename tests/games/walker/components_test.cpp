@@ -9,9 +9,9 @@
 #include "games/walker/buttons.h"
 #include "games/walker/hold_movers.h"
 #include "games/walker/menus.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "games/walker/nxt_lvl.h"
 #include "games/walker/pair.h"
-#include "platform/drawing.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
-#include "platform/physics3d.h"
+#include "platform/media/render_data.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics3d.h"
 
 namespace walker_test {
 

@@ -10,9 +10,9 @@
 #include "games/walker/hold_movers.h"
 #include "games/walker/menus.h"
 #include "games/walker/nxt_lvl.h"
-#include "platform/log.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

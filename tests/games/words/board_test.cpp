@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "games/words/effects.h"
 #include "games/words/labels.h"
-#include "platform/headless.h"
-#include "platform/sound.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/host/headless.h"
+#include "platform/media/sound.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 
 namespace {
 

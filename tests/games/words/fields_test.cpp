@@ -7,7 +7,7 @@
 #include "games/words/j8i1.h"
 #include "games/words/labels.h"
 #include "games/words/load_word_level.h"
-#include "platform/headless.h"
+#include "platform/host/headless.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "games/words/box8.h"
 #include "games/words/j8i1.h"
-#include "platform/camera.h"
-#include "platform/drawing.h"
-#include "platform/headless.h"
-#include "platform/physics2d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/media/render_data.h"
+#include "platform/host/headless.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/ui.h"
 
 namespace wordstest {
 

@@ -6,11 +6,11 @@
 #include "content/words/levels.h"
 #include "games/words/j8i1.h"
 #include "games/words/load_word_level.h"
-#include "platform/camera.h"
-#include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/ui.h"
+#include "platform/core/camera.h"
+#include "platform/host/headless.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/media/ui.h"
 
 namespace {
 

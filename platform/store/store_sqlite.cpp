@@ -1,0 +1,474 @@
+// The settings store on SQLite: one table of keys to integers or strings, mirrored in memory.
+#include "platform/store/store_sqlite.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/short_text.h"
+
+namespace gp {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Value = std::variant<int32_t, std::string>;
+
+// Long enough to ride out a checkpoint by another connection, short enough that a file held
+// by a stuck process costs the game one pause before it falls back to memory.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The value column has no declared type, so SQLite keeps each value's own type: an integer
+// stays an integer and a string of digits stays a string.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM settings";
+constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+    // column_text before column_bytes, so the byte count is that of the text form.
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    if (!text) return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
+// Why a file could not be used: a damaged file is moved aside, anything else is left alone.
+struct OpenFault {
+    bool damaged = false;
+    std::string reason;
+};
+
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(std::string path) : path_(std::move(path)) { open(); }
+    ~SqliteStore() override {
+        closeDb();
+        if (lockFd_ >= 0) ::close(lockFd_);
+    }
+
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int32_t getInt(const std::string& key, int32_t fallback) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        const auto* v = std::get_if<int32_t>(&it->second);
+        return v ? *v : fallback;
+    }
+
+    std::string getString(const std::string& key, const std::string& fallback) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        const auto* v = std::get_if<std::string>(&it->second);
+        return v ? *v : fallback;
+    }
+
+    void setInt(const std::string& key, int32_t value) override { set(key, value); }
+    void setString(const std::string& key, const std::string& value) override { set(key, value); }
+
+    bool hasKey(const std::string& key) override { return values_.count(key) != 0; }
+
+    void deleteKey(const std::string& key) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return;
+        if (db_ && bindKey(delete_, key, "a delete")) run(delete_, "a delete");
+        values_.erase(it);
+        stamp_ = uniqueStamp();
+    }
+
+    void deleteAll() override {
+        if (db_) run(deleteAll_, "erasing all settings");
+        values_.clear();
+        stamp_ = uniqueStamp();
+    }
+
+    uint64_t stamp() const override { return stamp_; }
+
+    std::string notice() override { return notice_; }
+
+    std::vector<std::pair<std::string, std::string>> entries() override {
+        std::vector<std::pair<std::string, std::string>> out;
+        out.reserve(values_.size());
+        for (const auto& [key, value] : values_) {
+            if (const auto* i = std::get_if<int32_t>(&value))
+                out.emplace_back(key, std::to_string(*i));
+            else
+                out.emplace_back(key, std::get<std::string>(value));
+        }
+        return out;
+    }
+
+private:
+    template <typename T>
+    void set(const std::string& key, const T& value) {
+        auto it = values_.find(key);
+        const T* held = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+        // A write that changes nothing costs no commit.
+        if (held && *held == value) return;
+        if (db_ && bindKey(upsert_, key, "a write") && bindValue(value)) run(upsert_, "a write");
+        if (it != values_.end())
+            it->second = value;
+        else
+            values_.emplace(key, value);
+        stamp_ = uniqueStamp();
+    }
+
+    bool bindValue(int32_t value) {
+        return check(sqlite3_bind_int(upsert_, 2, value), upsert_, "a write");
+    }
+    bool bindValue(const std::string& value) {
+        int rc =
+            sqlite3_bind_text64(upsert_, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+        return check(rc, upsert_, "a write");
+    }
+
+    // One writer per file: an advisory lock on a file beside it, held while the store lives.
+    // False when another process holds it; any other failure to lock lets the store go on.
+    bool takeLock() {
+        std::error_code ec;
+        fs::path parent = fs::path(path_).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+        std::string lockPath = path_ + ".lock";
+        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd_ < 0) return true;  // a read-only folder: opening finds that out
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        bool held = errno == EWOULDBLOCK;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return !held;
+    }
+
+    // Reads every value without writing anything (another instance owns the file, or it cannot
+    // be written); the store then keeps them in memory. False when nothing could be read.
+    bool readOnly() {
+        values_.clear();
+        for (const char* flags : {"", "?immutable=1"}) {
+            // immutable: a folder that is not writable has no room for the shared-memory file.
+            std::string uri = "file:" + uriPath(path_) + flags;
+            int rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+                rc = load();
+            }
+            closeDb();
+            if (rc == SQLITE_OK) return true;
+            values_.clear();
+        }
+        return false;
+    }
+
+    static std::string uriPath(const std::string& path) {
+        std::string out;
+        static const char* hex = "0123456789ABCDEF";
+        for (unsigned char c : path) {
+            if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out;
+    }
+
+    void open() {
+        if (!takeLock()) {
+            bool read = fs::exists(path_) && readOnly();
+            notice_ = "Progress is not saved: another gamepack is using this data folder";
+            Log::error("store: " + path_ + " is in use by another gamepack; " +
+                       (read ? "its settings were read and " : "") +
+                       "settings are kept in memory for this run");
+            return;
+        }
+        std::optional<OpenFault> fault = tryOpen();
+        if (!fault) return;
+        if (!fault->damaged && fs::exists(path_) && readOnly()) {
+            notice_ = "Progress is not saved: the data folder cannot be written";
+            Log::error("store: cannot write " + path_ + " (" + fault->reason +
+                       "); its settings were read and changes are kept in memory for this run");
+            return;
+        }
+        if (fault->damaged) {
+            std::string aside;
+            if (moveAside(aside)) {
+                std::string reason = fault->reason;
+                fault = tryOpen();
+                Log::error("store: " + path_ + " was damaged (" + reason + "); moved it to " +
+                           aside + (fault ? "" : " and started a fresh store"));
+                if (!fault) return;
+            } else {
+                fault->reason += "; " + aside;
+            }
+        }
+        notice_ = "Progress is not saved: the settings file cannot be used";
+        Log::error("store: cannot use " + path_ + " (" + fault->reason +
+                   "); settings are kept in memory for this run");
+    }
+
+    // Opens the file, checks it and loads every value. On a fault the connection is closed and
+    // the fault says why; values already read stay unless the file is damaged.
+    std::optional<OpenFault> tryOpen() {
+        // A missing folder is made here; if that fails, opening reports the real cause.
+        std::error_code ec;
+        fs::path parent = fs::path(path_).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+
+        int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) return openFault(rc, "open");
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+        // Everything is checked before anything is written, so a file moved aside is kept
+        // exactly as it was found.
+        std::string verdict;
+        if ((rc = query("PRAGMA quick_check", &verdict)) != SQLITE_OK)
+            return openFault(rc, "quick_check");
+        if (verdict != "ok") return openFault(SQLITE_CORRUPT, "quick_check: " + verdict);
+
+        // From here a plain SQL error means the file holds a table of some other shape.
+        if ((rc = query(kCreateTable, nullptr)) != SQLITE_OK)
+            return openFault(rc, "creating the table", true);
+        for (auto [stmt, sql] : {std::pair{&upsert_, kUpsert}, std::pair{&delete_, kDelete},
+                                 std::pair{&deleteAll_, kDeleteAll}}) {
+            rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            if (rc != SQLITE_OK) return openFault(rc, "preparing statements", true);
+        }
+        if ((rc = load()) != SQLITE_OK) return openFault(rc, "reading the settings", true);
+        // A table that takes no write (an extra required column, a trigger that aborts) would
+        // fail every write of every run: it counts as damaged.
+        if ((rc = probeWrite()) != SQLITE_OK) return openFault(rc, "a test write", true);
+
+        // WAL with synchronous NORMAL makes every commit safe from a killed process without a
+        // disk flush per write. Both settings belong to the connection, so they are set here.
+        // Should that fail, the values just read are kept for the memory fallback.
+        std::string mode;
+        if ((rc = query("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+            return openFault(rc, "journal mode");
+        if (mode != "wal") return openFault(SQLITE_CANTOPEN, "WAL mode refused, still " + mode);
+        if ((rc = query("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK)
+            return openFault(rc, "synchronous mode");
+        return std::nullopt;
+    }
+
+    // Writes a test key inside a transaction that is rolled back: the file is left as it was.
+    int probeWrite() {
+        static const std::string key = "gamepack.write-check";
+        int rc = query("BEGIN IMMEDIATE", nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, 0);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(upsert_);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        int rolledBack = query("ROLLBACK", nullptr);
+        return rc != SQLITE_OK ? rc : rolledBack;
+    }
+
+    int load() {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::string key = columnText(stmt, 0);
+            bool isInteger = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+            sqlite3_int64 n = isInteger ? sqlite3_column_int64(stmt, 1) : 0;
+            // Only integers that this store could have written come back as integers; anything
+            // a tool put there (a real, a blob, a wider integer) is kept as its text.
+            if (isInteger && n >= INT32_MIN && n <= INT32_MAX)
+                values_.emplace(std::move(key), static_cast<int32_t>(n));
+            else
+                values_.emplace(std::move(key), columnText(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            values_.clear();
+            return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // Runs one statement to the end; the first column of its first row goes to firstValue.
+    int query(const char* sql, std::string* firstValue) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        bool first = true;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (first && firstValue) *firstValue = columnText(stmt, 0);
+            first = false;
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Closes the connection after a failed step of opening. Values already read stay unless
+    // the file is damaged, when they cannot be trusted.
+    OpenFault openFault(int rc, const std::string& step, bool sqlErrorIsDamage = false) {
+        int primary = rc & 0xff;
+        bool damaged =
+            primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+            (sqlErrorIsDamage && (primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT ||
+                                  primary == SQLITE_MISMATCH));
+        OpenFault fault{damaged, step};
+        // A fault found by a check rather than reported by SQLite carries no message of its own.
+        if (!db_ || (sqlite3_errcode(db_) & 0xff) == primary) fault.reason += ": " + message(rc);
+        closeDb();
+        if (damaged) values_.clear();
+        return fault;
+    }
+
+    // Moves the damaged file out of the way with its write-ahead log, which must never be
+    // replayed into the fresh file. On failure, aside holds the reason instead.
+    bool moveAside(std::string& aside) {
+        std::error_code ec;
+        std::string base = path_ + ".corrupt-" + utcStamp();
+        aside = base;
+        for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+            aside = base + "-" + std::to_string(n);
+        fs::rename(path_, aside, ec);
+        if (ec) {
+            aside = "cannot move it aside: " + ec.message();
+            return false;
+        }
+        std::string wal = path_ + "-wal";
+        if (fs::exists(wal, ec)) {
+            fs::rename(wal, aside + "-wal", ec);
+            if (ec) fs::remove(wal, ec);
+            if (fs::exists(wal, ec)) {
+                aside = "moved it to " + aside + " but cannot move its write-ahead log";
+                return false;
+            }
+        }
+        fs::remove(path_ + "-shm", ec);
+        return true;
+    }
+
+    bool bindKey(sqlite3_stmt* stmt, const std::string& key, const char* what) {
+        int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        return check(rc, stmt, what);
+    }
+
+    bool check(int rc, sqlite3_stmt* stmt, const char* what) {
+        if (rc == SQLITE_OK) return true;
+        sqlite3_reset(stmt);
+        fallBack(what, rc);
+        return false;
+    }
+
+    void run(sqlite3_stmt* stmt, const char* what) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) fallBack(what, rc);
+    }
+
+    // After a failed write the file no longer matches what the game was told, so the store
+    // stops writing to it and goes on from the values it holds.
+    void fallBack(const char* what, int rc) {
+        Log::error(std::string("store: ") + what + " to " + path_ + " failed (" + message(rc) +
+                   "); settings are kept in memory for the rest of this run");
+        notice_ = "Progress is not saved: the settings file cannot be written";
+        closeDb();
+    }
+
+    std::string message(int rc) const {
+        const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return std::string(detail) + ", code " + std::to_string(rc);
+    }
+
+    void closeDb() {
+        for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+        }
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    std::string path_, notice_;
+    int lockFd_ = -1;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::map<std::string, Value> values_;
+    uint64_t stamp_ =
+        uniqueStamp();  // the table is filled while the store is made, before any read
+};
+
+std::string homeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<Store> openSqliteStore(const std::string& path) {
+    return std::make_unique<SqliteStore>(path);
+}
+
+std::string defaultDataDir() {
+    fs::path base;
+    // A relative XDG_DATA_HOME is to be ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        std::string home = homeDir();
+        if (home.empty()) {
+            Log::error("store: no home folder is known; saving settings in the current folder");
+            home = ".";
+        }
+        base = fs::path(home) / ".local" / "share";
+    }
+    fs::path dir = base / "gamepack";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        Log::error("store: cannot create the data folder " + dir.string() + ": " + ec.message());
+    return dir.string();
+}
+
+std::string storePath(const std::string& dataDir) {
+    return (fs::path(dataDir) / "settings.db").string();
+}
+
+}  // namespace gp
