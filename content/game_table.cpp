@@ -9,7 +9,7 @@
 #include "content/bottles/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
-#include "content/pipe/pipe_content.h"
+#include "content/pipe/scenes.h"
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
 #include "content/sounds.h"
@@ -85,21 +85,21 @@ const GameTable& games() {
         {.name = "pipe",
          .caption = "Pipes",
          .color = kAccent,
-         .addScenes = addPipeScenes,
+         .addScenes = pipe::addScenes,
          .opens = "pmenu",
          .glyph = "glyph_2614.png",
          .progress = pipeWins},
         {.name = "2048",
          .caption = "2048",
          .color = kOrange,
-         .addScenes = add2048Scenes,
+         .addScenes = game2048::addScenes,
          .opens = "2048",
          .glyph = "glyph_1f3b2.png",
          .progress = counted("HighScore", 0, " best")},
         {.name = "barrel",
          .caption = "Barrels",
          .color = kRed,
-         .addScenes = addBarrelScenes,
+         .addScenes = barrel::addScenes,
          .opens = "barrelmenu",
          .glyph = "glyph_1f381.png",
          .progress = barrelLevels},
@@ -164,7 +164,7 @@ const GameTable& games() {
          .opens = bottles::kScene,
          .glyph = "glyph_26bd.png",
          .progress = counted("highestscore", 0, " best levels")},
-        {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
+        {.name = "demo", .caption = "", .addScenes = demo::addScenes, .opens = "demo"},
     };
     return table;
 }

@@ -20,7 +20,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 
-namespace content {
+namespace content::barrel {
 
 namespace {
 
@@ -255,12 +255,12 @@ void starField(int count) {
         r->sprite = starSprite();
         r->color = tints[k % 3];
         r->sortingOrder = kOrderStars;
-        s->addComponent<barrel::starsBarrelHit>();
+        s->addComponent<games::barrel::starsBarrelHit>();
     }
 }
 
 /// Half the width of the table top that carries a level's stack.
-float tableHalfWidth(const barrel::LevelData& level) {
+float tableHalfWidth(const LevelData& level) {
     float widest = 0;
     for (auto& layer : level.layers)
         for (auto& row : layer)
@@ -381,7 +381,7 @@ struct LevelUi {
 
 /// One knockable piece: body, collider, sound, looks, and the level-play component.
 void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& ui,
-           const barrel::LevelData& level, const Sounds& sounds) {
+           const LevelData& level, const Sounds& sounds) {
     GameObject* o = nullptr;
     static const unsigned palette[] = {0xe8a33d, 0xd9534f, 0x4fa3d9, 0x6cc24a, 0xb06ad9, 0xf2d04b};
     Color crate = Color::hex(palette[index % 6]);
@@ -389,7 +389,7 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
         case 'j': {
             o = meshObject("Jelly", softBox(kBox, 4), material(Color::hex(0xff4f9a)), stack);
             o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
-            auto* j = o->addComponent<barrel::jelly>();
+            auto* j = o->addComponent<games::barrel::jelly>();
             j->Intensity = 1;
             j->Mass = 1;
             j->stiffness = 0.5f;
@@ -438,7 +438,7 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
     // A knocked piece moves about a fifth of a crate a step: swept, it never passes through the
     // piece behind, even after a long frame has made the push several times stronger.
     body->collisionDetectionMode = gp::CollisionDetectionMode::Continuous;
-    auto* gm = o->addComponent<barrel::GameManagerBarrelHit>();
+    auto* gm = o->addComponent<games::barrel::GameManagerBarrelHit>();
     gm->maxclk = level.hits;
     // The table sits inside the lose area, so a piece resting on it always counts as standing;
     // a piece is down once it has dropped off the table or flown well past its edges.
@@ -456,7 +456,7 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
 }
 
 /// Places a level map: rows from the top down, one character per half crate.
-void stackFromMap(const barrel::LevelData& level, gp::Transform* stack, const LevelUi& ui) {
+void stackFromMap(const LevelData& level, gp::Transform* stack, const LevelUi& ui) {
     Sounds sounds;
     int index = 0;
     for (size_t layer = 0; layer < level.layers.size(); ++layer) {
@@ -488,7 +488,7 @@ LevelUi levelUi(int number, bool last) {
     label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table",
           38, Color::hex(0x8d97c4), false);
     button("BackButton", ct, {0, 1}, {110, -235}, {170, 110}, "<", Color::hex(0x3a4680), 70)
-        ->addComponent<barrel::onClickBarrelHit>()
+        ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
 
     auto* win = panel("WinPanl", ct, Color::hex(0x27306b));
@@ -497,34 +497,34 @@ LevelUi levelUi(int number, bool last) {
           last ? "All Levels Done!" : "Level Complete!", 78, Color::hex(0xffe27a));
     auto* cup = kit::element("Cup", card, kit::at({0, 90}, {420, 420}));
     cup->addComponent<gp::Image>()->sprite = cupSprite();
-    cup->addComponent<barrel::winCupBarrelHit>();
+    cup->addComponent<games::barrel::winCupBarrelHit>();
     button("MenuButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
-        ->addComponent<barrel::menuBarrelHit>();
+        ->addComponent<games::barrel::menuBarrelHit>();
     button("NextButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, last ? "Levels" : "Next",
            Color::hex(0x3fae5a))
-        ->addComponent<barrel::nextBarrelHit>();
+        ->addComponent<games::barrel::nextBarrelHit>();
     ui.winPanl = win;
 
     auto* lose = panel("LosePanl", ct, Color::hex(0x4a2440));
     card = lose->transform().child(0);
     auto* caption = label("TryAgain", card, {0.5f, 0.5f}, {0, 330}, {820, 150}, "Try Again", 100,
                           Color::hex(0xff8a8a));
-    caption->gameObject()->addComponent<barrel::tryAgainBarrelHit>();
+    caption->gameObject()->addComponent<games::barrel::tryAgainBarrelHit>();
     label("Why", card, {0.5f, 0.5f}, {0, 120}, {820, 100}, "Out of hits, the stack still stands",
           44, Color::hex(0xe8c8d8), false);
     button("RetryButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Retry",
            Color::hex(0xd2584f))
-        ->addComponent<barrel::reloadBarrelHit>();
+        ->addComponent<games::barrel::reloadBarrelHit>();
     // Losing does not mark the level as done, so this is a plain scene button.
     button("MenuButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
-        ->addComponent<barrel::onClickBarrelHit>()
+        ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
     ui.losePanl = lose;
     return ui;
 }
 
 void buildLevel(int number) {
-    const barrel::LevelData& level = barrel::levels()[number - 1];
+    const LevelData& level = levels()[number - 1];
     gp::GameObject* gravity = gp::createObject("Gravity");
     gravity->addComponent<WorldGravity>()->gravity = {0, -kGravity, 0};
     float height = level.rows() * kBox, halfX = tableHalfWidth(level);
@@ -540,10 +540,10 @@ void buildLevel(int number) {
     auto* rig = gp::createObject("Camera rig");
     rig->transform().setPosition({0, 5, 0});
     cam->transform().setParent(&rig->transform(), true);
-    rig->addComponent<barrel::patti>();
+    rig->addComponent<games::barrel::patti>();
     starField(40);
     GameObject* tableObject = table(halfX);
-    LevelUi ui = levelUi(number, number == static_cast<int>(barrel::levels().size()));
+    LevelUi ui = levelUi(number, number == static_cast<int>(levels().size()));
     auto* stack = gp::createObject("Stack");
     stackFromMap(level, &stack->transform(), ui);
     auto* cover = tableObject->addComponent<TableCover>();
@@ -561,12 +561,12 @@ void buildLevelSelect() {
     spinner->transform().setPosition({2.1f, -4.6f, 0});
     spinner->transform().setLocalScale(gp::vec3(0.8f));
     spinner->transform().setLocalEulerAngles({15, 0, 20});
-    spinner->addComponent<barrel::rotBarrelHit>();
+    spinner->addComponent<games::barrel::rotBarrelHit>();
     auto* jel = meshObject("Jelly", softBox(0.95f, 5), material(Color::hex(0xff4f9a)));
     jel->transform().setPosition({0, -4.95f, 0});
     jel->transform().setLocalScale(gp::vec3(0.8f));
     jel->transform().setLocalEulerAngles({15, 30, 0});
-    auto* j = jel->addComponent<barrel::jelly>();
+    auto* j = jel->addComponent<games::barrel::jelly>();
     j->stiffness = 0.2f;
     j->damping = 0.88f;
     gp::Tween::moveLocal(jel->transform(), {0, -4.4f, 0}, 0.45f)
@@ -584,34 +584,34 @@ void buildLevelSelect() {
                                                  .spacing = {50, 50},
                                                  .columns = 3});
     GameObject* grid = layout->gameObject();
-    int count = static_cast<int>(barrel::levels().size());
+    int count = static_cast<int>(levels().size());
     for (int k = 0; k < count; ++k) {
         auto* b = kit::element("Level", &grid->transform(), {.anchor = {0, 1}, .size = {260, 260}});
         auto* img = b->addComponent<gp::Image>();
         img->sprite = frameSprite();
         img->color = Color::white();
         b->addComponent<gp::Button>();
-        b->addComponent<barrel::lvlBtnBarrelHit>()->scnIniString = "barrel";
+        b->addComponent<games::barrel::lvlBtnBarrelHit>()->scnIniString = "barrel";
         kit::label(&b->transform(),
                    {.name = "Number", .fontSize = 110, .color = Color::white(), .bold = true});
     }
-    auto* numbers = grid->addComponent<barrel::barrelNumber>();
+    auto* numbers = grid->addComponent<games::barrel::barrelNumber>();
     numbers->scnIniLetter = "barrel";
     numbers->maxButtons = count - 1;
     numbers->c = Color::hex(0x5ad16b);
     button("BackButton", ct, {0, 0}, {170, 130}, {260, 130}, "Back", Color::hex(0x3a4680))
-        ->addComponent<barrel::onClickBarrelHit>()
+        ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "mainmenu";
 }
 
 }  // namespace
 
-void addBarrelScenes(gp::SceneList& list) {
+void addScenes(gp::SceneList& list) {
     // The levels come first and the select right after the last one, so the last level's next
     // button (build index + 1) leads back to the select.
-    int count = static_cast<int>(barrel::levels().size());
+    int count = static_cast<int>(levels().size());
     for (int n = 1; n <= count; ++n) list.add("barrel" + std::to_string(n), [n] { buildLevel(n); });
     list.add("barrelmenu", buildLevelSelect);
 }
 
-}  // namespace content
+}  // namespace content::barrel

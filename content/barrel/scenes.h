@@ -3,6 +3,6 @@
 
 #include "platform/scene.h"
 
-namespace content {
-void addBarrelScenes(gp::SceneList& list);
-}  // namespace content
+namespace content::barrel {
+void addScenes(gp::SceneList& list);
+}  // namespace content::barrel

@@ -11,7 +11,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
-namespace content {
+namespace content::demo {
 namespace {
 
 using gp::Color;
@@ -175,8 +175,8 @@ void buildDemo() {
 
 }  // namespace
 
-void addDemoScenes(gp::SceneList& list) {
+void addScenes(gp::SceneList& list) {
     list.add("demo", buildDemo);
 }
 
-}  // namespace content
+}  // namespace content::demo

@@ -17,7 +17,7 @@
 #include "platform/drawing.h"
 #include "platform/ui.h"
 
-namespace content {
+namespace content::game2048 {
 namespace {
 
 using gp::Color;
@@ -118,7 +118,7 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
 
 }  // namespace
 
-void build2048Scene(float delay) {
+void build(float delay) {
     gp::Transform* canvas = kit::screen({.background = kBackground});
 
     text(canvas, "Title", corner({0, 1}, {440, 190}, {60, -170}), "2048", 150, kDarkText, true)
@@ -222,9 +222,9 @@ void build2048Scene(float delay) {
                               std::string("SceneManager.loadScene(") + other + ")");
 }
 
-void add2048Scenes(gp::SceneList& list) {
-    list.add("2048", [] { build2048Scene(0); });
-    list.add("2048timed", [] { build2048Scene(0.08f); });
+void addScenes(gp::SceneList& list) {
+    list.add("2048", [] { build(0); });
+    list.add("2048timed", [] { build(0.08f); });
 }
 
-}  // namespace content
+}  // namespace content::game2048

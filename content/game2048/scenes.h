@@ -3,8 +3,8 @@
 
 #include "platform/scene.h"
 
-namespace content {
+namespace content::game2048 {
 /// Builds the 2048 scene; `delay` above 0 animates moves one cell per `delay` seconds.
-void build2048Scene(float delay);
-void add2048Scenes(gp::SceneList& list);
-}  // namespace content
+void build(float delay);
+void addScenes(gp::SceneList& list);
+}  // namespace content::game2048

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "content/pipe/pipe_content.h"
+#include "content/pipe/scenes.h"
 #include "games/pipe/theme.h"
 #include "content/ui_kit.h"
 #include "games/pipe/game_manager.h"
@@ -21,7 +21,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 
-namespace pipecontent {
+namespace content::pipe {
 
 using gp::Color;
 using gp::GameObject;
@@ -114,7 +114,7 @@ void frameBox(GameObject* camObj, float minX, float maxX, float minY, float maxY
 
 void tint(GameObject* o, const std::shared_ptr<gp::Material>& m, Color base, float amount) {
     if (!m) return;
-    auto* t = o->addComponent<pipegame::materialTint>();
+    auto* t = o->addComponent<games::pipe::materialTint>();
     t->material = m;
     t->base = base;
     t->amount = amount;
@@ -152,7 +152,7 @@ GameObject* makeTemplate(int shape, const ModeInfo& info,
     sr->sprite = pieceSprite(shape);
     sr->color = info.pipe;
     sr->sortingOrder = 1;
-    auto* p = o->addComponent<pipegame::piece>();
+    auto* p = o->addComponent<games::pipe::piece>();
     p->values = kTemplateValues[static_cast<size_t>(shape)];
     p->speed = 0.25f;
     p->realRotation = 0;
@@ -182,10 +182,10 @@ struct BoardUi {
     GameObject* winPanel = nullptr;
 };
 
-BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame::GameManager* gm,
+BoardUi boardInterface(const std::string& title, const ModeInfo& info, games::pipe::GameManager* gm,
                        const std::shared_ptr<gp::Material>& panelTint) {
     BoardUi ui;
-    gp::Ref<pipegame::GameManager> board = gm;
+    gp::Ref<games::pipe::GameManager> board = gm;
     Color ink = Color::hex(0xf4f4f4);
 
     Transform* h = canvas({.name = "HUD"});
@@ -239,7 +239,7 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
                                  .radius = 24,
                                  .spriteSize = {460, 380}});
     GameObject* panelObj = bg->gameObject();
-    pipecontent::tint(panelObj, panelTint, Color::white(), 0.3f);
+    content::pipe::tint(panelObj, panelTint, Color::white(), 0.3f);
     Color dark = Color::hex(0x1d2433);
     Transform* p = &panelObj->transform();
     label(p, {.name = "Mode",
@@ -293,7 +293,7 @@ void waterDecor(int cols, int rows) {
             GameObject* drop = spriteObject("water", &tube->transform(),
                                             gp::Sprite::circle(24, Color::white(), 200),
                                             Color::hex(0x7fdcff).withAlpha(0.85f), 2, {0, 0, 0});
-            drop->addComponent<pipegame::water>();
+            drop->addComponent<games::pipe::water>();
         }
         // A flickering lamp on top of each tube.
         GameObject* base =
@@ -303,7 +303,7 @@ void waterDecor(int cols, int rows) {
                          Color::white(), 2, {0, 0.15f, 0});
         spriteObject("halo", &glass->transform(), gp::Sprite::circle(96, Color::white(), 160),
                      Color::white(), 1, {0, 0, 0});
-        glass->addComponent<pipegame::bulb>();
+        glass->addComponent<games::pipe::bulb>();
     }
 
     float y = rows - 0.5f + 0.6f;
@@ -324,7 +324,7 @@ void waterDecor(int cols, int rows) {
                          Color::white(), 3, {0, 0, 0});
         spriteObject("spark", &g2->transform(), gp::Sprite::circle(40, Color::white(), 160),
                      Color::white(), 4, {0, 0, 0});
-        socket->addComponent<pipegame::bulbblink>();
+        socket->addComponent<games::pipe::bulbblink>();
         lit->setActive(false);
     }
     // Valves at both ends of the run: each switches an indicator while the spark passes.
@@ -338,7 +338,7 @@ void waterDecor(int cols, int rows) {
         GameObject* light = spriteObject(
             "valve light", nullptr, gp::Sprite::circle(40, Color::white(), 160),
             end == 0 ? Color::hex(0x6cff8f) : Color::hex(0xff7a6c), 3, {x, y + 0.35f, 0});
-        auto* sw = valve->addComponent<pipegame::waterpzltrick>();
+        auto* sw = valve->addComponent<games::pipe::waterpzltrick>();
         sw->flip = end == 0;
         sw->g = light;
         light->setActive(!sw->flip);
@@ -367,12 +367,12 @@ void waterDecor(int cols, int rows) {
     mr->sharedMaterial->texture = waveTexture();
     mr->sharedMaterial->name = "water";
     surface->transform().setPosition({(cols - 1) / 2.f, -0.85f, 1});
-    auto* scroll = surface->addComponent<pipegame::ScrollingUVs_Layers>();
+    auto* scroll = surface->addComponent<games::pipe::ScrollingUVs_Layers>();
     scroll->uvAnimationRate = {0.25f, 0};
     const int waveUnits = cols + 8;
     GameObject* waves = spriteObject("waves", &surface->transform(), waveStripSprite(waveUnits),
                                      Color::hex(0x7fcdf0).withAlpha(0.8f), 0, {0.5f, 0.2f, -0.1f});
-    auto* follow = waves->addComponent<pipegame::offsetScroll>();
+    auto* follow = waves->addComponent<games::pipe::offsetScroll>();
     follow->material = mr->sharedMaterial;
     follow->period = 1;
     follow->baseX = 0.5f;
@@ -415,7 +415,7 @@ void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
 
     GameObject* gmObj = gp::createObject("GameManager");
     gmObj->tag = "GameController";
-    auto* gm = gmObj->addComponent<pipegame::GameManager>();
+    auto* gm = gmObj->addComponent<games::pipe::GameManager>();
     gm->mode = info.modeName;
     gm->GenerateRandom = mode != Mode::Laid;
     gm->puzzle.width = cols;
@@ -427,7 +427,7 @@ void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
     gm->winPanl = ui.winPanel;
 
     if (mode == Mode::Colour) {
-        auto* cc = gmObj->addComponent<pipegame::changeColor>();
+        auto* cc = gmObj->addComponent<games::pipe::changeColor>();
         cc->m = m;
         cc->mm = mm;
         cc->mmm = mmm;
@@ -455,15 +455,15 @@ void buildLaidBoard() {
     };
     const int cols = 5, rows = 7;
     buildBoard(cols, rows, Mode::Laid, "Hand-made 5x7");
-    auto* gm = gp::Engine::current().findObjectOfType<pipegame::GameManager>();
+    auto* gm = gp::Engine::current().findObjectOfType<games::pipe::GameManager>();
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
             std::vector<int> open = laidOutOpenings(layout, cols, rows, x, y);
-            int shape = pipegame::shapeOf(open);
+            int shape = games::pipe::shapeOf(open);
             GameObject* tmpl = gm->pieceTemplates[static_cast<size_t>(shape)].get();
             GameObject* o = gp::instantiate(tmpl, {static_cast<float>(x), static_cast<float>(y), 0},
                                             gp::quat(1, 0, 0, 0));
-            auto* p = o->getComponent<pipegame::piece>();
+            auto* p = o->getComponent<games::pipe::piece>();
             for (int turn = 0; turn < 4 && p->values != open; ++turn) p->RotatePiece();
             o->transform().setRotation(gp::maths::euler({0, 0, p->realRotation}));
             o->name = "piece " + std::to_string(x) + "," + std::to_string(y);
@@ -526,8 +526,8 @@ void buildModeMenu(Mode mode) {
     }
 
     GameObject* menu = element(info.menuObject, t, at({0, 0}, {kScreenWidth, kScreenHeight}));
-    auto* score = menu->addComponent<pipegame::pzlscore>();
-    gp::Ref<pipegame::pzlscore> sref = score;
+    auto* score = menu->addComponent<games::pipe::pzlscore>();
+    gp::Ref<games::pipe::pzlscore> sref = score;
     Color dark = Color::hex(0x1d2433);
     for (int k = 0; k < 11; ++k) {
         std::string scene = std::string(kBoardSizes[static_cast<size_t>(k)]) + info.suffix;
@@ -624,12 +624,7 @@ void buildModeSelect() {
                .binding = "loadScene(1)"});
 }
 
-}  // namespace pipecontent
-
-namespace content {
-
-void addPipeScenes(gp::SceneList& list) {
-    using namespace pipecontent;
+void addScenes(gp::SceneList& list) {
     list.add("pmenu", [] { buildModeSelect(); });
     list.add("pipemenu", [] { buildModeMenu(Mode::Classic); });
     list.add("colorpipemenu", [] { buildModeMenu(Mode::Colour); });
@@ -649,4 +644,4 @@ void addPipeScenes(gp::SceneList& list) {
         }
 }
 
-}  // namespace content
+}  // namespace content::pipe

@@ -10,7 +10,7 @@
 #include "platform/maths.h"
 #include "platform/sound.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 namespace {
 // The number of a target angle on a quarter (0, 90, 180 or 270 degrees, which every turn of a
@@ -162,4 +162,4 @@ void piece::tap() {
     if (board->puzzle.curValue == board->puzzle.winValue) board->Win();
 }
 
-}  // namespace pipegame
+}  // namespace games::pipe

@@ -82,7 +82,7 @@ TEST(Sounds, APipeTapPlaysTheTurnClick) {
     host.step(2);
     auto* audio = gp::RecordingAudioOutput::of(host.engine());
     ASSERT_NE(audio, nullptr);
-    auto pieces = host.engine().findObjectsOfType<pipegame::piece>();
+    auto pieces = host.engine().findObjectsOfType<games::pipe::piece>();
     ASSERT_FALSE(pieces.empty());
     audio->clear();
     pieces.front()->tap();
@@ -98,7 +98,7 @@ TEST(PipeScene, TheTapHintGoesOnceTheBoardIsWon) {
     gp::GameObject* hint = host.engine().find("Hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->activeInHierarchy());
-    host.engine().findObjectOfType<pipegame::GameManager>()->Win();
+    host.engine().findObjectOfType<games::pipe::GameManager>()->Win();
     host.step();
     EXPECT_FALSE(hint->activeInHierarchy());
 }

@@ -82,7 +82,7 @@ TEST_F(Board2048, TwoMergedFourThousandNinetySixesShowEightThousandOneHundredNin
 TEST(Game2048Score, BestScoreStartsAtZeroAndSurvivesANewGame) {
     gp::HeadlessHost host;
     host.addScene("mainmenu-stand-in", [] {});
-    host.addScene("2048", [] { content::build2048Scene(0); });
+    host.addScene("2048", [] { content::game2048::build(0); });
     host.load("2048");
     host.step();
     ASSERT_TRUE(gp::Prefs::hasKey("HighScore"));
@@ -210,7 +210,7 @@ TEST(Game2048Buttons, ButtonsLoadTheMenuTheOtherMoveModeAndANewGame) {
         host.addScene("start", [] {});
         host.addScene("mainmenu", [] {});
         gp::SceneList list;
-        content::add2048Scenes(list);
+        content::game2048::addScenes(list);
         for (auto& e : list.entries()) host.addScene(e.name, e.build);
         host.load(row.from);
         host.step();
@@ -260,7 +260,7 @@ TEST(Game2048Score, BestScoreFollowsWritesToTheStoreBetweenScores) {
     };
     for (const Case& c : cases) {
         gp::HeadlessHost host;
-        host.addScene("2048", [] { content::build2048Scene(0); });
+        host.addScene("2048", [] { content::game2048::build(0); });
         host.load("2048");
         host.step();
         auto& tracker = *games::game2048::ScoreTracker2048::Instance.get();

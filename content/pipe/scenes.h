@@ -9,7 +9,7 @@
 #include "platform/drawing.h"
 #include "platform/scene.h"
 
-namespace pipecontent {
+namespace content::pipe {
 
 enum class Mode { Classic, Colour, Water, Laid };
 
@@ -44,9 +44,7 @@ std::shared_ptr<gp::Texture> waveTexture();
 /// A strip of waves `units` world units wide, one wave per unit.
 std::shared_ptr<gp::Sprite> waveStripSprite(int units);
 
-}  // namespace pipecontent
-
-namespace content {
 /// The mode select ("pmenu"), the three level menus, the hand-made board and the 33 boards.
-void addPipeScenes(gp::SceneList& list);
-}  // namespace content
+void addScenes(gp::SceneList& list);
+
+}  // namespace content::pipe
