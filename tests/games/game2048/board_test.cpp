@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "board_fixture.h"
+#include "fixture.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/random.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "board_fixture.h"
+#include "fixture.h"
 #include "content/game2048/scenes.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "platform/log.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "pipe_fixture.h"
+#include "fixture.h"
 #include "platform/log.h"
 #include "platform/maths.h"
 #include "platform/random.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "games/pipe/effects.h"
-#include "pipe_fixture.h"
+#include "fixture.h"
 #include "platform/physics2d.h"
 
 using namespace pipetest;
