@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "content/ants/scenes.h"
-#include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
 #include "content/bottles/scenes.h"
 #include "content/demo/scenes.h"
@@ -37,42 +36,6 @@ void addPictureMenus(gp::SceneList& list) {
         list.add(n, [n] { buildPictureMenu(n); });
 }
 
-std::function<std::string()> counted(const char* key, int minus, const char* what) {
-    return [key, minus, what]() -> std::string {
-        const int n = gp::Prefs::getInt(key) - minus;
-        return n > 0 ? std::to_string(n) + what : "";
-    };
-}
-
-// Wins over every pipe board of the three modes (each board counts under its scene's name).
-std::string pipeWins() {
-    static const char* sizes[] = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
-                                  "5x10", "6x11", "6x12", "7x13", "8x15"};
-    int n = 0;
-    for (const char* s : sizes)
-        for (const char* mode : {"", "2", "3"}) n += gp::Prefs::getInt(std::string(s) + mode);
-    return n > 0 ? std::to_string(n) + (n == 1 ? " board won" : " boards won") : "";
-}
-
-std::string levelsDone(int n) {
-    return n > 0 ? std::to_string(n) + (n == 1 ? " level done" : " levels done") : "";
-}
-
-std::string walkerLevels() {
-    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
-    return levelsDone(std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
-                      std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11));
-}
-
-// The levels the barrel level select marks as finished: each level's flag, stored under its
-// scene's name once its win panel has shown.
-std::string barrelLevels() {
-    int n = 0;
-    for (size_t k = 1; k <= barrel::levels().size(); ++k)
-        n += gp::Prefs::getInt("barrel" + std::to_string(k)) == 1;
-    return levelsDone(n);
-}
-
 // The main menu's measures: three columns of tiles, and the buttons below in the same columns.
 constexpr float kTileWidth = 310, kGap = 30, kGridWidth = 3 * kTileWidth + 2 * kGap;
 constexpr float kButtonHeight = 110, kBottomMargin = 30;
@@ -88,21 +51,21 @@ const GameTable& games() {
          .addScenes = pipe::addScenes,
          .opens = "pmenu",
          .glyph = "glyph_2614.png",
-         .progress = pipeWins},
+         .progress = pipe::progress},
         {.name = "2048",
          .caption = "2048",
          .color = kOrange,
          .addScenes = game2048::addScenes,
          .opens = "2048",
          .glyph = "glyph_1f3b2.png",
-         .progress = counted("HighScore", 0, " best")},
+         .progress = game2048::progress},
         {.name = "barrel",
          .caption = "Barrels",
          .color = kRed,
          .addScenes = barrel::addScenes,
          .opens = "barrelmenu",
          .glyph = "glyph_1f381.png",
-         .progress = barrelLevels},
+         .progress = barrel::progress},
         {.name = "ants",
          .caption = "Ant smasher",
          .color = gp::Color::hex(0x8a5527),
@@ -115,7 +78,7 @@ const GameTable& games() {
          .addScenes = sliding::addScenes,
          .opens = "sliding",
          .glyph = "glyph_1f9f8.png",
-         .progress = counted("123", 0, " easy solved")},
+         .progress = sliding::progress},
         {.name = "walker",
          .caption = "Walkers",
          .color = kGreen,
@@ -123,7 +86,7 @@ const GameTable& games() {
          .opens = walker::kMenu,
          .pack = walker::kPack,
          .glyph = "glyph_1f34e.png",
-         .progress = walkerLevels},
+         .progress = walker::progress},
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
         {.name = "spotdiff",
@@ -163,7 +126,7 @@ const GameTable& games() {
          .addScenes = bottles::addScenes,
          .opens = bottles::kScene,
          .glyph = "glyph_26bd.png",
-         .progress = counted("highestscore", 0, " best levels")},
+         .progress = bottles::progress},
         {.name = "demo", .caption = "", .addScenes = demo::addScenes, .opens = "demo"},
     };
     return table;

@@ -32,6 +32,10 @@ Place fill() {
     return Place{.stretch = true};
 }
 
+std::string countText(int n, const std::string& one, const std::string& many) {
+    return n > 0 ? std::to_string(n) + (n == 1 ? one : many) : "";
+}
+
 std::shared_ptr<gp::Sprite> roundedSprite(int w, int h, float radius) {
     static std::map<std::tuple<int, int, int>, std::shared_ptr<gp::Sprite>> cache;
     w = std::max(w, 1);

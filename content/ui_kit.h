@@ -73,6 +73,10 @@ Place fill();
 /// at half resolution (the image stretches them). Tint it with the image's colour.
 std::shared_ptr<gp::Sprite> roundedSprite(int w, int h, float radius);
 
+/// "3 levels done": `n` and the word for one or for many after it; empty when `n` is 0 or less
+/// (a main menu tile shows no progress line before the first one).
+std::string countText(int n, const std::string& one, const std::string& many);
+
 // ---- elements ----------------------------------------------------------------------------
 
 /// An object with a UiRect placed by `place`.

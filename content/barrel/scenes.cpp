@@ -19,6 +19,7 @@
 #include "platform/sound.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "platform/store.h"
 
 namespace content::barrel {
 
@@ -605,6 +606,14 @@ void buildLevelSelect() {
 }
 
 }  // namespace
+
+std::string progress() {
+    // Each level's flag is stored under its scene's name once its win panel has shown.
+    int n = 0;
+    for (size_t k = 1; k <= levels().size(); ++k)
+        n += gp::Prefs::getInt("barrel" + std::to_string(k)) == 1;
+    return kit::countText(n, " level done", " levels done");
+}
 
 void addScenes(gp::SceneList& list) {
     // The levels come first and the select right after the last one, so the last level's next

@@ -27,6 +27,7 @@
 #include "platform/physics3d.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
+#include "platform/store.h"
 #include "shell/terms.h"
 
 namespace content::bottles {
@@ -473,6 +474,10 @@ void build() {
         },
         "ball1.OneMoreChance");
     gp::createObject("Sounds")->addComponent<gb::soundManager>();
+}
+
+std::string progress() {
+    return kit::countText(gp::Prefs::getInt("highestscore"), " best levels", " best levels");
 }
 
 void addScenes(gp::SceneList& list) {

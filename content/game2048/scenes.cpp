@@ -16,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/ui.h"
+#include "platform/store.h"
 
 namespace content::game2048 {
 namespace {
@@ -220,6 +221,11 @@ void build(float delay) {
     const char* other = timed ? "2048" : "2048timed";
     mode->onClick.addListener([other] { gp::SceneManager::loadScene(other); },
                               std::string("SceneManager.loadScene(") + other + ")");
+}
+
+std::string progress() {
+    const int best = gp::Prefs::getInt("HighScore");
+    return kit::countText(best, " best", " best");
 }
 
 void addScenes(gp::SceneList& list) {

@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
+#include "platform/store.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -28,9 +29,6 @@ using gp::GameObject;
 using gp::Transform;
 using gp::vec2;
 using gp::vec3;
-
-const std::array<const char*, 11> kBoardSizes = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
-                                                 "5x10", "6x11", "6x12", "7x13", "8x15"};
 
 const ModeInfo& modeInfo(Mode m) {
     static const ModeInfo classic{"Classic",
@@ -77,16 +75,39 @@ const ModeInfo& modeInfo(Mode m) {
     }
 }
 
-bool parseBoardName(const std::string& name, int& cols, int& rows, Mode& mode) {
-    // Only the shipped names: "5x93" must read as 5 by 9 in the water mode, never as 5 by 93.
-    for (const char* suffix : {"", "2", "3"})
-        for (const char* size : kBoardSizes) {
-            if (name != std::string(size) + suffix) continue;
-            if (std::sscanf(size, "%dx%d", &cols, &rows) != 2) return false;
-            mode = suffix[0] == 0 ? Mode::Classic : suffix[0] == '2' ? Mode::Colour : Mode::Water;
-            return true;
-        }
-    return false;
+const std::vector<Board>& boards() {
+    static const std::vector<Board> table = [] {
+        // Columns and rows of the eleven sizes, small to large; every mode has each of them.
+        static const int sizes[][2] = {{4, 4},  {4, 5},  {4, 6},  {4, 7},  {4, 8}, {5, 9},
+                                       {5, 10}, {6, 11}, {6, 12}, {7, 13}, {8, 15}};
+        std::vector<Board> out;
+        for (Mode mode : {Mode::Classic, Mode::Colour, Mode::Water})
+            for (const auto& s : sizes) {
+                Board b{.columns = s[0], .rows = s[1], .mode = mode};
+                b.name = sizeText(b) + modeInfo(mode).suffix;
+                out.push_back(std::move(b));
+            }
+        return out;
+    }();
+    return table;
+}
+
+std::vector<const Board*> boardsOf(Mode mode) {
+    std::vector<const Board*> out;
+    for (const Board& b : boards())
+        if (b.mode == mode) out.push_back(&b);
+    return out;
+}
+
+std::string sizeText(const Board& board) {
+    return std::to_string(board.columns) + "x" + std::to_string(board.rows);
+}
+
+std::string progress() {
+    // Each board's wins are stored under its scene's name.
+    int n = 0;
+    for (const Board& b : boards()) n += gp::Prefs::getInt(b.name);
+    return kit::countText(n, " board won", " boards won");
 }
 
 namespace {
@@ -514,14 +535,15 @@ void buildModeMenu(Mode mode) {
                        .bold = bold});
     };
     // Locked slots sit behind the buttons, so a board not yet unlocked still shows its place.
-    for (int k = 0; k < 11; ++k) {
+    const std::vector<const Board*> sizes = boardsOf(Mode::Classic);
+    for (int k = 0; k < static_cast<int>(sizes.size()); ++k) {
         gp::Image* slot = panel(t, {.name = "slot",
                                     .place = at(slotPos(k), cell),
                                     .color = Color(1, 1, 1, 0.08f),
                                     .radius = 36});
         Transform* st = &slot->transform();
-        cellText(st, "Size", 40, 90, kBoardSizes[static_cast<size_t>(k)], 56, Color(1, 1, 1, 0.3f),
-                 true);
+        cellText(st, "Size", 40, 90, sizeText(*sizes[static_cast<size_t>(k)]), 56,
+                 Color(1, 1, 1, 0.3f), true);
         cellText(st, "Locked", -50, 70, "locked", 40, Color(1, 1, 1, 0.3f), false);
     }
 
@@ -529,8 +551,10 @@ void buildModeMenu(Mode mode) {
     auto* score = menu->addComponent<games::pipe::pzlscore>();
     gp::Ref<games::pipe::pzlscore> sref = score;
     Color dark = Color::hex(0x1d2433);
-    for (int k = 0; k < 11; ++k) {
-        std::string scene = std::string(kBoardSizes[static_cast<size_t>(k)]) + info.suffix;
+    const std::vector<const Board*> menuBoards = boardsOf(mode);
+    for (int k = 0; k < static_cast<int>(menuBoards.size()); ++k) {
+        const Board& board = *menuBoards[static_cast<size_t>(k)];
+        const std::string scene = board.name;
         gp::Image* img = panel(&menu->transform(), {.name = "board " + scene,
                                                     .place = at(slotPos(k), cell),
                                                     .color = info.pipe,
@@ -548,7 +572,7 @@ void buildModeMenu(Mode mode) {
             },
             "pzlscore.loadScene");
         Transform* bt = &b->transform();
-        cellText(bt, "Size", 45, 90, kBoardSizes[static_cast<size_t>(k)], 60, dark, true);
+        cellText(bt, "Size", 45, 90, sizeText(board), 60, dark, true);
         cellText(bt, "Wins", -30, 70, "0", 52, dark, true);
         cellText(bt, "Caption", -85, 50, "wins", 32, dark.withAlpha(0.7f), false);
         b->setActive(false);
@@ -630,18 +654,10 @@ void addScenes(gp::SceneList& list) {
     list.add("colorpipemenu", [] { buildModeMenu(Mode::Colour); });
     list.add("waterpipemenu", [] { buildModeMenu(Mode::Water); });
     list.add("pipelaid", [] { buildLaidBoard(); });
-    for (const char* suffix : {"", "2", "3"})
-        for (const char* size : kBoardSizes) {
-            std::string name = std::string(size) + suffix;
-            int cols = 0, rows = 0;
-            Mode mode = Mode::Classic;
-            if (!parseBoardName(name, cols, rows, mode)) {
-                gp::Log::error("pipe: cannot read the board size from " + name);
-                continue;
-            }
-            std::string title = std::string(modeInfo(mode).modeName) + "  " + size;
-            list.add(name, [cols, rows, mode, title] { buildBoard(cols, rows, mode, title); });
-        }
+    for (const Board& b : boards()) {
+        std::string title = std::string(modeInfo(b.mode).modeName) + "  " + sizeText(b);
+        list.add(b.name, [b, title] { buildBoard(b.columns, b.rows, b.mode, title); });
+    }
 }
 
 }  // namespace content::pipe

@@ -21,10 +21,24 @@ struct ModeInfo {
     gp::Color pipe, backdrop, background, panel;
 };
 
-extern const std::array<const char*, 11> kBoardSizes;
 const ModeInfo& modeInfo(Mode m);
-/// Columns, rows and mode of a board scene name ("5x9" is 5 columns and 9 rows); false if unknown.
-bool parseBoardName(const std::string& name, int& cols, int& rows, Mode& mode);
+
+/// One board scene: its name ("5x9" plus the mode's suffix), its size and its mode.
+struct Board {
+    std::string name{};
+    int columns = 0;
+    int rows = 0;
+    Mode mode = Mode::Classic;
+};
+/// Every board scene, mode by mode (classic, colour, water), small to large within a mode: the
+/// scene list, the level menus and the main menu's tile read it.
+const std::vector<Board>& boards();
+/// The boards of one mode, small to large: the level menu's buttons in order.
+std::vector<const Board*> boardsOf(Mode mode);
+/// "5x9": the board's columns and rows.
+std::string sizeText(const Board& board);
+/// What the main menu's tile shows: the wins over every board.
+std::string progress();
 
 void buildBoard(int cols, int rows, Mode mode, const std::string& title);
 void buildLaidBoard();

@@ -21,6 +21,7 @@
 #include "platform/drawing.h"
 #include "platform/physics2d.h"
 #include "platform/ui.h"
+#include "platform/store.h"
 
 namespace content::sliding {
 
@@ -344,6 +345,10 @@ void buildEasy() {
 }
 
 }  // namespace
+
+std::string progress() {
+    return kit::countText(gp::Prefs::getInt("123"), " easy solved", " easy solved");
+}
 
 void addScenes(gp::SceneList& list) {
     list.add("sliding", buildNormal);

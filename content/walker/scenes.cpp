@@ -22,6 +22,7 @@
 #include "platform/physics2d.h"
 #include "platform/physics3d.h"
 #include "platform/ui.h"
+#include "platform/store.h"
 #include "shell/pack_switch.h"
 
 namespace content::walker {
@@ -607,6 +608,13 @@ void buildMenu() {
 }
 
 }  // namespace
+
+std::string progress() {
+    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
+    const int n = std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
+                  std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11);
+    return kit::countText(n, " level done", " levels done");
+}
 
 void addScenes(gp::SceneList& list) {
     // Progress is kept as build indices: walker level k at k, collect level k at k + 10.

@@ -166,33 +166,35 @@ TEST(PipeFlow, LevelMenusUnlockAndLabelTheirBoardsByMode) {
 TEST(PipeFlow, EveryBoardSceneReadsItsSizeFromItsNameAndFitsOnScreen) {
     gp::HeadlessHost host;
     host.setScenes(content::gamepackScenes());
-    for (const char* suffix : {"", "2", "3"})
-        for (const char* size : content::pipe::kBoardSizes) {
-            const std::string name = std::string(size) + suffix;
-            SCOPED_TRACE(name);
-            int cols = 0, rows = 0;
-            ASSERT_EQ(std::sscanf(size, "%dx%d", &cols, &rows), 2);
-            ASSERT_TRUE(host.load(name));
-            host.step(2);
-            GameManager* gm = GameManager::gamemanagerinstance.get();
-            ASSERT_NE(gm, nullptr);
-            EXPECT_EQ(gm->gameObject()->tag, "GameController");
-            EXPECT_EQ(gm->puzzle.width, cols);
-            EXPECT_EQ(gm->puzzle.height, rows);
-            EXPECT_EQ(host.engine().findObjectsWithTag("Piece").size(),
-                      static_cast<size_t>(cols * rows));
-            // Every cell lies on screen, clear of the title band and big enough to tap.
-            gp::Camera* cam = gp::Camera::main();
-            gp::vec3 lo = cam->worldToScreenPoint({-0.5f, -0.5f, 0});
-            gp::vec3 hi = cam->worldToScreenPoint({cols - 0.5f, rows - 0.5f, 0});
-            EXPECT_GE(lo.x, 0.f);
-            EXPECT_GE(lo.y, 0.f);
-            EXPECT_LE(hi.x, 1080.f);
-            EXPECT_LE(hi.y, 1920.f - 310.f);
-            EXPECT_GE((hi.x - lo.x) / cols, 80.f);  // 40 pixels a cell in the 540 x 960 window
-            for (const auto& line : gp::Log::lines())
-                EXPECT_NE(line.level, gp::LogLevel::Error) << line.text;
-        }
+    for (const content::pipe::Board& board : content::pipe::boards()) {
+        const std::string& name = board.name;
+        SCOPED_TRACE(name);
+        // The name starts with the size; the mode's suffix follows it.
+        int cols = 0, rows = 0;
+        ASSERT_EQ(std::sscanf(content::pipe::sizeText(board).c_str(), "%dx%d", &cols, &rows), 2);
+        EXPECT_EQ(name,
+                  content::pipe::sizeText(board) + content::pipe::modeInfo(board.mode).suffix);
+        ASSERT_TRUE(host.load(name));
+        host.step(2);
+        GameManager* gm = GameManager::gamemanagerinstance.get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->gameObject()->tag, "GameController");
+        EXPECT_EQ(gm->puzzle.width, cols);
+        EXPECT_EQ(gm->puzzle.height, rows);
+        EXPECT_EQ(host.engine().findObjectsWithTag("Piece").size(),
+                  static_cast<size_t>(cols * rows));
+        // Every cell lies on screen, clear of the title band and big enough to tap.
+        gp::Camera* cam = gp::Camera::main();
+        gp::vec3 lo = cam->worldToScreenPoint({-0.5f, -0.5f, 0});
+        gp::vec3 hi = cam->worldToScreenPoint({cols - 0.5f, rows - 0.5f, 0});
+        EXPECT_GE(lo.x, 0.f);
+        EXPECT_GE(lo.y, 0.f);
+        EXPECT_LE(hi.x, 1080.f);
+        EXPECT_LE(hi.y, 1920.f - 310.f);
+        EXPECT_GE((hi.x - lo.x) / cols, 80.f);  // 40 pixels a cell in the 540 x 960 window
+        for (const auto& line : gp::Log::lines())
+            EXPECT_NE(line.level, gp::LogLevel::Error) << line.text;
+    }
 }
 
 TEST(PipeFlow, TheHudMenuButtonShowsTheWaitingPanelAtOnceAndLeavesAfterTheBoardsWait) {
