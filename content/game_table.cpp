@@ -11,7 +11,7 @@
 #include "content/pipe/scenes.h"
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
-#include "content/sounds.h"
+#include "shell/sounds.h"
 #include "content/sliding/scenes.h"
 #include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
+#include "shell/scroll_grid.h"
 
 namespace content {
 
@@ -142,7 +143,7 @@ gp::SceneList withBackKeyDialogs(const gp::SceneList& list) {
     for (const auto& e : list.entries()) {
         auto build = e.build;
         out.add(e.name, [build] {
-            sounds::applySetting();
+            shell::sounds::applySetting();
             if (build) build();
             auto& engine = gp::Engine::current();
             if (!engine.findObjectsOfType<shell::rusure>(true).empty()) return;
@@ -187,34 +188,6 @@ gp::SceneList gamepackScenes() {
     return packScenes(games()).front().scenes;
 }
 
-void scrollGrid::update() {
-    auto* rect = getComponent<gp::UiRect>();
-    if (!rect) return;
-    if (!placed_) {
-        base_ = rect->anchoredPosition();
-        placed_ = true;
-    }
-    gp::Input& in = engine().input();
-    const gp::vec2 p = in.pointerPosition();
-    if (in.pointerDown()) last_ = p;
-    if (in.pointerHeld()) {
-        offset = std::clamp(offset + (p.y - last_.y), 0.f, range);
-        last_ = p;
-    }
-    rect->setAnchoredPosition({base_.x, base_.y + offset});
-    // Tiles that leave the view shrink away, so none covers the title or the buttons below.
-    const float top = kit::kScreenHeight - viewTop, bottom = top - viewHeight;
-    for (int i = 0; i < transform().childCount(); ++i) {
-        gp::Transform* t = transform().child(i);
-        auto* r = t->gameObject()->getComponent<gp::UiRect>();
-        if (!r) continue;
-        const float cy = gp::screenRect(t->gameObject()).center().y;
-        const float half = r->sizeDelta.y / 2;
-        const bool inside = cy + half <= top + 1 && cy - half >= bottom - 1;
-        t->setLocalScale(gp::vec3(inside ? 1.f : 0.f));
-    }
-}
-
 void buildMainMenu(const GameTable& table) {
     using namespace kit;
     gp::Transform* c = screen();
@@ -250,6 +223,13 @@ void buildMainMenu(const GameTable& table) {
                                           .cellSize = tile,
                                           .spacing = {kGap, kGap},
                                           .columns = 3});
+    if (gridH > viewH) {
+        // More rows than the view holds: a drag moves the grid, and tiles outside the view hide.
+        auto* scroll = games->gameObject()->addComponent<shell::scrollGrid>();
+        scroll->range = gridH - viewH;
+        scroll->viewTop = viewTop;
+        scroll->viewHeight = viewH;
+    }
     for (const GameEntry* g : shown) {
         std::function<void()> open = g->open;
         std::string binding = "open " + g->name;

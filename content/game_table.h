@@ -64,22 +64,6 @@ std::vector<gp::ScenePack> packScenes(const GameTable& table);
 /// The default pack's scene list of the shipped games.
 gp::SceneList gamepackScenes();
 
-/// The main menu's grid when its tiles do not fit: a vertical drag moves it within `range`
-/// pixels, and tiles outside the view (`viewTop` pixels below the top, `viewHeight` high) hide.
-class scrollGrid : public gp::Component {
-public:
-    float range = 0;
-    float viewTop = 0;
-    float viewHeight = 0;
-    float offset = 0;
-    void update() override;
-    GP_COMPONENT(scrollGrid, range, viewTop, viewHeight, offset)
-private:
-    bool placed_ = false;
-    gp::vec2 base_{0, 0};
-    gp::vec2 last_{0, 0};
-};
-
 /// Builds the main menu: one tile per table entry with a caption (picture, name, progress).
 void buildMainMenu(const GameTable& table);
 

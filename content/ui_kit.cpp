@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "content/sounds.h"
+#include "shell/sounds.h"
 #include "platform/camera.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
@@ -99,7 +99,7 @@ gp::Button* button(gp::Transform* parent, const ButtonDef& def) {
     float radius = def.radius >= 0 ? def.radius : std::min(size.y * 0.35f, 40.f);
     addPanel(o, def.spriteSize.x > 0 ? def.spriteSize : size, radius, def.color);
     auto* b = o->addComponent<gp::Button>();
-    b->feedback = [] { sounds::play(sounds::click()); };
+    b->feedback = [] { shell::sounds::play(shell::sounds::click()); };
     if (def.onClick) b->onClick.addListener(def.onClick, def.binding);
     int fontSize =
         def.fontSize > 0 ? def.fontSize : static_cast<int>(std::min(size.y * 0.42f, 64.f));
@@ -292,7 +292,7 @@ Card winPanel(gp::Transform* parent, const WinPanelDef& def) {
     CardDef cd = def.card;
     cd.name = def.name;
     Card c = card(parent, cd);
-    c.root->addComponent<sounds::jingle>();
+    c.root->addComponent<shell::sounds::jingle>();
     label(c.card, {.name = "Title",
                    .place = top({cd.size.x - 80, 200}, 50),
                    .text = def.title,

@@ -13,6 +13,8 @@
 #include "games/barrel/buttons.h"
 #include "games/barrel/effects.h"
 #include "games/barrel/jelly.h"
+#include "games/barrel/table_cover.h"
+#include "games/barrel/world_gravity.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/physics3d.h"
@@ -315,60 +317,6 @@ GameObject* table(float halfX) {
     return t;
 }
 
-/// Keeps the pieces that the table top hides from being drawn. The top is drawn before every
-/// piece (a piece standing on it is always in front of it), so a piece that has fallen behind
-/// the table, where the top covers it, is not drawn at all.
-class TableCover : public gp::Component {
-public:
-    gp::Ref<GameObject> stack;
-    float halfX = 0, halfZ = 0;
-
-    void lateUpdate() override {
-        gp::Camera* cam = gp::Camera::main();
-        if (!stack || !cam) return;
-        vec3 eye = cam->transform().position();
-        gp::Transform& st = stack->transform();
-        for (int k = 0; k < st.childCount(); ++k) {
-            GameObject* piece = st.child(k)->gameObject();
-            auto* own = piece->getComponent<gp::MeshRenderer>();
-            if (!own) continue;
-            bool show = !covered(eye, own->worldBounds());
-            if (own->enabled() == show) continue;
-            for (auto* r : piece->getComponentsInChildren<gp::MeshRenderer>()) r->setEnabled(show);
-        }
-    }
-    GP_COMPONENT(TableCover, stack, halfX, halfZ)
-
-private:
-    /// Whether the top hides the whole box: the sight line to every corner passes through it.
-    bool covered(vec3 eye, const gp::Bounds& b) const {
-        if (eye.y <= 0) return false;
-        vec3 lo = b.min(), hi = b.max();
-        for (int c = 0; c < 8; ++c) {
-            vec3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
-            if (p.y >= 0) return false;
-            vec3 q = eye + (p - eye) * (eye.y / (eye.y - p.y));
-            if (std::fabs(q.x) > halfX || std::fabs(q.z) > halfZ) return false;
-        }
-        return true;
-    }
-};
-
-/// Sets the world's gravity for as long as its scene lasts, then puts the old one back.
-class WorldGravity : public gp::Component {
-public:
-    vec3 gravity{0, -9.81f, 0};
-    void awake() override {
-        before_ = gp::Physics::gravity();
-        gp::Physics::setGravity(gravity);
-    }
-    void onDestroy() override { gp::Physics::setGravity(before_); }
-    GP_COMPONENT(WorldGravity, gravity)
-
-private:
-    vec3 before_{0, -9.81f, 0};
-};
-
 struct Sounds {
     std::shared_ptr<gp::AudioClip> crate = gp::AudioClip::noiseBurst(0.18f, 0.6f, 7, "crate hit");
     std::shared_ptr<gp::AudioClip> barrel = gp::AudioClip::chirp(180, 90, 0.3f, 0.6f, "barrel hit");
@@ -527,7 +475,7 @@ LevelUi levelUi(int number, bool last) {
 void buildLevel(int number) {
     const LevelData& level = levels()[number - 1];
     gp::GameObject* gravity = gp::createObject("Gravity");
-    gravity->addComponent<WorldGravity>()->gravity = {0, -kGravity, 0};
+    gravity->addComponent<games::barrel::WorldGravity>()->gravity = {0, -kGravity, 0};
     float height = level.rows() * kBox, halfX = tableHalfWidth(level);
     // The camera looks a little down on the stack from as far back as it takes for the stack to
     // fill the screen below the banner strip and the table to fill its width.
@@ -547,7 +495,7 @@ void buildLevel(int number) {
     LevelUi ui = levelUi(number, number == static_cast<int>(levels().size()));
     auto* stack = gp::createObject("Stack");
     stackFromMap(level, &stack->transform(), ui);
-    auto* cover = tableObject->addComponent<TableCover>();
+    auto* cover = tableObject->addComponent<games::barrel::TableCover>();
     cover->stack = stack;
     cover->halfX = halfX;
     cover->halfZ = kTableHalfZ;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/sounds.h"
+#include "shell/sounds.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
@@ -179,12 +179,12 @@ void build(float delay) {
             ->gameObject();
     lost->getComponent<gp::Text>()->wrap = true;
     // Each caption carries its jingle: the one shown when the panel opens is the one heard.
-    lost->addComponent<content::sounds::jingle>()->loss = true;
+    lost->addComponent<shell::sounds::jingle>()->loss = true;
     GameObject* won = text(pt, "YouWonText", kit::at({0, 230}, {900, 160}), "You win!", 120,
                            Color::hex(0xE0A030), true)
                           ->gameObject();
     won->getComponent<gp::Text>()->wrap = true;
-    won->addComponent<content::sounds::jingle>();
+    won->addComponent<shell::sounds::jingle>();
     won->setActive(false);
     text(pt, "ScoreCaption", kit::at({0, 80}, {600, 70}), "Score", 52, kDarkText)->wrap = true;
     gp::Text* fs =
@@ -205,8 +205,8 @@ void build(float delay) {
     gm->GameOverText = lost;
     gm->GameOverScoreText = fs;
     gm->GameOverPanel = panel;
-    gm->slideSound = content::sounds::slide();
-    gm->mergeSound = content::sounds::merge();
+    gm->slideSound = shell::sounds::slide();
+    gm->mergeSound = shell::sounds::merge();
     managerObj->addComponent<gp::AudioSource>();
     managerObj->addComponent<games::game2048::InputManager2048>();
     managerObj->addComponent<games::game2048::TouchInputManager2048>();

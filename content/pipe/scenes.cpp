@@ -11,7 +11,7 @@
 #include "games/pipe/game_manager.h"
 #include "games/pipe/effects.h"
 #include "games/pipe/piece.h"
-#include "content/sounds.h"
+#include "shell/sounds.h"
 #include "games/pipe/pzlscore.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
@@ -177,7 +177,7 @@ GameObject* makeTemplate(int shape, const ModeInfo& info,
     p->values = kTemplateValues[static_cast<size_t>(shape)];
     p->speed = 0.25f;
     p->realRotation = 0;
-    o->addComponent<gp::AudioSource>()->clip = content::sounds::turn();
+    o->addComponent<gp::AudioSource>()->clip = shell::sounds::turn();
     addTapCollider(o);
     // Pipes keep a light core whatever colour the theme draws, so they stand out from the cells.
     tint(o, theme, Color::white(), 0.6f);

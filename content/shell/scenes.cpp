@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "content/sounds.h"
+#include "shell/sounds.h"
 #include "content/ui_kit.h"
 #include "platform/animation.h"
 #include "platform/app.h"
@@ -280,7 +280,7 @@ void buildSettings() {
             },
             name + ".toggle");
     };
-    toggleRow("Sound", 420, sounds::soundOn, sounds::setSoundOn, "Sound");
+    toggleRow("Sound", 420, shell::sounds::soundOn, shell::sounds::setSoundOn, "Sound");
     toggleRow(
         "FullScreen", 210, [] { return gp::AppServices::current().fullScreen(); },
         [](bool on) { gp::AppServices::current().setFullScreen(on); }, "Full screen");
@@ -310,10 +310,10 @@ void buildSettings() {
     ButtonDef yes = bigButton("Reset", {0, -90}, {600, 140}, "Reset", kRed, 56);
     yes.onClick = [confirmRef, doneRef] {
         const int terms = gp::Prefs::getInt("terms");
-        const int soundOff = gp::Prefs::getInt(sounds::kSoundOffKey);
+        const int soundOff = gp::Prefs::getInt(shell::sounds::kSoundOffKey);
         gp::Prefs::deleteAll();
         if (terms) gp::Prefs::setInt("terms", terms);
-        if (soundOff) gp::Prefs::setInt(sounds::kSoundOffKey, soundOff);
+        if (soundOff) gp::Prefs::setInt(shell::sounds::kSoundOffKey, soundOff);
         gp::Log::info("progress reset");
         if (confirmRef) confirmRef->setActive(false);
         if (doneRef) doneRef->setActive(true);

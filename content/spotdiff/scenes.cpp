@@ -20,6 +20,7 @@
 #include "games/spotdiff/navigation.h"
 #include "games/spotdiff/panels.h"
 #include "games/spotdiff/win.h"
+#include "games/spotdiff/back_after_picture.h"
 #include "platform/app.h"
 #include "platform/camera.h"
 #include "platform/download.h"
@@ -132,19 +133,6 @@ vec2 toCanvas(vec2 world) {
 }
 
 // ---- the level -------------------------------------------------------------------------------
-
-/// Shows the back button once the picture loader has hidden itself (the picture is in place).
-class BackAfterPicture : public gp::Component {
-public:
-    gp::Ref<GameObject> loader;
-    gp::Ref<GameObject> back;
-    void update() override {
-        if (!loader || loader->activeSelf()) return;
-        if (back) back->setActive(true);
-        setEnabled(false);
-    }
-    GP_COMPONENT(BackAfterPicture, loader, back)
-};
 
 /// Draws one difference over the copy it changes.
 void drawDifference(const Difference& d, const Layout& layout, int k) {
@@ -382,7 +370,7 @@ void buildLevel(int n) {
             "hide ConfirmPanel");
     }
     back->gameObject()->addComponent<gs::backbtn>()->rusurePanl = sure.root;
-    auto* showBack = managerObj->addComponent<BackAfterPicture>();
+    auto* showBack = managerObj->addComponent<games::spotdiff::BackAfterPicture>();
     showBack->loader = loaderObj;
     showBack->back = back->gameObject();
 

@@ -6,7 +6,7 @@
 #include "content/game_table.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/tile.h"
-#include "content/sounds.h"
+#include "shell/sounds.h"
 #include "content/ui_kit.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
@@ -37,7 +37,7 @@ TEST(Sounds, KitButtonsClickOnceAndPanelsPlayTheirJingleWhenShown) {
         b = content::kit::button(c, {.caption = "Go", .onClick = [&clicks] { ++clicks; }});
         win = content::kit::winPanel(c, {.name = "Won"});
         loss = content::kit::card(c, {.name = "Lost"});
-        loss.root->addComponent<content::sounds::jingle>()->loss = true;
+        loss.root->addComponent<shell::sounds::jingle>()->loss = true;
     });
     host.step();
     auto* audio = gp::RecordingAudioOutput::of(host.engine());
@@ -61,16 +61,16 @@ TEST(Sounds, TheSavedSettingSilencesEverySoundAndSurvivesASceneLoad) {
     host.step();
     auto* audio = gp::RecordingAudioOutput::of(host.engine());
     ASSERT_NE(audio, nullptr);
-    content::sounds::play(content::sounds::click());
+    shell::sounds::play(shell::sounds::click());
     EXPECT_GT(lastVolume(*audio, "click"), 0);
-    content::sounds::setSoundOn(false);
+    shell::sounds::setSoundOn(false);
     ASSERT_TRUE(host.load("2048"));  // the setting is read back on every scene
     host.step();
-    EXPECT_EQ(gp::Prefs::getInt(content::sounds::kSoundOffKey), 1);
-    content::sounds::play(content::sounds::click());
+    EXPECT_EQ(gp::Prefs::getInt(shell::sounds::kSoundOffKey), 1);
+    shell::sounds::play(shell::sounds::click());
     EXPECT_EQ(lastVolume(*audio, "click"), 0);
-    content::sounds::setSoundOn(true);
-    content::sounds::play(content::sounds::merge());
+    shell::sounds::setSoundOn(true);
+    shell::sounds::play(shell::sounds::merge());
     EXPECT_GT(lastVolume(*audio, "merge"), 0);
 }
 
