@@ -7,6 +7,7 @@
 
 #include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
+#include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/barrel_number.h"
@@ -145,20 +146,6 @@ std::shared_ptr<gp::Mesh> softBox(float size, int n) {
     return tiledBox(vec3(size), n);
 }
 
-std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
-    auto m = std::make_shared<gp::Material>(c);
-    if (glow != Color::black()) m->setColor("_EmissionColor", glow);
-    return m;
-}
-
-GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh,
-                       std::shared_ptr<gp::Material> mat, gp::Transform* parent = nullptr) {
-    auto* o = gp::createObject(name, parent);
-    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
-    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
-    return o;
-}
-
 /// A white frame with a dark middle: tinted by the level select, its number stays readable.
 std::shared_ptr<gp::Sprite> frameSprite() {
     static std::shared_ptr<gp::Sprite> s = [] {
@@ -294,7 +281,10 @@ GameObject* table(float halfX) {
     vec3 slab{halfX * 2, kTableThick, kTableHalfZ * 2};
     auto* top = flat("Top", &t->transform(), {slab.x, slab.z}, shade(wood, 0.87f), kOrderTableTop);
     top->transform().setLocalEulerAngles({90, 0, 0});
-    auto* sides = meshObject("Slab", tiledBox(slab, 12, false), material(wood), &t->transform());
+    auto* sides = kit::meshObject({.name = "Slab",
+                                   .parent = &t->transform(),
+                                   .mesh = tiledBox(slab, 12, false),
+                                   .material = kit::material(wood)});
     sides->transform().setPosition({0, -kTableThick / 2, 0});
     sides->addComponent<gp::BoxCollider>()->size = slab;
     constexpr float leg = 3.5f;
@@ -336,7 +326,10 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
     Color crate = Color::hex(palette[index % 6]);
     switch (kind) {
         case 'j': {
-            o = meshObject("Jelly", softBox(kBox, 4), material(Color::hex(0xff4f9a)), stack);
+            o = kit::meshObject({.name = "Jelly",
+                                 .parent = stack,
+                                 .mesh = softBox(kBox, 4),
+                                 .material = kit::material(Color::hex(0xff4f9a))});
             o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
             auto* j = o->addComponent<games::barrel::jelly>();
             j->Intensity = 1;
@@ -348,12 +341,18 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
         }
         case 'r':
         case 'l': {
-            o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying", barrelMesh(20),
-                           material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
-            auto hoop = material(Color::hex(0x2b2f3a));
+            o = kit::meshObject(
+                {.name = kind == 'r' ? "Barrel" : "Barrel lying",
+                 .parent = stack,
+                 .mesh = barrelMesh(20),
+                 .material = kit::material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a))});
+            auto hoop = kit::material(Color::hex(0x2b2f3a));
             for (float y : {-2.5f, 2.5f}) {
-                auto* h = meshObject("Hoop", gp::Mesh::cylinder(barrelRadiusAt(y) + 0.3f, 0.7f, 20),
-                                     hoop, &o->transform());
+                auto* h =
+                    kit::meshObject({.name = "Hoop",
+                                     .parent = &o->transform(),
+                                     .mesh = gp::Mesh::cylinder(barrelRadiusAt(y) + 0.3f, 0.7f, 20),
+                                     .material = hoop});
                 h->transform().setLocalPosition({0, y, 0});
             }
             if (kind == 'r') {
@@ -372,7 +371,10 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
             break;
         }
         default: {
-            o = meshObject("Crate", tiledBox(vec3(kBox), 2), material(crate), stack);
+            o = kit::meshObject({.name = "Crate",
+                                 .parent = stack,
+                                 .mesh = tiledBox(vec3(kBox), 2),
+                                 .material = kit::material(crate)});
             o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
             o->addComponent<gp::AudioSource>()->clip = sounds.crate;
             break;
@@ -505,13 +507,16 @@ void buildLevelSelect() {
     mainCamera({0, 0, -10}, {0, 0, 0});
     starField(60);
     // A spinning barrel and a bouncing jelly under the buttons, wholly above the bottom edge.
-    auto* spinner = meshObject("Spinning barrel", gp::Mesh::cylinder(0.55f, 1.2f, 24),
-                               material(Color::hex(0xc8743a)));
+    auto* spinner = kit::meshObject({.name = "Spinning barrel",
+                                     .mesh = gp::Mesh::cylinder(0.55f, 1.2f, 24),
+                                     .material = kit::material(Color::hex(0xc8743a))});
     spinner->transform().setPosition({2.1f, -4.6f, 0});
     spinner->transform().setLocalScale(gp::vec3(0.8f));
     spinner->transform().setLocalEulerAngles({15, 0, 20});
     spinner->addComponent<games::barrel::rotBarrelHit>();
-    auto* jel = meshObject("Jelly", softBox(0.95f, 5), material(Color::hex(0xff4f9a)));
+    auto* jel = kit::meshObject({.name = "Jelly",
+                                 .mesh = softBox(0.95f, 5),
+                                 .material = kit::material(Color::hex(0xff4f9a))});
     jel->transform().setPosition({0, -4.95f, 0});
     jel->transform().setLocalScale(gp::vec3(0.8f));
     jel->transform().setLocalEulerAngles({15, 30, 0});

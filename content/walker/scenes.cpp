@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "content/walker/levels.h"
 #include "games/walker/buttons.h"
@@ -414,42 +415,29 @@ float ringRadius(int ring) {
     return 1.2f + ring * 0.9f;
 }
 
-std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
-    auto m = std::make_shared<gp::Material>(c);
-    if (glow != Color::black()) m->setColor("_EmissionColor", glow);
-    return m;
-}
-
-GameObject* meshPart(const std::string& name, gp::Transform* parent, std::shared_ptr<gp::Mesh> mesh,
-                     std::shared_ptr<gp::Material> mat, vec3 local, vec3 scale = vec3(1)) {
-    auto* o = gp::createObject(name, parent);
-    o->transform().setLocalPosition(local);
-    o->transform().setLocalScale(scale);
-    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
-    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
-    return o;
-}
-
 void buildCollect(int number) {
     const CollectLevel& level = collectLevels()[static_cast<size_t>(number - 1)];
     kit::camera({.background = Color::hex(0x14302b),
                  .orthographic = false,
                  .fieldOfView = 60,
                  .position = {0, 0.3f, -18}});
-    static const auto gold = material(Color::hex(0xffd23f), Color::hex(0x6b5200));
-    static const auto gem = material(Color::hex(0x4de1ff), Color::hex(0x0d4d5c));
-    static const auto board = material(Color::hex(0x1f4d44));
-    static const auto track = material(Color::hex(0x2a6157));
-    static const auto arm = material(Color::hex(0xff5d73));
-    static const auto hub = material(Color::hex(0xf4f1de));
+    static const auto gold = kit::material(Color::hex(0xffd23f), Color::hex(0x6b5200));
+    static const auto gem = kit::material(Color::hex(0x4de1ff), Color::hex(0x0d4d5c));
+    static const auto board = kit::material(Color::hex(0x1f4d44));
+    static const auto track = kit::material(Color::hex(0x2a6157));
+    static const auto arm = kit::material(Color::hex(0xff5d73));
+    static const auto hub = kit::material(Color::hex(0xf4f1de));
     static const auto coin = gp::Mesh::cylinder(0.5f, 0.2f, 18);
     static const auto ball = gp::Mesh::sphere(0.5f, 12, 8);
     static const auto disc = gp::Mesh::cylinder(0.5f, 0.1f, 48);
 
     const int rings = static_cast<int>(level.ring.size());
     const float reach = ringRadius(rings - 1) + 0.5f;
-    auto* base = meshPart("Board", nullptr, disc, board, {0, 0, 0.5f},
-                          {reach * 2 + 0.4f, 1, reach * 2 + 0.4f});
+    auto* base = kit::meshObject({.name = "Board",
+                                  .mesh = disc,
+                                  .material = board,
+                                  .position = {0, 0, 0.5f},
+                                  .scale = {reach * 2 + 0.4f, 1, reach * 2 + 0.4f}});
     base->transform().setEulerAngles({-90, 0, 0});
 
     GameObject* win =
@@ -476,8 +464,13 @@ void buildCollect(int number) {
         auto* table = gp::createObject("Ring" + std::to_string(r + 1));
         if (spin != 0) {
             table->addComponent<gw::rot>()->z = spin;
-            auto* groove = meshPart("Track", &table->transform(), disc, track, {0, 0, 0.42f},
-                                    {ringRadius(r) * 2 + 0.7f, 0.5f, ringRadius(r) * 2 + 0.7f});
+            auto* groove = kit::meshObject(
+                {.name = "Track",
+                 .parent = &table->transform(),
+                 .mesh = disc,
+                 .material = track,
+                 .position = {0, 0, 0.42f},
+                 .scale = {ringRadius(r) * 2 + 0.7f, 0.5f, ringRadius(r) * 2 + 0.7f}});
             groove->transform().setLocalEulerAngles({-90, 0, 0});
         }
         const int n = level.ring[static_cast<size_t>(r)];
@@ -495,11 +488,20 @@ void buildCollect(int number) {
             if (spin != 0) p->addComponent<gp::Rigidbody>()->isKinematic = true;
             p->addComponent<gw::nxtLvl>()->winPanl = win;
             if (r % 2 == 0) {
-                auto* c = meshPart("Coin", &p->transform(), coin, gold, vec3(0),
-                                   {kPickupRadius * 2, 1, kPickupRadius * 2});
+                auto* c = kit::meshObject({.name = "Coin",
+                                           .parent = &p->transform(),
+                                           .mesh = coin,
+                                           .material = gold,
+                                           .position = vec3(0),
+                                           .scale = {kPickupRadius * 2, 1, kPickupRadius * 2}});
                 c->transform().setLocalEulerAngles({-90, 0, 0});
             } else {
-                meshPart("Gem", &p->transform(), ball, gem, vec3(0), vec3(kPickupRadius * 1.8f));
+                kit::meshObject({.name = "Gem",
+                                 .parent = &p->transform(),
+                                 .mesh = ball,
+                                 .material = gem,
+                                 .position = vec3(0),
+                                 .scale = vec3(kPickupRadius * 1.8f)});
             }
         }
     }
@@ -508,8 +510,12 @@ void buildCollect(int number) {
     auto* sweeper = gp::createObject("Sweeper");
     sweeper->addComponent<gp::Rigidbody>()->isKinematic = true;
     sweeper->addComponent<gw::rotate>();
-    meshPart("Hub", &sweeper->transform(), disc, hub, {0, 0, -0.1f},
-             {kHubRadius * 2, 3, kHubRadius * 2})
+    kit::meshObject({.name = "Hub",
+                     .parent = &sweeper->transform(),
+                     .mesh = disc,
+                     .material = hub,
+                     .position = {0, 0, -0.1f},
+                     .scale = {kHubRadius * 2, 3, kHubRadius * 2}})
         ->transform()
         .setLocalEulerAngles({-90, 0, 0});
     static const auto unitBox = gp::Mesh::box(vec3(1));
@@ -517,8 +523,12 @@ void buildCollect(int number) {
     for (int k = 0; k < level.arms; ++k) {
         auto* holder = gp::createObject("Arm" + std::to_string(k + 1), &sweeper->transform());
         holder->transform().setLocalEulerAngles({0, 0, 360.f * k / level.arms});
-        auto* part = meshPart("Blade", &holder->transform(), unitBox, arm,
-                              {kHubRadius + len / 2, 0, 0}, {len, 0.3f, 0.3f});
+        auto* part = kit::meshObject({.name = "Blade",
+                                      .parent = &holder->transform(),
+                                      .mesh = unitBox,
+                                      .material = arm,
+                                      .position = {kHubRadius + len / 2, 0, 0},
+                                      .scale = {len, 0.3f, 0.3f}});
         part->addComponent<gp::BoxCollider>()->size = vec3(1);
     }
 }
