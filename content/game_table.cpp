@@ -196,17 +196,14 @@ void buildMainMenu(const GameTable& table) {
     gp::Ref<shell::ChngSin> ref = chng;
     nav->addComponent<shell::loadSinName>();
 
-    label(c, {.name = "Title",
-              .place = top({1000, 180}, kBannerStrip + 40),
-              .text = "gamepack",
-              .fontSize = 110,
-              .color = kInk,
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({1000, 90}, kBannerStrip + 210),
-              .text = "Pick a game",
-              .fontSize = 56,
-              .color = kGrey});
+    heading(c, {.title = "gamepack",
+                .subtitle = "Pick a game",
+                .titlePlace = top({1000, 180}, kBannerStrip + 40),
+                .subtitlePlace = top({1000, 90}, kBannerStrip + 210),
+                .titleSize = 110,
+                .subtitleSize = 56,
+                .titleColor = kInk,
+                .subtitleColor = kGrey});
 
     // Tiles in three columns between the title and the buttons along the bottom; a table too
     // long for the space scrolls (drag the grid up and down). The buttons below keep to the

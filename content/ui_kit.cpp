@@ -77,6 +77,23 @@ gp::Text* label(gp::Transform* parent, const LabelDef& def) {
     return addText(element(def.name, parent, def.place), def);
 }
 
+Heading heading(gp::Transform* parent, const HeadingDef& def) {
+    Heading h;
+    h.title = label(parent, {.name = "Title",
+                             .place = def.titlePlace,
+                             .text = def.title,
+                             .fontSize = def.titleSize,
+                             .color = def.titleColor,
+                             .bold = true});
+    if (!def.subtitle.empty())
+        h.subtitle = label(parent, {.name = "Subtitle",
+                                    .place = def.subtitlePlace,
+                                    .text = def.subtitle,
+                                    .fontSize = def.subtitleSize,
+                                    .color = def.subtitleColor});
+    return h;
+}
+
 gp::Image* addPanel(gp::GameObject* o, vec2 size, float radius, gp::Color color) {
     auto* img = o->addComponent<gp::Image>();
     if (radius > 0)

@@ -97,6 +97,23 @@ gp::Text* label(gp::Transform* parent, const LabelDef& def);
 /// Adds the text of `def` to an existing element (its name and place are not used).
 gp::Text* addText(gp::GameObject* o, const LabelDef& def);
 
+struct HeadingDef {
+    std::string title{};
+    std::string subtitle{};  // empty: no subtitle
+    Place titlePlace{.stretch = true};
+    Place subtitlePlace{.stretch = true};
+    int titleSize = 48;
+    int subtitleSize = 48;
+    gp::Color titleColor = kInk;
+    gp::Color subtitleColor = kInk;
+};
+struct Heading {
+    gp::Text* title = nullptr;
+    gp::Text* subtitle = nullptr;
+};
+/// A screen's heading: a bold title ("Title") and the plain line under it ("Subtitle").
+Heading heading(gp::Transform* parent, const HeadingDef& def);
+
 struct PanelDef {
     std::string name = "Panel";
     Place place{.stretch = true};

@@ -190,17 +190,6 @@ std::shared_ptr<gp::Sprite> cupSprite() {
 // ---- interface ---------------------------------------------------------------------------
 // The barrel look: white bold captions, buttons and cards from a few stretched rounded shapes.
 
-gp::Text* label(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
-                const std::string& text, int fontSize, Color color = Color::white(),
-                bool bold = true) {
-    return kit::label(parent, {.name = name,
-                               .place = kit::at(pos, size, anchor),
-                               .text = text,
-                               .fontSize = fontSize,
-                               .color = color,
-                               .bold = bold});
-}
-
 /// A rounded button with a caption (child 0).
 GameObject* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
                    const std::string& caption, Color color, int fontSize = 60) {
@@ -433,19 +422,34 @@ LevelUi levelUi(int number, bool last) {
     LevelUi ui;
     gp::Transform* ct = kit::canvas();
     // Below the banner strip (kit::kBannerStrip) that ads lay across the top.
-    ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -240}, {900, 120}, "Max Hit: 0", 80);
-    label("LevelText", ct, {0.5f, 1}, {0, -340}, {900, 70}, "Level " + std::to_string(number), 46,
-          Color::hex(0xaab4e0), false);
-    label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table",
-          38, Color::hex(0x8d97c4), false);
+    ui.maxHitText = kit::label(ct, {.name = "MaxHitText",
+                                    .place = kit::at({0, -240}, {900, 120}, {0.5f, 1}),
+                                    .text = "Max Hit: 0",
+                                    .fontSize = 80,
+                                    .color = Color::white(),
+                                    .bold = true});
+    kit::label(ct, {.name = "LevelText",
+                    .place = kit::at({0, -340}, {900, 70}, {0.5f, 1}),
+                    .text = "Level " + std::to_string(number),
+                    .fontSize = 46,
+                    .color = Color::hex(0xaab4e0)});
+    kit::label(ct, {.name = "Hint",
+                    .place = kit::at({0, 110}, {980, 80}, {0.5f, 0}),
+                    .text = "Tap the boxes to knock them off the table",
+                    .fontSize = 38,
+                    .color = Color::hex(0x8d97c4)});
     button("BackButton", ct, {0, 1}, {110, -235}, {170, 110}, "<", Color::hex(0x3a4680), 70)
         ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
 
     auto* win = panel("WinPanl", ct, Color::hex(0x27306b));
     auto* card = win->transform().child(0);
-    label("Title", card, {0.5f, 0.5f}, {0, 400}, {820, 120},
-          last ? "All Levels Done!" : "Level Complete!", 78, Color::hex(0xffe27a));
+    kit::label(card, {.name = "Title",
+                      .place = kit::at({0, 400}, {820, 120}),
+                      .text = last ? "All Levels Done!" : "Level Complete!",
+                      .fontSize = 78,
+                      .color = Color::hex(0xffe27a),
+                      .bold = true});
     auto* cup = kit::element("Cup", card, kit::at({0, 90}, {420, 420}));
     cup->addComponent<gp::Image>()->sprite = cupSprite();
     cup->addComponent<games::barrel::winCupBarrelHit>();
@@ -458,11 +462,18 @@ LevelUi levelUi(int number, bool last) {
 
     auto* lose = panel("LosePanl", ct, Color::hex(0x4a2440));
     card = lose->transform().child(0);
-    auto* caption = label("TryAgain", card, {0.5f, 0.5f}, {0, 330}, {820, 150}, "Try Again", 100,
-                          Color::hex(0xff8a8a));
+    auto* caption = kit::label(card, {.name = "TryAgain",
+                                      .place = kit::at({0, 330}, {820, 150}),
+                                      .text = "Try Again",
+                                      .fontSize = 100,
+                                      .color = Color::hex(0xff8a8a),
+                                      .bold = true});
     caption->gameObject()->addComponent<games::barrel::tryAgainBarrelHit>();
-    label("Why", card, {0.5f, 0.5f}, {0, 120}, {820, 100}, "Out of hits, the stack still stands",
-          44, Color::hex(0xe8c8d8), false);
+    kit::label(card, {.name = "Why",
+                      .place = kit::at({0, 120}, {820, 100}),
+                      .text = "Out of hits, the stack still stands",
+                      .fontSize = 44,
+                      .color = Color::hex(0xe8c8d8)});
     button("RetryButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Retry",
            Color::hex(0xd2584f))
         ->addComponent<games::barrel::reloadBarrelHit>();
@@ -529,9 +540,14 @@ void buildLevelSelect() {
 
     gp::Transform* ct = kit::canvas();
     // Below the banner strip (kit::kBannerStrip) that ads lay across the top.
-    label("Title", ct, {0.5f, 1}, {0, -245}, {1000, 140}, "Barrel Hit", 110, Color::hex(0xffd25e));
-    label("Subtitle", ct, {0.5f, 1}, {0, -360}, {1000, 70}, "Choose a level", 50,
-          Color::hex(0xaab4e0), false);
+    kit::heading(ct, {.title = "Barrel Hit",
+                      .subtitle = "Choose a level",
+                      .titlePlace = kit::at({0, -245}, {1000, 140}, {0.5f, 1}),
+                      .subtitlePlace = kit::at({0, -360}, {1000, 70}, {0.5f, 1}),
+                      .titleSize = 110,
+                      .subtitleSize = 50,
+                      .titleColor = Color::hex(0xffd25e),
+                      .subtitleColor = Color::hex(0xaab4e0)});
     gp::GridLayoutGroup* layout = kit::grid(ct, {.name = "Levels",
                                                  .place = kit::at({0, -45}, {880, 1190}),
                                                  .cellSize = {260, 260},

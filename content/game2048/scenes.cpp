@@ -49,17 +49,6 @@ Place corner(vec2 anchor, vec2 size, vec2 pos) {
     return {.anchor = anchor, .pivot = anchor, .size = size, .pos = pos};
 }
 
-gp::Text* text(gp::Transform* parent, const std::string& name, const Place& place,
-               const std::string& value, int fontSize, Color color, bool bold = false) {
-    return kit::label(parent, {.name = name,
-                               .place = place,
-                               .text = value,
-                               .fontSize = fontSize,
-                               .color = color,
-                               .bold = bold,
-                               .wrap = false});
-}
-
 gp::Button* button(const std::string& name, gp::Transform* parent, const Place& place,
                    const std::string& caption) {
     return kit::button(parent, {.name = name,
@@ -77,9 +66,20 @@ gp::Text* scoreBox(const std::string& name, gp::Transform* parent, vec2 pos,
         parent,
         {.name = name, .place = corner({1, 1}, {250, 150}, pos), .color = kBoard, .radius = 16});
     gp::Transform* b = &box->transform();
-    text(b, "Caption", corner({0.5f, 1}, {250, 56}, {0, -10}), caption, 34, Color::hex(0xEEE4DA),
-         true);
-    return text(b, "Value", corner({0.5f, 0}, {250, 90}, {0, 8}), "0", 60, Color::white(), true);
+    kit::label(b, {.name = "Caption",
+                   .place = corner({0.5f, 1}, {250, 56}, {0, -10}),
+                   .text = caption,
+                   .fontSize = 34,
+                   .color = Color::hex(0xEEE4DA),
+                   .bold = true,
+                   .wrap = false});
+    return kit::label(b, {.name = "Value",
+                          .place = corner({0.5f, 0}, {250, 90}, {0, 8}),
+                          .text = "0",
+                          .fontSize = 60,
+                          .color = Color::white(),
+                          .bold = true,
+                          .wrap = false});
 }
 
 struct CellClips {
@@ -114,7 +114,13 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
         &o->transform(),
         {.name = "NumberedCell", .color = kStyles[0].TileColor, .radius = 14, .spriteSize = side});
     // Sized so four digits fit a cell; five (16384) just fit.
-    text(&numbered->transform(), "Number", kit::fill(), "2", 70, kDarkText, true);
+    kit::label(&numbered->transform(), {.name = "Number",
+                                        .place = kit::fill(),
+                                        .text = "2",
+                                        .fontSize = 70,
+                                        .color = kDarkText,
+                                        .bold = true,
+                                        .wrap = false});
 }
 
 }  // namespace
@@ -122,7 +128,13 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
 void build(float delay) {
     gp::Transform* canvas = kit::screen({.background = kBackground});
 
-    text(canvas, "Title", corner({0, 1}, {440, 190}, {60, -170}), "2048", 150, kDarkText, true)
+    kit::label(canvas, {.name = "Title",
+                        .place = corner({0, 1}, {440, 190}, {60, -170}),
+                        .text = "2048",
+                        .fontSize = 150,
+                        .color = kDarkText,
+                        .bold = true,
+                        .wrap = false})
         ->alignment = gp::TextAnchor::MiddleLeft;
 
     gp::Text* scoreText = scoreBox("ScoreBox", canvas, {-330, -190}, "SCORE");
@@ -174,21 +186,42 @@ void build(float delay) {
                                                           .radius = 36})
                              ->gameObject()
                              ->transform();
-    GameObject* lost =
-        text(pt, "GameOverText", kit::at({0, 230}, {900, 160}), "Game over!", 110, kDarkText, true)
-            ->gameObject();
+    GameObject* lost = kit::label(pt, {.name = "GameOverText",
+                                       .place = kit::at({0, 230}, {900, 160}),
+                                       .text = "Game over!",
+                                       .fontSize = 110,
+                                       .color = kDarkText,
+                                       .bold = true,
+                                       .wrap = false})
+                           ->gameObject();
     lost->getComponent<gp::Text>()->wrap = true;
     // Each caption carries its jingle: the one shown when the panel opens is the one heard.
     lost->addComponent<shell::sounds::jingle>()->loss = true;
-    GameObject* won = text(pt, "YouWonText", kit::at({0, 230}, {900, 160}), "You win!", 120,
-                           Color::hex(0xE0A030), true)
+    GameObject* won = kit::label(pt, {.name = "YouWonText",
+                                      .place = kit::at({0, 230}, {900, 160}),
+                                      .text = "You win!",
+                                      .fontSize = 120,
+                                      .color = Color::hex(0xE0A030),
+                                      .bold = true,
+                                      .wrap = false})
                           ->gameObject();
     won->getComponent<gp::Text>()->wrap = true;
     won->addComponent<shell::sounds::jingle>();
     won->setActive(false);
-    text(pt, "ScoreCaption", kit::at({0, 80}, {600, 70}), "Score", 52, kDarkText)->wrap = true;
-    gp::Text* fs =
-        text(pt, "GameOverScoreText", kit::at({0, -20}, {800, 130}), "0", 110, kDarkText, true);
+    kit::label(pt, {.name = "ScoreCaption",
+                    .place = kit::at({0, 80}, {600, 70}),
+                    .text = "Score",
+                    .fontSize = 52,
+                    .color = kDarkText,
+                    .wrap = false})
+        ->wrap = true;
+    gp::Text* fs = kit::label(pt, {.name = "GameOverScoreText",
+                                   .place = kit::at({0, -20}, {800, 130}),
+                                   .text = "0",
+                                   .fontSize = 110,
+                                   .color = kDarkText,
+                                   .bold = true,
+                                   .wrap = false});
     gp::Button* again = button("PlayAgainButton", pt, kit::at({0, -230}, {380, 120}), "Try again");
     panel->setActive(false);
 

@@ -508,31 +508,19 @@ void buildModeMenu(Mode mode) {
     mainCamera(info.background);
     Color ink = Color::hex(0xf4f4f4);
     Transform* t = canvas();
-    label(t, {.name = "Title",
-              .place = top({1000, 120}, kBannerStrip + 15),
-              .text = std::string(info.modeName) + " pipes",
-              .fontSize = 96,
-              .color = ink,
-              .bold = true});
-    label(t, {.name = "Subtitle",
-              .place = top({1000, 60}, kBannerStrip + 145),
-              .text = "Pick a board. Wins are counted on each.",
-              .fontSize = 40,
-              .color = Color(1, 1, 1, 0.7f)});
+    heading(t, {.title = std::string(info.modeName) + " pipes",
+                .subtitle = "Pick a board. Wins are counted on each.",
+                .titlePlace = top({1000, 120}, kBannerStrip + 15),
+                .subtitlePlace = top({1000, 60}, kBannerStrip + 145),
+                .titleSize = 96,
+                .subtitleSize = 40,
+                .titleColor = ink,
+                .subtitleColor = Color(1, 1, 1, 0.7f)});
 
     const vec2 cell{300, 250};
     auto slotPos = [&](int k) {
         int colIdx = k % 3, rowIdx = k / 3;
         return vec2((colIdx - 1) * 330.f, 440.f - rowIdx * 290.f);
-    };
-    auto cellText = [](Transform* parent, const char* name, float y, float h, std::string text,
-                       int size, Color colour, bool bold) {
-        label(parent, {.name = name,
-                       .place = at({0, y}, {280, h}),
-                       .text = std::move(text),
-                       .fontSize = size,
-                       .color = colour,
-                       .bold = bold});
     };
     // Locked slots sit behind the buttons, so a board not yet unlocked still shows its place.
     const std::vector<const Board*> sizes = boardsOf(Mode::Classic);
@@ -542,9 +530,17 @@ void buildModeMenu(Mode mode) {
                                     .color = Color(1, 1, 1, 0.08f),
                                     .radius = 36});
         Transform* st = &slot->transform();
-        cellText(st, "Size", 40, 90, sizeText(*sizes[static_cast<size_t>(k)]), 56,
-                 Color(1, 1, 1, 0.3f), true);
-        cellText(st, "Locked", -50, 70, "locked", 40, Color(1, 1, 1, 0.3f), false);
+        label(st, {.name = "Size",
+                   .place = at({0, 40}, {280, 90}),
+                   .text = sizeText(*sizes[static_cast<size_t>(k)]),
+                   .fontSize = 56,
+                   .color = Color(1, 1, 1, 0.3f),
+                   .bold = true});
+        label(st, {.name = "Locked",
+                   .place = at({0, -50}, {280, 70}),
+                   .text = "locked",
+                   .fontSize = 40,
+                   .color = Color(1, 1, 1, 0.3f)});
     }
 
     GameObject* menu = element(info.menuObject, t, at({0, 0}, {kScreenWidth, kScreenHeight}));
@@ -572,9 +568,23 @@ void buildModeMenu(Mode mode) {
             },
             "pzlscore.loadScene");
         Transform* bt = &b->transform();
-        cellText(bt, "Size", 45, 90, sizeText(board), 60, dark, true);
-        cellText(bt, "Wins", -30, 70, "0", 52, dark, true);
-        cellText(bt, "Caption", -85, 50, "wins", 32, dark.withAlpha(0.7f), false);
+        label(bt, {.name = "Size",
+                   .place = at({0, 45}, {280, 90}),
+                   .text = sizeText(board),
+                   .fontSize = 60,
+                   .color = dark,
+                   .bold = true});
+        label(bt, {.name = "Wins",
+                   .place = at({0, -30}, {280, 70}),
+                   .text = "0",
+                   .fontSize = 52,
+                   .color = dark,
+                   .bold = true});
+        label(bt, {.name = "Caption",
+                   .place = at({0, -85}, {280, 50}),
+                   .text = "wins",
+                   .fontSize = 32,
+                   .color = dark.withAlpha(0.7f)});
         b->setActive(false);
     }
     button(t, {.name = "Back",
@@ -605,17 +615,14 @@ void buildModeSelect() {
     Transform* t = canvas();
     element("Logo", t, at({0, -345}, {340, 340}, {0.5f, 1}))->addComponent<gp::Image>()->sprite =
         logoSprite();
-    label(t, {.name = "Title",
-              .place = at({0, -600}, {1000, 140}, {0.5f, 1}),
-              .text = "Pipe Puzzle",
-              .fontSize = 104,
-              .color = ink,
-              .bold = true});
-    label(t, {.name = "Subtitle",
-              .place = at({0, -700}, {1000, 70}, {0.5f, 1}),
-              .text = "Turn the pipes until every end meets another",
-              .fontSize = 40,
-              .color = Color(1, 1, 1, 0.7f)});
+    heading(t, {.title = "Pipe Puzzle",
+                .subtitle = "Turn the pipes until every end meets another",
+                .titlePlace = at({0, -600}, {1000, 140}, {0.5f, 1}),
+                .subtitlePlace = at({0, -700}, {1000, 70}, {0.5f, 1}),
+                .titleSize = 104,
+                .subtitleSize = 40,
+                .titleColor = ink,
+                .subtitleColor = Color(1, 1, 1, 0.7f)});
     struct Entry {
         const char* label;
         const char* scene;

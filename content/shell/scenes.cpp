@@ -195,19 +195,16 @@ void buildPictureMenu(const char* sceneName) {
 
     const bool top = scene == "menu";
     const bool deepest = scene == "subsubmenu";
-    label(canvas, {.name = "Title",
-                   .place = kit::top({1000, 160}, kBannerStrip + 50),
-                   .text = top       ? "Picture games"
-                           : deepest ? "Word pictures 25-51"
-                                     : "Word pictures 1-24",
-                   .fontSize = 88,
-                   .bold = true});
-    label(canvas, {.name = "Subtitle",
-                   .place = kit::top({900, 90}, kBannerStrip + 210),
-                   .text = top ? "Find the differences or rebuild a picture's words"
-                               : "Each picture is a word grid to put back in order",
-                   .fontSize = 44,
-                   .color = kGrey});
+    heading(canvas, {.title = top       ? "Picture games"
+                              : deepest ? "Word pictures 25-51"
+                                        : "Word pictures 1-24",
+                     .subtitle = top ? "Find the differences or rebuild a picture's words"
+                                     : "Each picture is a word grid to put back in order",
+                     .titlePlace = kit::top({1000, 160}, kBannerStrip + 50),
+                     .subtitlePlace = kit::top({900, 90}, kBannerStrip + 210),
+                     .titleSize = 88,
+                     .subtitleSize = 44,
+                     .subtitleColor = kGrey});
 
     if (top) {
         add(canvas, bigButton("WordGrid", {0, 380}, {820, 170}, "Word grid", kAccent, 68), "words");

@@ -657,17 +657,14 @@ void buildMenu() {
     using namespace content::kit;
     // No full-screen image: the hopping tomato and melon are drawn by the camera behind it.
     gp::Transform* c = screen({.background = Color::hex(0x2b4a6f), .backgroundImage = false});
-    label(c, {.name = "Title",
-              .place = top({1000, 160}, kBannerStrip + 90),
-              .text = "Tomato Shooter",
-              .fontSize = 100,
-              .color = Color::hex(0xffd45e),
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({960, 140}, kBannerStrip + 260),
-              .text = "Tap the guns to burst 16 jumping targets",
-              .fontSize = 46,
-              .color = kWhite});
+    heading(c, {.title = "Tomato Shooter",
+                .subtitle = "Tap the guns to burst 16 jumping targets",
+                .titlePlace = top({1000, 160}, kBannerStrip + 90),
+                .subtitlePlace = top({960, 140}, kBannerStrip + 260),
+                .titleSize = 100,
+                .subtitleSize = 46,
+                .titleColor = Color::hex(0xffd45e),
+                .subtitleColor = kWhite});
     const Color colours[] = {Color::hex(0xe8402f), Color::hex(0xf29c1f), Color::hex(0x3b7fe0)};
     int count = static_cast<int>(levels().size());
     for (int k = 0; k < count; ++k) {

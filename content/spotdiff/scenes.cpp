@@ -389,17 +389,14 @@ namespace {
 
 void buildMenu() {
     gp::Transform* c = screen({.background = kSea, .backgroundImage = false});
-    label(c, {.name = "Title",
-              .place = top({1000, 140}, kBannerStrip + 40),
-              .text = "Spot the difference",
-              .fontSize = 88,
-              .color = kWhite,
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({1000, 70}, kBannerStrip + 185),
-              .text = "Find the five changes between the two pictures",
-              .fontSize = 38,
-              .color = Color::hex(0xb9d4ee)});
+    heading(c, {.title = "Spot the difference",
+                .subtitle = "Find the five changes between the two pictures",
+                .titlePlace = top({1000, 140}, kBannerStrip + 40),
+                .subtitlePlace = top({1000, 70}, kBannerStrip + 185),
+                .titleSize = 88,
+                .subtitleSize = 38,
+                .titleColor = kWhite,
+                .subtitleColor = Color::hex(0xb9d4ee)});
     // A small zigzag under the title.
     GameObject* zig = gp::createObject("Zigzag");
     zig->transform().setPosition({0, 2.65f, 0});

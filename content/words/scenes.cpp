@@ -99,17 +99,14 @@ void toMenu() {
 void buildMenu() {
     using namespace kit;
     gp::Transform* c = screen({.background = kSky});
-    label(c, {.name = "Title",
-              .place = top({1000, 130}, kBannerStrip + 20),
-              .text = "Words",
-              .fontSize = 100,
-              .color = kWhite,
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({1000, 60}, kBannerStrip + 150),
-              .text = "Pick a picture puzzle",
-              .fontSize = 44,
-              .color = kSoftText});
+    heading(c, {.title = "Words",
+                .subtitle = "Pick a picture puzzle",
+                .titlePlace = top({1000, 130}, kBannerStrip + 20),
+                .subtitlePlace = top({1000, 60}, kBannerStrip + 150),
+                .titleSize = 100,
+                .subtitleSize = 44,
+                .titleColor = kWhite,
+                .subtitleColor = kSoftText});
 
     gp::GridLayoutGroup* levels = grid(c, {.name = "Levels",
                                            .place = top({940, 1390}, kBannerStrip + 230),
