@@ -1,6 +1,7 @@
 // The ball and bottle shoot scene: the launch pair on its spring, the target box and its broken
 // pieces, the flying stars, the ground, the scenery that follows the box, the hand, the cable
 // and the interface.
+#include "content/bottles/art.h"
 #include "content/bottles/scenes.h"
 
 #include <cmath>
@@ -46,54 +47,6 @@ constexpr float kBoxSize = 6;
 // The ground lies deep below the lowest box, so a ball that broke a box is still falling when
 // the next level starts.
 constexpr float kGroundY = -90;
-
-/// A flat diamond, the celebration star.
-std::shared_ptr<gp::Mesh> gemMesh() {
-    auto m = std::make_shared<gp::Mesh>();
-    m->name = "gem";
-    m->vertices = {{0, 1, 0},     {0.8f, 0, 0},  {0, -1, 0},
-                   {-0.8f, 0, 0}, {0, 0, 0.35f}, {0, 0, -0.35f}};
-    m->triangles = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 5, 1, 2, 5, 2, 3, 5, 3, 0, 5};
-    return m;
-}
-
-/// A five-pointed star icon.
-std::shared_ptr<gp::Sprite> starSprite() {
-    static std::shared_ptr<gp::Sprite> sprite = [] {
-        auto t = std::make_shared<gp::Texture>(128, 128);
-        std::vector<vec2> outer, inner;
-        for (int k = 0; k < 10; ++k) {
-            float a = -gp::maths::pi / 2 + k * gp::maths::pi / 5;
-            float r = k % 2 ? 26.f : 60.f;
-            outer.push_back({64 + std::cos(a) * r, 66 + std::sin(a) * r});
-            inner.push_back({64 + std::cos(a) * r * 0.72f, 66 + std::sin(a) * r * 0.72f});
-        }
-        t->fillPolygon(outer, Color::hex(0xc98b12));
-        t->fillPolygon(inner, Color::hex(0xffd23f));
-        return gp::Sprite::fromTexture(t, 100, "star icon");
-    }();
-    return sprite;
-}
-
-/// A pointing hand, finger up, for the tutorial.
-std::shared_ptr<gp::Sprite> handSprite() {
-    static std::shared_ptr<gp::Sprite> sprite = [] {
-        auto t = std::make_shared<gp::Texture>(160, 200);
-        const Color edge = Color::hex(0x7a4a2a), skin = Color::hex(0xffcf9e);
-        auto part = [&](float x, float y, float w, float h, float r) {
-            t->fillRoundedRect(x - 5, y - 5, w + 10, h + 10, r + 5, edge);
-        };
-        part(58, 8, 36, 110, 18);   // index finger
-        part(30, 90, 104, 96, 30);  // palm and folded fingers
-        part(10, 104, 40, 58, 18);  // thumb
-        t->fillRoundedRect(58, 8, 36, 110, 18, skin);
-        t->fillRoundedRect(30, 90, 104, 96, 30, skin);
-        t->fillRoundedRect(10, 104, 40, 58, 18, skin);
-        for (float y : {112.f, 136.f, 160.f}) t->line(96, y, 128, y, 4, edge);
-        return gp::Sprite::fromTexture(t, 100, "hand");
-    }();
-    return sprite;
-}
 
 struct Sounds {
     std::shared_ptr<gp::AudioClip> whoosh = gp::AudioClip::chirp(700, 250, 0.25f, 0.4f, "in air");

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/pipe/art.h"
 #include "content/pipe/scenes.h"
 
 namespace content::pipe {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/pipe/art.h"
 #include "content/pipe/scenes.h"
 #include "games/pipe/theme.h"
 #include "content/ui_kit.h"

@@ -1,4 +1,5 @@
-// Builders and art of the pipe puzzle's scenes, shared by the scene list, its tests and benchmarks.
+// The pipe puzzle's scenes: modes, the board table and the builders, shared by the scene list, its
+// tests and benchmarks.
 #pragma once
 
 #include <array>
@@ -46,17 +47,6 @@ void buildModeMenu(Mode mode);
 void buildModeSelect();
 /// Openings (top, right, bottom, left) of cell (x, y) of a hand-drawn layout (top line = top row).
 std::vector<int> laidOutOpenings(const char* const* layout, int cols, int rows, int x, int y);
-
-// Art drawn in code (shared between scenes; sprites are white where they get tinted).
-std::shared_ptr<gp::Sprite> pieceSprite(int shape);
-std::shared_ptr<gp::Sprite> boardSprite(int cols, int rows);
-std::shared_ptr<gp::Sprite> tubeSprite();
-std::shared_ptr<gp::Sprite> lampBaseSprite();
-std::shared_ptr<gp::Sprite> valveSprite();
-std::shared_ptr<gp::Sprite> logoSprite();
-std::shared_ptr<gp::Texture> waveTexture();
-/// A strip of waves `units` world units wide, one wave per unit.
-std::shared_ptr<gp::Sprite> waveStripSprite(int units);
 
 /// The mode select ("pmenu"), the three level menus, the hand-made board and the 33 boards.
 void addScenes(gp::SceneList& list);

@@ -1,0 +1,12 @@
+// The demo scene's art made in code.
+#pragma once
+
+#include <memory>
+
+#include "platform/drawing.h"
+
+namespace content::demo {
+
+std::shared_ptr<gp::Sprite> smiley();
+
+}  // namespace content::demo
