@@ -14,12 +14,13 @@
 // then add one line to the table in content/game_table.cpp:
 //
 //     {.name = "sliding", .caption = "Sliding", .color = kit::kGreen,
-//      .addScenes = sliding::addScenes, .opens = "slmenu"},
+//      .addScenes = sliding::addScenes, .opens = "slmenu", .progress = sliding::progress},
 //
-// The main menu gets a button with the caption and colour that opens `opens`. A game whose levels
-// need build indices of their own names a `pack`: its scenes then go into that pack's list (index
-// 0 first, in the order it adds them), and its menu button switches to the pack, which loads the
-// pack's index 0. Scene names are unique within a pack; a second scene of the same name is
+// The main menu gets a button with the caption and colour that opens `opens`, and shows on it
+// what the game's `progress()` (beside its scenes) returns. A game whose levels need build
+// indices of their own names a `pack`: its scenes then go into that pack's list (index 0 first,
+// in the order it adds them), and its menu button switches to the pack, which loads the pack's
+// index 0. Scene names are unique within a pack; a second scene of the same name is
 // refused with an error in the log.
 #pragma once
 

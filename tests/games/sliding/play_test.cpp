@@ -77,7 +77,9 @@ TYPED_TEST(SlidingEndToEnd, ASeededDealIsSolvedByPressesAndShowsTheWinPanel) {
         host.step(4);
     }
     EXPECT_TRUE(panel->activeInHierarchy());
-    if (side == 3) EXPECT_EQ(gp::Prefs::getInt("123"), 1);
+    if (side == 3) {
+        EXPECT_EQ(gp::Prefs::getInt("123"), 1);
+    }
 }
 
 }  // namespace

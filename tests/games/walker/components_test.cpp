@@ -368,7 +368,9 @@ TEST(WalkerButtons, EachWiresItsOwnButton) {
         button->click();
         host.step();
         EXPECT_EQ(host.engine().activeSceneName(), c.lands);
-        if (which == "relod") EXPECT_EQ(builds, 2);
+        if (which == "relod") {
+            EXPECT_EQ(builds, 2);
+        }
     }
 }
 
