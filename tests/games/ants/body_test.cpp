@@ -198,7 +198,9 @@ TEST(FlipBook, PausesTenFramesThenShowsTheNextChildEachFrameAndASingleChildStays
     }
     for (int frame = 15; frame <= 300; ++frame) {
         host.step(1);
-        if (frame >= 11) EXPECT_EQ(shown(single), std::vector<int>{0}) << frame;
+        if (frame >= 11) {
+            EXPECT_EQ(shown(single), std::vector<int>{0}) << frame;
+        }
     }
 }
 

@@ -104,7 +104,9 @@ TEST_F(WordLoader, ReportsTheDownloadAndStartsTheSetupOnlyOnceThePictureIsShown)
         if (s == "Download has been started.") held->letGo();
         if (seen.empty() || seen.back() != s) seen.push_back(s);
         if (s.empty() && seen.size() > 1) loadedAt = host.engine().time();
-        if (loadedAt < 0) EXPECT_TRUE(board(host)->chkString.empty()) << "no setup before";
+        if (loadedAt < 0) {
+            EXPECT_TRUE(board(host)->chkString.empty()) << "no setup before";
+        }
     }
     ASSERT_GE(loadedAt, 0) << "the picture loads";
     EXPECT_EQ(seen, (std::vector<std::string>{"Download has been started.",
