@@ -151,6 +151,7 @@ TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
     gp::Prefs::setInt("barrel1", 1);  // the barrel levels whose win panel showed
     gp::Prefs::setInt("barrel4", 1);
     gp::Prefs::setInt("barrel99", 1);  // no such level
+    gp::Prefs::setInt("highestscore", 7);
     host.setScenes(content::gamepackScenes());
     ASSERT_TRUE(host.load("mainmenu"));
     host.step(2);
@@ -173,6 +174,7 @@ TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
     EXPECT_EQ(progressOf("pipe"), "3 boards won");
     EXPECT_EQ(progressOf("walker"), "3 levels done");
     EXPECT_EQ(progressOf("barrel"), "2 levels done");
+    EXPECT_EQ(progressOf("bottles"), "7 best levels");
     EXPECT_EQ(progressOf("sliding"), "");  // nothing solved yet shows nothing
     for (const content::GameEntry& g : content::games())
         if (!g.caption.empty()) progressOf(g.name);
