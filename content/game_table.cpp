@@ -11,7 +11,6 @@
 #include "content/pipe/scenes.h"
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
-#include "shell/sounds.h"
 #include "content/sliding/scenes.h"
 #include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
@@ -26,6 +25,7 @@
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
 #include "shell/scroll_grid.h"
+#include "shell/sounds.h"
 
 namespace content {
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <tuple>
 
-#include "shell/sounds.h"
 #include "platform/camera.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
+#include "shell/sounds.h"
 
 namespace content::kit {
 

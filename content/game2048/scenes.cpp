@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "shell/sounds.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
@@ -15,8 +14,9 @@
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
-#include "platform/ui.h"
 #include "platform/store.h"
+#include "platform/ui.h"
+#include "shell/sounds.h"
 
 namespace content::game2048 {
 namespace {

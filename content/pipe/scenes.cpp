@@ -7,13 +7,12 @@
 
 #include "content/pipe/art.h"
 #include "content/pipe/scenes.h"
-#include "games/pipe/theme.h"
 #include "content/ui_kit.h"
-#include "games/pipe/game_manager.h"
 #include "games/pipe/effects.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
-#include "shell/sounds.h"
 #include "games/pipe/pzlscore.h"
+#include "games/pipe/theme.h"
 #include "platform/camera.h"
 #include "platform/drawing.h"
 #include "platform/input.h"
@@ -22,6 +21,7 @@
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "shell/sounds.h"
 
 namespace content::pipe {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "shell/sounds.h"
 #include "content/ui_kit.h"
 #include "platform/animation.h"
 #include "platform/app.h"
@@ -17,6 +16,7 @@
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
+#include "shell/sounds.h"
 #include "shell/terms.h"
 #include "shell/webview/sample_web_view.h"
 

@@ -10,6 +10,7 @@
 
 #include "content/spotdiff/layout.h"
 #include "content/ui_kit.h"
+#include "games/spotdiff/back_after_picture.h"
 #include "games/spotdiff/clickme.h"
 #include "games/spotdiff/delp.h"
 #include "games/spotdiff/effects.h"
@@ -21,7 +22,6 @@
 #include "games/spotdiff/navigation.h"
 #include "games/spotdiff/panels.h"
 #include "games/spotdiff/win.h"
-#include "games/spotdiff/back_after_picture.h"
 #include "platform/app.h"
 #include "platform/camera.h"
 #include "platform/download.h"

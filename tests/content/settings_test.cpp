@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "content/game_table.h"
-#include "shell/sounds.h"
 #include "platform/app.h"
 #include "platform/headless.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "shell/sounds.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <array>
 
 #include "content/game_table.h"
+#include "content/ui_kit.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/tile.h"
-#include "shell/sounds.h"
-#include "content/ui_kit.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "shell/sounds.h"
 
 namespace {
 
