@@ -7,6 +7,7 @@
 
 namespace content::demo {
 
+/// The smiling face the demo's sprite renderers show.
 std::shared_ptr<gp::Sprite> smiley();
 
 }  // namespace content::demo

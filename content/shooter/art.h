@@ -68,6 +68,7 @@ struct Art {
     }
 };
 
+/// Two eyes with pupils on the body, at height `y`, `front` along z and `apart` from the middle.
 void eyes(gp::Transform* body, float y, float front, float apart);
 
 /// Three hidden burst pieces beside the body under the target's root; the first one sounds.
