@@ -4,15 +4,13 @@
 #include <algorithm>
 
 #include "content/ants/scenes.h"
-#include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
 #include "content/bottles/scenes.h"
 #include "content/demo/scenes.h"
 #include "content/game2048/scenes.h"
-#include "content/pipe/pipe_content.h"
+#include "content/pipe/scenes.h"
 #include "content/shell/scenes.h"
 #include "content/shooter/scenes.h"
-#include "content/sounds.h"
 #include "content/sliding/scenes.h"
 #include "content/spotdiff/scenes.h"
 #include "content/ui_kit.h"
@@ -26,6 +24,8 @@
 #include "shell/dialogs.h"
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
+#include "shell/scroll_grid.h"
+#include "shell/sounds.h"
 
 namespace content {
 
@@ -35,42 +35,6 @@ namespace {
 void addPictureMenus(gp::SceneList& list) {
     for (const char* n : {"menu", "submenu", "subsubmenu"})
         list.add(n, [n] { buildPictureMenu(n); });
-}
-
-std::function<std::string()> counted(const char* key, int minus, const char* what) {
-    return [key, minus, what]() -> std::string {
-        const int n = gp::Prefs::getInt(key) - minus;
-        return n > 0 ? std::to_string(n) + what : "";
-    };
-}
-
-// Wins over every pipe board of the three modes (each board counts under its scene's name).
-std::string pipeWins() {
-    static const char* sizes[] = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
-                                  "5x10", "6x11", "6x12", "7x13", "8x15"};
-    int n = 0;
-    for (const char* s : sizes)
-        for (const char* mode : {"", "2", "3"}) n += gp::Prefs::getInt(std::string(s) + mode);
-    return n > 0 ? std::to_string(n) + (n == 1 ? " board won" : " boards won") : "";
-}
-
-std::string levelsDone(int n) {
-    return n > 0 ? std::to_string(n) + (n == 1 ? " level done" : " levels done") : "";
-}
-
-std::string walkerLevels() {
-    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
-    return levelsDone(std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
-                      std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11));
-}
-
-// The levels the barrel level select marks as finished: each level's flag, stored under its
-// scene's name once its win panel has shown.
-std::string barrelLevels() {
-    int n = 0;
-    for (size_t k = 1; k <= barrel::levels().size(); ++k)
-        n += gp::Prefs::getInt("barrel" + std::to_string(k)) == 1;
-    return levelsDone(n);
 }
 
 // The main menu's measures: three columns of tiles, and the buttons below in the same columns.
@@ -85,24 +49,24 @@ const GameTable& games() {
         {.name = "pipe",
          .caption = "Pipes",
          .color = kAccent,
-         .addScenes = addPipeScenes,
+         .addScenes = pipe::addScenes,
          .opens = "pmenu",
          .glyph = "glyph_2614.png",
-         .progress = pipeWins},
+         .progress = pipe::progress},
         {.name = "2048",
          .caption = "2048",
          .color = kOrange,
-         .addScenes = add2048Scenes,
+         .addScenes = game2048::addScenes,
          .opens = "2048",
          .glyph = "glyph_1f3b2.png",
-         .progress = counted("HighScore", 0, " best")},
+         .progress = game2048::progress},
         {.name = "barrel",
          .caption = "Barrels",
          .color = kRed,
-         .addScenes = addBarrelScenes,
+         .addScenes = barrel::addScenes,
          .opens = "barrelmenu",
          .glyph = "glyph_1f381.png",
-         .progress = barrelLevels},
+         .progress = barrel::progress},
         {.name = "ants",
          .caption = "Ant smasher",
          .color = gp::Color::hex(0x8a5527),
@@ -115,7 +79,7 @@ const GameTable& games() {
          .addScenes = sliding::addScenes,
          .opens = "sliding",
          .glyph = "glyph_1f9f8.png",
-         .progress = counted("123", 0, " easy solved")},
+         .progress = sliding::progress},
         {.name = "walker",
          .caption = "Walkers",
          .color = kGreen,
@@ -123,7 +87,7 @@ const GameTable& games() {
          .opens = walker::kMenu,
          .pack = walker::kPack,
          .glyph = "glyph_1f34e.png",
-         .progress = walkerLevels},
+         .progress = walker::progress},
         // The intro gate's level menus ("lmenu") hand over to the walker pack.
         {.name = "levels", .caption = "", .addScenes = walker::addGateway, .opens = "lmenu"},
         {.name = "spotdiff",
@@ -163,8 +127,8 @@ const GameTable& games() {
          .addScenes = bottles::addScenes,
          .opens = bottles::kScene,
          .glyph = "glyph_26bd.png",
-         .progress = counted("highestscore", 0, " best levels")},
-        {.name = "demo", .caption = "", .addScenes = addDemoScenes, .opens = "demo"},
+         .progress = bottles::progress},
+        {.name = "demo", .caption = "", .addScenes = demo::addScenes, .opens = "demo"},
     };
     return table;
 }
@@ -179,7 +143,7 @@ gp::SceneList withBackKeyDialogs(const gp::SceneList& list) {
     for (const auto& e : list.entries()) {
         auto build = e.build;
         out.add(e.name, [build] {
-            sounds::applySetting();
+            shell::sounds::applySetting();
             if (build) build();
             auto& engine = gp::Engine::current();
             if (!engine.findObjectsOfType<shell::rusure>(true).empty()) return;
@@ -224,34 +188,6 @@ gp::SceneList gamepackScenes() {
     return packScenes(games()).front().scenes;
 }
 
-void scrollGrid::update() {
-    auto* rect = getComponent<gp::UiRect>();
-    if (!rect) return;
-    if (!placed_) {
-        base_ = rect->anchoredPosition();
-        placed_ = true;
-    }
-    gp::Input& in = engine().input();
-    const gp::vec2 p = in.pointerPosition();
-    if (in.pointerDown()) last_ = p;
-    if (in.pointerHeld()) {
-        offset = std::clamp(offset + (p.y - last_.y), 0.f, range);
-        last_ = p;
-    }
-    rect->setAnchoredPosition({base_.x, base_.y + offset});
-    // Tiles that leave the view shrink away, so none covers the title or the buttons below.
-    const float top = kit::kScreenHeight - viewTop, bottom = top - viewHeight;
-    for (int i = 0; i < transform().childCount(); ++i) {
-        gp::Transform* t = transform().child(i);
-        auto* r = t->gameObject()->getComponent<gp::UiRect>();
-        if (!r) continue;
-        const float cy = gp::screenRect(t->gameObject()).center().y;
-        const float half = r->sizeDelta.y / 2;
-        const bool inside = cy + half <= top + 1 && cy - half >= bottom - 1;
-        t->setLocalScale(gp::vec3(inside ? 1.f : 0.f));
-    }
-}
-
 void buildMainMenu(const GameTable& table) {
     using namespace kit;
     gp::Transform* c = screen();
@@ -260,17 +196,14 @@ void buildMainMenu(const GameTable& table) {
     gp::Ref<shell::ChngSin> ref = chng;
     nav->addComponent<shell::loadSinName>();
 
-    label(c, {.name = "Title",
-              .place = top({1000, 180}, kBannerStrip + 40),
-              .text = "gamepack",
-              .fontSize = 110,
-              .color = kInk,
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({1000, 90}, kBannerStrip + 210),
-              .text = "Pick a game",
-              .fontSize = 56,
-              .color = kGrey});
+    heading(c, {.title = "gamepack",
+                .subtitle = "Pick a game",
+                .titlePlace = top({1000, 180}, kBannerStrip + 40),
+                .subtitlePlace = top({1000, 90}, kBannerStrip + 210),
+                .titleSize = 110,
+                .subtitleSize = 56,
+                .titleColor = kInk,
+                .subtitleColor = kGrey});
 
     // Tiles in three columns between the title and the buttons along the bottom; a table too
     // long for the space scrolls (drag the grid up and down). The buttons below keep to the
@@ -287,6 +220,13 @@ void buildMainMenu(const GameTable& table) {
                                           .cellSize = tile,
                                           .spacing = {kGap, kGap},
                                           .columns = 3});
+    if (gridH > viewH) {
+        // More rows than the view holds: a drag moves the grid, and tiles outside the view hide.
+        auto* scroll = games->gameObject()->addComponent<shell::scrollGrid>();
+        scroll->range = gridH - viewH;
+        scroll->viewTop = viewTop;
+        scroll->viewHeight = viewH;
+    }
     for (const GameEntry* g : shown) {
         std::function<void()> open = g->open;
         std::string binding = "open " + g->name;

@@ -14,12 +14,13 @@
 // then add one line to the table in content/game_table.cpp:
 //
 //     {.name = "sliding", .caption = "Sliding", .color = kit::kGreen,
-//      .addScenes = sliding::addScenes, .opens = "slmenu"},
+//      .addScenes = sliding::addScenes, .opens = "slmenu", .progress = sliding::progress},
 //
-// The main menu gets a button with the caption and colour that opens `opens`. A game whose levels
-// need build indices of their own names a `pack`: its scenes then go into that pack's list (index
-// 0 first, in the order it adds them), and its menu button switches to the pack, which loads the
-// pack's index 0. Scene names are unique within a pack; a second scene of the same name is
+// The main menu gets a button with the caption and colour that opens `opens`, and shows on it
+// what the game's `progress()` (beside its scenes) returns. A game whose levels need build
+// indices of their own names a `pack`: its scenes then go into that pack's list (index 0 first,
+// in the order it adds them), and its menu button switches to the pack, which loads the pack's
+// index 0. Scene names are unique within a pack; a second scene of the same name is
 // refused with an error in the log.
 #pragma once
 
@@ -63,22 +64,6 @@ std::vector<gp::ScenePack> packScenes(const GameTable& table);
 
 /// The default pack's scene list of the shipped games.
 gp::SceneList gamepackScenes();
-
-/// The main menu's grid when its tiles do not fit: a vertical drag moves it within `range`
-/// pixels, and tiles outside the view (`viewTop` pixels below the top, `viewHeight` high) hide.
-class scrollGrid : public gp::Component {
-public:
-    float range = 0;
-    float viewTop = 0;
-    float viewHeight = 0;
-    float offset = 0;
-    void update() override;
-    GP_COMPONENT(scrollGrid, range, viewTop, viewHeight, offset)
-private:
-    bool placed_ = false;
-    gp::vec2 base_{0, 0};
-    gp::vec2 last_{0, 0};
-};
 
 /// Builds the main menu: one tile per table entry with a caption (picture, name, progress).
 void buildMainMenu(const GameTable& table);

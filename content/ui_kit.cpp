@@ -5,12 +5,12 @@
 #include <map>
 #include <tuple>
 
-#include "content/sounds.h"
 #include "platform/core/camera.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
+#include "shell/sounds.h"
 
 namespace content::kit {
 
@@ -30,6 +30,10 @@ Place bottom(vec2 size, float fromBottom, float x) {
 
 Place fill() {
     return Place{.stretch = true};
+}
+
+std::string countText(int n, const std::string& one, const std::string& many) {
+    return n > 0 ? std::to_string(n) + (n == 1 ? one : many) : "";
 }
 
 std::shared_ptr<gp::Sprite> roundedSprite(int w, int h, float radius) {
@@ -73,6 +77,23 @@ gp::Text* label(gp::Transform* parent, const LabelDef& def) {
     return addText(element(def.name, parent, def.place), def);
 }
 
+Heading heading(gp::Transform* parent, const HeadingDef& def) {
+    Heading h;
+    h.title = label(parent, {.name = "Title",
+                             .place = def.titlePlace,
+                             .text = def.title,
+                             .fontSize = def.titleSize,
+                             .color = def.titleColor,
+                             .bold = true});
+    if (!def.subtitle.empty())
+        h.subtitle = label(parent, {.name = "Subtitle",
+                                    .place = def.subtitlePlace,
+                                    .text = def.subtitle,
+                                    .fontSize = def.subtitleSize,
+                                    .color = def.subtitleColor});
+    return h;
+}
+
 gp::Image* addPanel(gp::GameObject* o, vec2 size, float radius, gp::Color color) {
     auto* img = o->addComponent<gp::Image>();
     if (radius > 0)
@@ -95,7 +116,7 @@ gp::Button* button(gp::Transform* parent, const ButtonDef& def) {
     float radius = def.radius >= 0 ? def.radius : std::min(size.y * 0.35f, 40.f);
     addPanel(o, def.spriteSize.x > 0 ? def.spriteSize : size, radius, def.color);
     auto* b = o->addComponent<gp::Button>();
-    b->feedback = [] { sounds::play(sounds::click()); };
+    b->feedback = [] { shell::sounds::play(shell::sounds::click()); };
     if (def.onClick) b->onClick.addListener(def.onClick, def.binding);
     int fontSize =
         def.fontSize > 0 ? def.fontSize : static_cast<int>(std::min(size.y * 0.42f, 64.f));
@@ -288,7 +309,7 @@ Card winPanel(gp::Transform* parent, const WinPanelDef& def) {
     CardDef cd = def.card;
     cd.name = def.name;
     Card c = card(parent, cd);
-    c.root->addComponent<sounds::jingle>();
+    c.root->addComponent<shell::sounds::jingle>();
     label(c.card, {.name = "Title",
                    .place = top({cd.size.x - 80, 200}, 50),
                    .text = def.title,

@@ -73,6 +73,10 @@ Place fill();
 /// at half resolution (the image stretches them). Tint it with the image's colour.
 std::shared_ptr<gp::Sprite> roundedSprite(int w, int h, float radius);
 
+/// "3 levels done": `n` and the word for one or for many after it; empty when `n` is 0 or less
+/// (a main menu tile shows no progress line before the first one).
+std::string countText(int n, const std::string& one, const std::string& many);
+
 // ---- elements ----------------------------------------------------------------------------
 
 /// An object with a UiRect placed by `place`.
@@ -92,6 +96,23 @@ struct LabelDef {
 gp::Text* label(gp::Transform* parent, const LabelDef& def);
 /// Adds the text of `def` to an existing element (its name and place are not used).
 gp::Text* addText(gp::GameObject* o, const LabelDef& def);
+
+struct HeadingDef {
+    std::string title{};
+    std::string subtitle{};  // empty: no subtitle
+    Place titlePlace{.stretch = true};
+    Place subtitlePlace{.stretch = true};
+    int titleSize = 48;
+    int subtitleSize = 48;
+    gp::Color titleColor = kInk;
+    gp::Color subtitleColor = kInk;
+};
+struct Heading {
+    gp::Text* title = nullptr;
+    gp::Text* subtitle = nullptr;
+};
+/// A screen's heading: a bold title ("Title") and the plain line under it ("Subtitle").
+Heading heading(gp::Transform* parent, const HeadingDef& def);
 
 struct PanelDef {
     std::string name = "Panel";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/ants/art.h"
 #include "content/ants/scenes.h"
 
 namespace content::ants::art {

@@ -1,5 +1,6 @@
 // The ant smasher's scene: the ground between the queen's nest and the picnic, the ants, the
 // finger killer, the power-ups, the splat pool and the interface.
+#include "content/ants/art.h"
 #include "content/ants/scenes.h"
 
 #include <string>

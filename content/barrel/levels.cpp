@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace barrel {
+namespace content::barrel {
 
 int LevelData::pieces() const {
     int n = 0;
@@ -55,4 +55,4 @@ const std::vector<LevelData>& levels() {
     return all;
 }
 
-}  // namespace barrel
+}  // namespace content::barrel

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace barrel {
+namespace content::barrel {
 
 /// One level. Each layer is a wall of pieces, front layer first; its rows run from the top down,
 /// one character per half crate: 'b' crate, 'r' standing barrel, 'l' lying barrel (it rolls),
@@ -20,4 +20,4 @@ struct LevelData {
 /// The twelve levels, easiest first.
 const std::vector<LevelData>& levels();
 
-}  // namespace barrel
+}  // namespace content::barrel

@@ -6,21 +6,26 @@
 #include <vector>
 
 #include "content/barrel/levels.h"
+#include "content/barrel/art.h"
 #include "content/barrel/scenes.h"
+#include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/barrel_number.h"
 #include "games/barrel/buttons.h"
 #include "games/barrel/effects.h"
 #include "games/barrel/jelly.h"
+#include "games/barrel/table_cover.h"
+#include "games/barrel/world_gravity.h"
 #include "platform/core/camera.h"
 #include "platform/media/render_data.h"
 #include "platform/physics/physics3d.h"
 #include "platform/media/sound.h"
 #include "platform/core/tween.h"
 #include "platform/media/ui.h"
+#include "platform/core/prefs.h"
 
-namespace content {
+namespace content::barrel {
 
 namespace {
 
@@ -34,9 +39,7 @@ using gp::vec3;
 // the hard knock that sends an 80 cm crate off the table, and gravity is the real one.
 constexpr float kUnitsPerMetre = 10;
 constexpr float kGravity = 9.81f * kUnitsPerMetre;
-constexpr float kBox = 8;              // crate edge, 80 cm
-constexpr float kBarrelRadius = 3.8f;  // barrel body, 76 cm across
-constexpr float kBarrelLength = 8;
+constexpr float kBox = 8;          // crate edge, 80 cm
 constexpr float kColumn = 4.5f;    // half a crate plus a small gap: one level-map character
 constexpr float kDepth = 9;        // between the front and the back row
 constexpr float kTableMargin = 8;  // table top beyond the widest row, each side: one crate
@@ -62,154 +65,8 @@ Color shade(Color c, float light) {
 
 // ---- meshes and art made in code ----------------------------------------------------------
 
-/// A white five-pointed star, 6 units across; tinted by its renderer.
-std::shared_ptr<gp::Sprite> starSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(96, 96);
-        std::vector<vec2> points;
-        for (int k = 0; k < 10; ++k) {
-            float a = gp::maths::pi / 2 + k * gp::maths::pi / 5;
-            float r = k % 2 ? 20.8f : 48.f;
-            points.push_back({48 + std::cos(a) * r, 48 - std::sin(a) * r});
-        }
-        t->fillPolygon(points, Color::white());
-        return gp::Sprite::fromTexture(t, 16, "star");
-    }();
-    return s;
-}
-
-/// A box whose faces are split into n x n quads: a jelly then bends smoothly instead of shearing,
-/// and the painter's sort of the drawing gets small triangles to order against their neighbours.
-std::shared_ptr<gp::Mesh> tiledBox(vec3 size, int n, bool withTop = true) {
-    auto m = std::make_shared<gp::Mesh>();
-    m->name = "tiled box";
-    vec3 h = size * 0.5f;
-    const vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (vec3 normal : normals) {
-        if (!withTop && normal.y > 0.5f) continue;
-        vec3 u = std::fabs(normal.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);
-        vec3 v = glm::cross(normal, u);
-        int base = static_cast<int>(m->vertices.size());
-        for (int a = 0; a <= n; ++a)
-            for (int b = 0; b <= n; ++b) {
-                float s = -1 + 2.f * a / n, t = -1 + 2.f * b / n;
-                m->vertices.push_back((normal + u * s + v * t) * h);
-            }
-        for (int a = 0; a < n; ++a)
-            for (int b = 0; b < n; ++b) {
-                int i0 = base + a * (n + 1) + b, i1 = i0 + n + 1, i2 = i1 + 1, i3 = i0 + 1;
-                // Wound so the face is counter-clockwise seen from outside (u x v = normal).
-                m->triangles.insert(m->triangles.end(), {i0, i1, i2, i0, i2, i3});
-            }
-    }
-    return m;
-}
-/// The radius of a barrel's staves at height y from its middle: they bulge a little.
-float barrelRadiusAt(float y) {
-    float t = 2 * y / kBarrelLength;
-    return kBarrelRadius * (0.9f + 0.1f * (1 - t * t));
-}
-
-/// A barrel around y, its sides in eight bands: the hoops then sort cleanly against the staves
-/// under them.
-std::shared_ptr<gp::Mesh> barrelMesh(int segments) {
-    auto m = std::make_shared<gp::Mesh>();
-    m->name = "barrel";
-    std::vector<vec2> profile{{0, -kBarrelLength / 2}};
-    constexpr int bands = 8;
-    for (int k = 0; k <= bands; ++k) {
-        float y = -kBarrelLength / 2 + kBarrelLength * k / bands;
-        profile.push_back({barrelRadiusAt(y), y});
-    }
-    profile.push_back({0, kBarrelLength / 2});
-    int stride = segments + 1;
-    for (size_t r = 0; r < profile.size(); ++r)
-        for (int k = 0; k <= segments; ++k) {
-            float a = 2 * gp::maths::pi * k / segments;
-            m->vertices.push_back(
-                {profile[r].x * std::cos(a), profile[r].y, profile[r].x * std::sin(a)});
-        }
-    // The ends repeat their rim ring, so the lids have edges of their own.
-    for (int r = 0; r + 1 < static_cast<int>(profile.size()); ++r)
-        for (int k = 0; k < segments; ++k) {
-            int a = r * stride + k, b = a + 1, c = a + stride, d = c + 1;
-            m->triangles.insert(m->triangles.end(), {a, c, b, b, c, d});
-        }
-    return m;
-}
-
-std::shared_ptr<gp::Mesh> softBox(float size, int n) {
-    return tiledBox(vec3(size), n);
-}
-
-std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
-    auto m = std::make_shared<gp::Material>(c);
-    if (glow != Color::black()) m->setColor("_EmissionColor", glow);
-    return m;
-}
-
-GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh,
-                       std::shared_ptr<gp::Material> mat, gp::Transform* parent = nullptr) {
-    auto* o = gp::createObject(name, parent);
-    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
-    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
-    return o;
-}
-
-/// A white frame with a dark middle: tinted by the level select, its number stays readable.
-std::shared_ptr<gp::Sprite> frameSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(200, 200);
-        t->fillRoundedRect(0, 0, 200, 200, 36, Color::white());
-        t->fillRoundedRect(14, 14, 172, 172, 26, Color::hex(0x1c2347));
-        return gp::Sprite::fromTexture(t, 100, "level frame");
-    }();
-    return s;
-}
-
-/// A gold cup with handles on a stand.
-std::shared_ptr<gp::Sprite> cupSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(256, 256);
-        Color gold = Color::hex(0xf7c233), dark = Color::hex(0xc98b12),
-              shine = Color::hex(0xfff1b0);
-        t->ring(52, 92, 34, 14, dark);
-        t->ring(204, 92, 34, 14, dark);
-        t->fillPolygon({{48, 40}, {208, 40}, {196, 110}, {160, 150}, {96, 150}, {60, 110}}, gold);
-        t->fillRect(114, 150, 28, 44, dark);
-        t->fillRoundedRect(70, 192, 116, 22, 8, gold);
-        t->fillRoundedRect(56, 214, 144, 26, 8, dark);
-        t->fillRoundedRect(76, 52, 18, 64, 8, shine);
-        t->fillCircle(128, 92, 22, dark);
-        t->fillPolygon({{128, 74},
-                        {134, 86},
-                        {147, 87},
-                        {137, 96},
-                        {140, 109},
-                        {128, 102},
-                        {116, 109},
-                        {119, 96},
-                        {109, 87},
-                        {122, 86}},
-                       shine);
-        return gp::Sprite::fromTexture(t, 100, "cup");
-    }();
-    return s;
-}
-
 // ---- interface ---------------------------------------------------------------------------
 // The barrel look: white bold captions, buttons and cards from a few stretched rounded shapes.
-
-gp::Text* label(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
-                const std::string& text, int fontSize, Color color = Color::white(),
-                bool bold = true) {
-    return kit::label(parent, {.name = name,
-                               .place = kit::at(pos, size, anchor),
-                               .text = text,
-                               .fontSize = fontSize,
-                               .color = color,
-                               .bold = bold});
-}
 
 /// A rounded button with a caption (child 0).
 GameObject* button(const std::string& name, gp::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
@@ -255,12 +112,12 @@ void starField(int count) {
         r->sprite = starSprite();
         r->color = tints[k % 3];
         r->sortingOrder = kOrderStars;
-        s->addComponent<barrel::starsBarrelHit>();
+        s->addComponent<games::barrel::starsBarrelHit>();
     }
 }
 
 /// Half the width of the table top that carries a level's stack.
-float tableHalfWidth(const barrel::LevelData& level) {
+float tableHalfWidth(const LevelData& level) {
     float widest = 0;
     for (auto& layer : level.layers)
         for (auto& row : layer)
@@ -291,7 +148,10 @@ GameObject* table(float halfX) {
     vec3 slab{halfX * 2, kTableThick, kTableHalfZ * 2};
     auto* top = flat("Top", &t->transform(), {slab.x, slab.z}, shade(wood, 0.87f), kOrderTableTop);
     top->transform().setLocalEulerAngles({90, 0, 0});
-    auto* sides = meshObject("Slab", tiledBox(slab, 12, false), material(wood), &t->transform());
+    auto* sides = kit::meshObject({.name = "Slab",
+                                   .parent = &t->transform(),
+                                   .mesh = tiledBox(slab, 12, false),
+                                   .material = kit::material(wood)});
     sides->transform().setPosition({0, -kTableThick / 2, 0});
     sides->addComponent<gp::BoxCollider>()->size = slab;
     constexpr float leg = 3.5f;
@@ -314,60 +174,6 @@ GameObject* table(float halfX) {
     return t;
 }
 
-/// Keeps the pieces that the table top hides from being drawn. The top is drawn before every
-/// piece (a piece standing on it is always in front of it), so a piece that has fallen behind
-/// the table, where the top covers it, is not drawn at all.
-class TableCover : public gp::Component {
-public:
-    gp::Ref<GameObject> stack;
-    float halfX = 0, halfZ = 0;
-
-    void lateUpdate() override {
-        gp::Camera* cam = gp::Camera::main();
-        if (!stack || !cam) return;
-        vec3 eye = cam->transform().position();
-        gp::Transform& st = stack->transform();
-        for (int k = 0; k < st.childCount(); ++k) {
-            GameObject* piece = st.child(k)->gameObject();
-            auto* own = piece->getComponent<gp::MeshRenderer>();
-            if (!own) continue;
-            bool show = !covered(eye, own->worldBounds());
-            if (own->enabled() == show) continue;
-            for (auto* r : piece->getComponentsInChildren<gp::MeshRenderer>()) r->setEnabled(show);
-        }
-    }
-    GP_COMPONENT(TableCover, stack, halfX, halfZ)
-
-private:
-    /// Whether the top hides the whole box: the sight line to every corner passes through it.
-    bool covered(vec3 eye, const gp::Bounds& b) const {
-        if (eye.y <= 0) return false;
-        vec3 lo = b.min(), hi = b.max();
-        for (int c = 0; c < 8; ++c) {
-            vec3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
-            if (p.y >= 0) return false;
-            vec3 q = eye + (p - eye) * (eye.y / (eye.y - p.y));
-            if (std::fabs(q.x) > halfX || std::fabs(q.z) > halfZ) return false;
-        }
-        return true;
-    }
-};
-
-/// Sets the world's gravity for as long as its scene lasts, then puts the old one back.
-class WorldGravity : public gp::Component {
-public:
-    vec3 gravity{0, -9.81f, 0};
-    void awake() override {
-        before_ = gp::Physics::gravity();
-        gp::Physics::setGravity(gravity);
-    }
-    void onDestroy() override { gp::Physics::setGravity(before_); }
-    GP_COMPONENT(WorldGravity, gravity)
-
-private:
-    vec3 before_{0, -9.81f, 0};
-};
-
 struct Sounds {
     std::shared_ptr<gp::AudioClip> crate = gp::AudioClip::noiseBurst(0.18f, 0.6f, 7, "crate hit");
     std::shared_ptr<gp::AudioClip> barrel = gp::AudioClip::chirp(180, 90, 0.3f, 0.6f, "barrel hit");
@@ -381,15 +187,18 @@ struct LevelUi {
 
 /// One knockable piece: body, collider, sound, looks, and the level-play component.
 void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& ui,
-           const barrel::LevelData& level, const Sounds& sounds) {
+           const LevelData& level, const Sounds& sounds) {
     GameObject* o = nullptr;
     static const unsigned palette[] = {0xe8a33d, 0xd9534f, 0x4fa3d9, 0x6cc24a, 0xb06ad9, 0xf2d04b};
     Color crate = Color::hex(palette[index % 6]);
     switch (kind) {
         case 'j': {
-            o = meshObject("Jelly", softBox(kBox, 4), material(Color::hex(0xff4f9a)), stack);
+            o = kit::meshObject({.name = "Jelly",
+                                 .parent = stack,
+                                 .mesh = softBox(kBox, 4),
+                                 .material = kit::material(Color::hex(0xff4f9a))});
             o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
-            auto* j = o->addComponent<barrel::jelly>();
+            auto* j = o->addComponent<games::barrel::jelly>();
             j->Intensity = 1;
             j->Mass = 1;
             j->stiffness = 0.5f;
@@ -399,12 +208,18 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
         }
         case 'r':
         case 'l': {
-            o = meshObject(kind == 'r' ? "Barrel" : "Barrel lying", barrelMesh(20),
-                           material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a)), stack);
-            auto hoop = material(Color::hex(0x2b2f3a));
+            o = kit::meshObject(
+                {.name = kind == 'r' ? "Barrel" : "Barrel lying",
+                 .parent = stack,
+                 .mesh = barrelMesh(20),
+                 .material = kit::material(Color::hex(kind == 'r' ? 0xb5523b : 0xc8743a))});
+            auto hoop = kit::material(Color::hex(0x2b2f3a));
             for (float y : {-2.5f, 2.5f}) {
-                auto* h = meshObject("Hoop", gp::Mesh::cylinder(barrelRadiusAt(y) + 0.3f, 0.7f, 20),
-                                     hoop, &o->transform());
+                auto* h =
+                    kit::meshObject({.name = "Hoop",
+                                     .parent = &o->transform(),
+                                     .mesh = gp::Mesh::cylinder(barrelRadiusAt(y) + 0.3f, 0.7f, 20),
+                                     .material = hoop});
                 h->transform().setLocalPosition({0, y, 0});
             }
             if (kind == 'r') {
@@ -423,7 +238,10 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
             break;
         }
         default: {
-            o = meshObject("Crate", tiledBox(vec3(kBox), 2), material(crate), stack);
+            o = kit::meshObject({.name = "Crate",
+                                 .parent = stack,
+                                 .mesh = tiledBox(vec3(kBox), 2),
+                                 .material = kit::material(crate)});
             o->addComponent<gp::BoxCollider>()->size = vec3(kBox);
             o->addComponent<gp::AudioSource>()->clip = sounds.crate;
             break;
@@ -438,7 +256,7 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
     // A knocked piece moves about a fifth of a crate a step: swept, it never passes through the
     // piece behind, even after a long frame has made the push several times stronger.
     body->collisionDetectionMode = gp::CollisionDetectionMode::Continuous;
-    auto* gm = o->addComponent<barrel::GameManagerBarrelHit>();
+    auto* gm = o->addComponent<games::barrel::GameManagerBarrelHit>();
     gm->maxclk = level.hits;
     // The table sits inside the lose area, so a piece resting on it always counts as standing;
     // a piece is down once it has dropped off the table or flown well past its edges.
@@ -456,7 +274,7 @@ void piece(char kind, vec3 pos, int index, gp::Transform* stack, const LevelUi& 
 }
 
 /// Places a level map: rows from the top down, one character per half crate.
-void stackFromMap(const barrel::LevelData& level, gp::Transform* stack, const LevelUi& ui) {
+void stackFromMap(const LevelData& level, gp::Transform* stack, const LevelUi& ui) {
     Sounds sounds;
     int index = 0;
     for (size_t layer = 0; layer < level.layers.size(); ++layer) {
@@ -482,51 +300,73 @@ LevelUi levelUi(int number, bool last) {
     LevelUi ui;
     gp::Transform* ct = kit::canvas();
     // Below the banner strip (kit::kBannerStrip) that ads lay across the top.
-    ui.maxHitText = label("MaxHitText", ct, {0.5f, 1}, {0, -240}, {900, 120}, "Max Hit: 0", 80);
-    label("LevelText", ct, {0.5f, 1}, {0, -340}, {900, 70}, "Level " + std::to_string(number), 46,
-          Color::hex(0xaab4e0), false);
-    label("Hint", ct, {0.5f, 0}, {0, 110}, {980, 80}, "Tap the boxes to knock them off the table",
-          38, Color::hex(0x8d97c4), false);
+    ui.maxHitText = kit::label(ct, {.name = "MaxHitText",
+                                    .place = kit::at({0, -240}, {900, 120}, {0.5f, 1}),
+                                    .text = "Max Hit: 0",
+                                    .fontSize = 80,
+                                    .color = Color::white(),
+                                    .bold = true});
+    kit::label(ct, {.name = "LevelText",
+                    .place = kit::at({0, -340}, {900, 70}, {0.5f, 1}),
+                    .text = "Level " + std::to_string(number),
+                    .fontSize = 46,
+                    .color = Color::hex(0xaab4e0)});
+    kit::label(ct, {.name = "Hint",
+                    .place = kit::at({0, 110}, {980, 80}, {0.5f, 0}),
+                    .text = "Tap the boxes to knock them off the table",
+                    .fontSize = 38,
+                    .color = Color::hex(0x8d97c4)});
     button("BackButton", ct, {0, 1}, {110, -235}, {170, 110}, "<", Color::hex(0x3a4680), 70)
-        ->addComponent<barrel::onClickBarrelHit>()
+        ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
 
     auto* win = panel("WinPanl", ct, Color::hex(0x27306b));
     auto* card = win->transform().child(0);
-    label("Title", card, {0.5f, 0.5f}, {0, 400}, {820, 120},
-          last ? "All Levels Done!" : "Level Complete!", 78, Color::hex(0xffe27a));
+    kit::label(card, {.name = "Title",
+                      .place = kit::at({0, 400}, {820, 120}),
+                      .text = last ? "All Levels Done!" : "Level Complete!",
+                      .fontSize = 78,
+                      .color = Color::hex(0xffe27a),
+                      .bold = true});
     auto* cup = kit::element("Cup", card, kit::at({0, 90}, {420, 420}));
     cup->addComponent<gp::Image>()->sprite = cupSprite();
-    cup->addComponent<barrel::winCupBarrelHit>();
+    cup->addComponent<games::barrel::winCupBarrelHit>();
     button("MenuButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
-        ->addComponent<barrel::menuBarrelHit>();
+        ->addComponent<games::barrel::menuBarrelHit>();
     button("NextButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, last ? "Levels" : "Next",
            Color::hex(0x3fae5a))
-        ->addComponent<barrel::nextBarrelHit>();
+        ->addComponent<games::barrel::nextBarrelHit>();
     ui.winPanl = win;
 
     auto* lose = panel("LosePanl", ct, Color::hex(0x4a2440));
     card = lose->transform().child(0);
-    auto* caption = label("TryAgain", card, {0.5f, 0.5f}, {0, 330}, {820, 150}, "Try Again", 100,
-                          Color::hex(0xff8a8a));
-    caption->gameObject()->addComponent<barrel::tryAgainBarrelHit>();
-    label("Why", card, {0.5f, 0.5f}, {0, 120}, {820, 100}, "Out of hits, the stack still stands",
-          44, Color::hex(0xe8c8d8), false);
+    auto* caption = kit::label(card, {.name = "TryAgain",
+                                      .place = kit::at({0, 330}, {820, 150}),
+                                      .text = "Try Again",
+                                      .fontSize = 100,
+                                      .color = Color::hex(0xff8a8a),
+                                      .bold = true});
+    caption->gameObject()->addComponent<games::barrel::tryAgainBarrelHit>();
+    kit::label(card, {.name = "Why",
+                      .place = kit::at({0, 120}, {820, 100}),
+                      .text = "Out of hits, the stack still stands",
+                      .fontSize = 44,
+                      .color = Color::hex(0xe8c8d8)});
     button("RetryButton", card, {0.5f, 0.5f}, {-200, -330}, {340, 150}, "Retry",
            Color::hex(0xd2584f))
-        ->addComponent<barrel::reloadBarrelHit>();
+        ->addComponent<games::barrel::reloadBarrelHit>();
     // Losing does not mark the level as done, so this is a plain scene button.
     button("MenuButton", card, {0.5f, 0.5f}, {200, -330}, {340, 150}, "Menu", Color::hex(0x4a5ab8))
-        ->addComponent<barrel::onClickBarrelHit>()
+        ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "barrelmenu";
     ui.losePanl = lose;
     return ui;
 }
 
 void buildLevel(int number) {
-    const barrel::LevelData& level = barrel::levels()[number - 1];
+    const LevelData& level = levels()[number - 1];
     gp::GameObject* gravity = gp::createObject("Gravity");
-    gravity->addComponent<WorldGravity>()->gravity = {0, -kGravity, 0};
+    gravity->addComponent<games::barrel::WorldGravity>()->gravity = {0, -kGravity, 0};
     float height = level.rows() * kBox, halfX = tableHalfWidth(level);
     // The camera looks a little down on the stack from as far back as it takes for the stack to
     // fill the screen below the banner strip and the table to fill its width.
@@ -540,13 +380,13 @@ void buildLevel(int number) {
     auto* rig = gp::createObject("Camera rig");
     rig->transform().setPosition({0, 5, 0});
     cam->transform().setParent(&rig->transform(), true);
-    rig->addComponent<barrel::patti>();
+    rig->addComponent<games::barrel::patti>();
     starField(40);
     GameObject* tableObject = table(halfX);
-    LevelUi ui = levelUi(number, number == static_cast<int>(barrel::levels().size()));
+    LevelUi ui = levelUi(number, number == static_cast<int>(levels().size()));
     auto* stack = gp::createObject("Stack");
     stackFromMap(level, &stack->transform(), ui);
-    auto* cover = tableObject->addComponent<TableCover>();
+    auto* cover = tableObject->addComponent<games::barrel::TableCover>();
     cover->stack = stack;
     cover->halfX = halfX;
     cover->halfZ = kTableHalfZ;
@@ -556,17 +396,20 @@ void buildLevelSelect() {
     mainCamera({0, 0, -10}, {0, 0, 0});
     starField(60);
     // A spinning barrel and a bouncing jelly under the buttons, wholly above the bottom edge.
-    auto* spinner = meshObject("Spinning barrel", gp::Mesh::cylinder(0.55f, 1.2f, 24),
-                               material(Color::hex(0xc8743a)));
+    auto* spinner = kit::meshObject({.name = "Spinning barrel",
+                                     .mesh = gp::Mesh::cylinder(0.55f, 1.2f, 24),
+                                     .material = kit::material(Color::hex(0xc8743a))});
     spinner->transform().setPosition({2.1f, -4.6f, 0});
     spinner->transform().setLocalScale(gp::vec3(0.8f));
     spinner->transform().setLocalEulerAngles({15, 0, 20});
-    spinner->addComponent<barrel::rotBarrelHit>();
-    auto* jel = meshObject("Jelly", softBox(0.95f, 5), material(Color::hex(0xff4f9a)));
+    spinner->addComponent<games::barrel::rotBarrelHit>();
+    auto* jel = kit::meshObject({.name = "Jelly",
+                                 .mesh = softBox(0.95f, 5),
+                                 .material = kit::material(Color::hex(0xff4f9a))});
     jel->transform().setPosition({0, -4.95f, 0});
     jel->transform().setLocalScale(gp::vec3(0.8f));
     jel->transform().setLocalEulerAngles({15, 30, 0});
-    auto* j = jel->addComponent<barrel::jelly>();
+    auto* j = jel->addComponent<games::barrel::jelly>();
     j->stiffness = 0.2f;
     j->damping = 0.88f;
     gp::Tween::moveLocal(jel->transform(), {0, -4.4f, 0}, 0.45f)
@@ -575,43 +418,56 @@ void buildLevelSelect() {
 
     gp::Transform* ct = kit::canvas();
     // Below the banner strip (kit::kBannerStrip) that ads lay across the top.
-    label("Title", ct, {0.5f, 1}, {0, -245}, {1000, 140}, "Barrel Hit", 110, Color::hex(0xffd25e));
-    label("Subtitle", ct, {0.5f, 1}, {0, -360}, {1000, 70}, "Choose a level", 50,
-          Color::hex(0xaab4e0), false);
+    kit::heading(ct, {.title = "Barrel Hit",
+                      .subtitle = "Choose a level",
+                      .titlePlace = kit::at({0, -245}, {1000, 140}, {0.5f, 1}),
+                      .subtitlePlace = kit::at({0, -360}, {1000, 70}, {0.5f, 1}),
+                      .titleSize = 110,
+                      .subtitleSize = 50,
+                      .titleColor = Color::hex(0xffd25e),
+                      .subtitleColor = Color::hex(0xaab4e0)});
     gp::GridLayoutGroup* layout = kit::grid(ct, {.name = "Levels",
                                                  .place = kit::at({0, -45}, {880, 1190}),
                                                  .cellSize = {260, 260},
                                                  .spacing = {50, 50},
                                                  .columns = 3});
     GameObject* grid = layout->gameObject();
-    int count = static_cast<int>(barrel::levels().size());
+    int count = static_cast<int>(levels().size());
     for (int k = 0; k < count; ++k) {
         auto* b = kit::element("Level", &grid->transform(), {.anchor = {0, 1}, .size = {260, 260}});
         auto* img = b->addComponent<gp::Image>();
         img->sprite = frameSprite();
         img->color = Color::white();
         b->addComponent<gp::Button>();
-        b->addComponent<barrel::lvlBtnBarrelHit>()->scnIniString = "barrel";
+        b->addComponent<games::barrel::lvlBtnBarrelHit>()->scnIniString = "barrel";
         kit::label(&b->transform(),
                    {.name = "Number", .fontSize = 110, .color = Color::white(), .bold = true});
     }
-    auto* numbers = grid->addComponent<barrel::barrelNumber>();
+    auto* numbers = grid->addComponent<games::barrel::barrelNumber>();
     numbers->scnIniLetter = "barrel";
     numbers->maxButtons = count - 1;
     numbers->c = Color::hex(0x5ad16b);
     button("BackButton", ct, {0, 0}, {170, 130}, {260, 130}, "Back", Color::hex(0x3a4680))
-        ->addComponent<barrel::onClickBarrelHit>()
+        ->addComponent<games::barrel::onClickBarrelHit>()
         ->sin = "mainmenu";
 }
 
 }  // namespace
 
-void addBarrelScenes(gp::SceneList& list) {
+std::string progress() {
+    // Each level's flag is stored under its scene's name once its win panel has shown.
+    int n = 0;
+    for (size_t k = 1; k <= levels().size(); ++k)
+        n += gp::Prefs::getInt("barrel" + std::to_string(k)) == 1;
+    return kit::countText(n, " level done", " levels done");
+}
+
+void addScenes(gp::SceneList& list) {
     // The levels come first and the select right after the last one, so the last level's next
     // button (build index + 1) leads back to the select.
-    int count = static_cast<int>(barrel::levels().size());
+    int count = static_cast<int>(levels().size());
     for (int n = 1; n <= count; ++n) list.add("barrel" + std::to_string(n), [n] { buildLevel(n); });
     list.add("barrelmenu", buildLevelSelect);
 }
 
-}  // namespace content
+}  // namespace content::barrel

@@ -1,6 +1,7 @@
 // The ball and bottle shoot scene: the launch pair on its spring, the target box and its broken
 // pieces, the flying stars, the ground, the scenery that follows the box, the hand, the cable
 // and the interface.
+#include "content/bottles/art.h"
 #include "content/bottles/scenes.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "games/bottles/ball1.h"
 #include "games/bottles/ball2.h"
@@ -27,6 +29,7 @@
 #include "platform/physics/physics3d.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/core/prefs.h"
 #include "shell/terms.h"
 
 namespace content::bottles {
@@ -45,68 +48,6 @@ constexpr float kBoxSize = 6;
 // the next level starts.
 constexpr float kGroundY = -90;
 
-std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
-    auto m = std::make_shared<gp::Material>(c);
-    m->setColor("_EmissionColor", glow);
-    return m;
-}
-
-GameObject* meshObject(const std::string& name, std::shared_ptr<gp::Mesh> mesh,
-                       std::shared_ptr<gp::Material> mat, gp::Transform* parent = nullptr) {
-    auto* o = gp::createObject(name, parent);
-    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
-    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
-    return o;
-}
-
-/// A flat diamond, the celebration star.
-std::shared_ptr<gp::Mesh> gemMesh() {
-    auto m = std::make_shared<gp::Mesh>();
-    m->name = "gem";
-    m->vertices = {{0, 1, 0},     {0.8f, 0, 0},  {0, -1, 0},
-                   {-0.8f, 0, 0}, {0, 0, 0.35f}, {0, 0, -0.35f}};
-    m->triangles = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 5, 1, 2, 5, 2, 3, 5, 3, 0, 5};
-    return m;
-}
-
-/// A five-pointed star icon.
-std::shared_ptr<gp::Sprite> starSprite() {
-    static std::shared_ptr<gp::Sprite> sprite = [] {
-        auto t = std::make_shared<gp::Texture>(128, 128);
-        std::vector<vec2> outer, inner;
-        for (int k = 0; k < 10; ++k) {
-            float a = -gp::maths::pi / 2 + k * gp::maths::pi / 5;
-            float r = k % 2 ? 26.f : 60.f;
-            outer.push_back({64 + std::cos(a) * r, 66 + std::sin(a) * r});
-            inner.push_back({64 + std::cos(a) * r * 0.72f, 66 + std::sin(a) * r * 0.72f});
-        }
-        t->fillPolygon(outer, Color::hex(0xc98b12));
-        t->fillPolygon(inner, Color::hex(0xffd23f));
-        return gp::Sprite::fromTexture(t, 100, "star icon");
-    }();
-    return sprite;
-}
-
-/// A pointing hand, finger up, for the tutorial.
-std::shared_ptr<gp::Sprite> handSprite() {
-    static std::shared_ptr<gp::Sprite> sprite = [] {
-        auto t = std::make_shared<gp::Texture>(160, 200);
-        const Color edge = Color::hex(0x7a4a2a), skin = Color::hex(0xffcf9e);
-        auto part = [&](float x, float y, float w, float h, float r) {
-            t->fillRoundedRect(x - 5, y - 5, w + 10, h + 10, r + 5, edge);
-        };
-        part(58, 8, 36, 110, 18);   // index finger
-        part(30, 90, 104, 96, 30);  // palm and folded fingers
-        part(10, 104, 40, 58, 18);  // thumb
-        t->fillRoundedRect(58, 8, 36, 110, 18, skin);
-        t->fillRoundedRect(30, 90, 104, 96, 30, skin);
-        t->fillRoundedRect(10, 104, 40, 58, 18, skin);
-        for (float y : {112.f, 136.f, 160.f}) t->line(96, y, 128, y, 4, edge);
-        return gp::Sprite::fromTexture(t, 100, "hand");
-    }();
-    return sprite;
-}
-
 struct Sounds {
     std::shared_ptr<gp::AudioClip> whoosh = gp::AudioClip::chirp(700, 250, 0.25f, 0.4f, "in air");
     std::shared_ptr<gp::AudioClip> replay = gp::AudioClip::chirp(400, 900, 0.3f, 0.5f, "replay");
@@ -123,7 +64,11 @@ GameObject* brokenBoxTemplate(gp::Transform* holder) {
     for (int k = 0; k < 8; ++k) {
         vec3 at{0, (k & 1 ? 1 : -1) * kBoxSize / 4, (k & 2 ? 1 : -1) * kBoxSize / 4};
         at.x = (k & 4 ? 1 : -1) * kBoxSize / 4;
-        auto* piece = meshObject("Piece", mesh, material(Color::hex(0xb07a44)), &root->transform());
+        auto* piece =
+            kit::meshObject({.name = "Piece",
+                             .parent = &root->transform(),
+                             .mesh = mesh,
+                             .material = kit::material(Color::hex(0xb07a44), Color::black())});
         piece->transform().setLocalPosition(at);
         piece->transform().setLocalEulerAngles({k * 11.f, k * 23.f, k * 7.f});
         piece->addComponent<gp::BoxCollider>()->size = vec3(kBoxSize / 2 - 0.2f);
@@ -137,7 +82,10 @@ GameObject* brokenBoxTemplate(gp::Transform* holder) {
 
 GameObject* starTemplate(gp::Transform* holder) {
     Color gold = Color::hex(0xffd23f);
-    auto* s = meshObject("blinkstr", gemMesh(), material(gold, gold), holder);
+    auto* s = kit::meshObject({.name = "blinkstr",
+                               .parent = holder,
+                               .mesh = gemMesh(),
+                               .material = kit::material(gold, gold)});
     s->transform().setLocalScale(vec3(0.7f));
     s->addComponent<gb::blinkstar>();
     return s;
@@ -146,8 +94,10 @@ GameObject* starTemplate(gp::Transform* holder) {
 /// Ground and far bounds: triggers the ball falls into, over a solid floor that catches the
 /// second ball and the broken pieces.
 void ground() {
-    auto* zone = meshObject("Ground", gp::Mesh::box({400, 2, 1}),
-                            material(Color::hex(0x2a7fc1), Color::hex(0x0a2a44)));
+    auto* zone =
+        kit::meshObject({.name = "Ground",
+                         .mesh = gp::Mesh::box({400, 2, 1}),
+                         .material = kit::material(Color::hex(0x2a7fc1), Color::hex(0x0a2a44))});
     zone->tag = gb::kRespawnTag;
     zone->transform().setPosition({0, kGroundY, 3000});
     zone->transform().setLocalScale({1, 1, 6200});
@@ -328,8 +278,10 @@ void build() {
 
     // The launch pair. The second ball holds still (heavy, floating); the spring pushes the
     // ball away from it while they are nearer than the reach, then lets it fly.
-    auto* ball = meshObject("Ball", gp::Mesh::sphere(kLaunch.ballRadius, 20, 14),
-                            material(Color::hex(0xe63946), Color::hex(0x401010)));
+    auto* ball =
+        kit::meshObject({.name = "Ball",
+                         .mesh = gp::Mesh::sphere(kLaunch.ballRadius, 20, 14),
+                         .material = kit::material(Color::hex(0xe63946), Color::hex(0x401010))});
     ball->tag = gb::kPlayerTag;
     ball->addComponent<gp::SphereCollider>()->radius = kLaunch.ballRadius;
     auto* body = ball->addComponent<gp::Rigidbody>();
@@ -338,8 +290,10 @@ void build() {
     ball->addComponent<gp::AudioSource>();
     auto* b1 = ball->addComponent<gb::ball1>();
 
-    auto* second = meshObject("Second ball", gp::Mesh::sphere(kLaunch.secondRadius, 16, 10),
-                              material(Color::hex(0x9aa5b1)));
+    auto* second =
+        kit::meshObject({.name = "Second ball",
+                         .mesh = gp::Mesh::sphere(kLaunch.secondRadius, 16, 10),
+                         .material = kit::material(Color::hex(0x9aa5b1), Color::black())});
     second->transform().setPosition({0, -2, 0});
     second->addComponent<gp::SphereCollider>()->radius = kLaunch.secondRadius;
     auto* body2 = second->addComponent<gp::Rigidbody>();
@@ -365,14 +319,16 @@ void build() {
     auto* coilLine = coil->addComponent<gp::LineRenderer>();
     coilLine->startWidth = coilLine->endWidth = 0.22f;
     coilLine->startColor = coilLine->endColor = Color::hex(0x39424e);
-    coilLine->material = material(Color::hex(0x39424e));
+    coilLine->material = kit::material(Color::hex(0x39424e), Color::black());
     auto* drawn = coil->addComponent<gb::springLine>();
     drawn->from = ball;
     drawn->to = second;
 
     // The target box.
-    auto* box = meshObject("Box", gp::Mesh::box(vec3(kBoxSize)),
-                           material(Color::hex(0xc68a4c), Color::hex(0x553311)));
+    auto* box =
+        kit::meshObject({.name = "Box",
+                         .mesh = gp::Mesh::box(vec3(kBoxSize)),
+                         .material = kit::material(Color::hex(0xc68a4c), Color::hex(0x553311))});
     box->tag = gb::kBottleTag;
     auto* boxTrigger = box->addComponent<gp::BoxCollider>();
     boxTrigger->isTrigger = true;
@@ -400,11 +356,16 @@ void build() {
     // a pointer arrow turns towards it while the ball is in play.
     auto island = gp::Mesh::cylinder(9, 3, 24);
     for (int k = 0; k < 2; ++k) {
-        auto* piece = meshObject(k ? "Island B" : "Island A", island,
-                                 material(Color::hex(k ? 0x6ab04c : 0x58a23c)));
+        auto* piece = kit::meshObject(
+            {.name = k ? "Island B" : "Island A",
+             .mesh = island,
+             .material = kit::material(Color::hex(k ? 0x6ab04c : 0x58a23c), Color::black())});
         piece->transform().setPosition({0, -200, -600});
-        auto* top = meshObject("Stand", gp::Mesh::box({8, 1, 8}), material(Color::hex(0x8c6239)),
-                               &piece->transform());
+        auto* top =
+            kit::meshObject({.name = "Stand",
+                             .parent = &piece->transform(),
+                             .mesh = gp::Mesh::box({8, 1, 8}),
+                             .material = kit::material(Color::hex(0x8c6239), Color::black())});
         top->transform().setLocalPosition({0, -kBoxSize / 2 - 1, 0});
         top->addComponent<gp::BoxCollider>()->size = {8, 1, 8};
         top->addComponent<gp::AudioSource>()->clip = sounds.knock;
@@ -421,11 +382,15 @@ void build() {
         piece->transform().setLocalScale({1, 0.4f, 1});
     }
     auto* depthMarker =
-        meshObject("Flag", gp::Mesh::cylinder(0.4f, 30, 10), material(Color::hex(0xffffff)));
+        kit::meshObject({.name = "Flag",
+                         .mesh = gp::Mesh::cylinder(0.4f, 30, 10),
+                         .material = kit::material(Color::hex(0xffffff), Color::black())});
     depthMarker->transform().setPosition({-14, kGroundY + 15, 0});
     depthMarker->addComponent<gb::myzpos>()->bottleg = box;
-    auto* arrow = meshObject("Arrow", gp::Mesh::box({0.6f, 0.6f, 5}),
-                             material(Color::hex(0xffd23f), Color::hex(0x332200)));
+    auto* arrow =
+        kit::meshObject({.name = "Arrow",
+                         .mesh = gp::Mesh::box({0.6f, 0.6f, 5}),
+                         .material = kit::material(Color::hex(0xffd23f), Color::hex(0x332200))});
     arrow->transform().setPosition({-9, 1, 0});
     auto* turn = arrow->addComponent<gb::enrotate>();
     turn->sp1 = ball;
@@ -433,10 +398,10 @@ void build() {
 
     // The cable between two posts beside the launch point.
     auto post = gp::Mesh::cylinder(0.5f, 10, 12);
-    auto postMat = material(Color::hex(0x5b4636));
-    auto* left = meshObject("Post", post, postMat);
+    auto postMat = kit::material(Color::hex(0x5b4636), Color::black());
+    auto* left = kit::meshObject({.name = "Post", .mesh = post, .material = postMat});
     left->transform().setPosition({-12, 0, 2});
-    auto* right = meshObject("Post", post, postMat);
+    auto* right = kit::meshObject({.name = "Post", .mesh = post, .material = postMat});
     right->transform().setPosition({12, 0, 2});
     auto* end = gp::createObject("Cable end", &right->transform());
     end->transform().setLocalPosition({0, 5, 0});
@@ -444,7 +409,7 @@ void build() {
     start->transform().setLocalPosition({0, 5, 0});
     auto* cable = start->addComponent<gb::CableComponent>();
     cable->endPoint = end;
-    cable->cableMaterial = material(Color::hex(0x222222));
+    cable->cableMaterial = kit::material(Color::hex(0x222222), Color::black());
     cable->cableLength = 28;
     cable->totalSegments = 0;
     cable->segmentsPerUnit = 0.6f;
@@ -473,6 +438,10 @@ void build() {
         },
         "ball1.OneMoreChance");
     gp::createObject("Sounds")->addComponent<gb::soundManager>();
+}
+
+std::string progress() {
+    return kit::countText(gp::Prefs::getInt("highestscore"), " best levels", " best levels");
 }
 
 void addScenes(gp::SceneList& list) {

@@ -1,6 +1,8 @@
 // The ball and bottle shoot: one scene, "bottles".
 #pragma once
 
+#include <string>
+
 #include "platform/scene.h"
 
 namespace content::bottles {
@@ -19,6 +21,8 @@ struct Launch {
 inline constexpr Launch kLaunch{};
 
 void addScenes(gp::SceneList& list);
+/// What the main menu's tile shows: the best run in levels.
+std::string progress();
 void build();
 
 }  // namespace content::bottles

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/demo/art.h"
 #include "content/demo/scenes.h"
 #include "content/ui_kit.h"
 #include "games/demo/behaviours.h"
@@ -11,7 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/media/ui.h"
 
-namespace content {
+namespace content::demo {
 namespace {
 
 using gp::Color;
@@ -31,33 +32,6 @@ gp::GameObject* sprite(const std::string& name, std::shared_ptr<gp::Sprite> s, v
 // Interface elements placed by their centre in screen pixels (anchored bottom left).
 kit::Place px(vec2 centre, vec2 size) {
     return kit::at(centre, size, {0, 0});
-}
-
-gp::Text* label(const std::string& name, gp::Transform* parent, vec2 centre, vec2 size,
-                const std::string& text, int fontSize, Color color = Color::white(),
-                bool bold = false) {
-    return kit::label(parent, {.name = name,
-                               .place = px(centre, size),
-                               .text = text,
-                               .fontSize = fontSize,
-                               .color = color,
-                               .bold = bold});
-}
-
-std::shared_ptr<gp::Sprite> smiley() {
-    auto tex = std::make_shared<gp::Texture>(140, 140);
-    tex->fillCircle(70, 70, 66, Color::hex(0xffd23f));
-    tex->ring(70, 70, 66, 5, Color::hex(0xc98a00));
-    tex->fillCircle(48, 55, 10, Color::hex(0x3a2a10));
-    tex->fillCircle(92, 55, 10, Color::hex(0x3a2a10));
-    for (int i = 0; i < 12; ++i) {  // the smile, as a run of short strokes
-        float a0 = gp::maths::pi * (0.15f + 0.7f * i / 12.f),
-              a1 = gp::maths::pi * (0.15f + 0.7f * (i + 1) / 12.f);
-        tex->line(70 + 38 * std::cos(a0), 72 + 38 * std::sin(a0), 70 + 38 * std::cos(a1),
-                  72 + 38 * std::sin(a1), 8, Color::hex(0x3a2a10));
-    }
-    tex->name = "smiley";
-    return gp::Sprite::fromTexture(tex, 100, "smiley");
 }
 
 void buildDemo() {
@@ -119,17 +93,44 @@ void buildDemo() {
 
     // Interface over the world.
     gp::Transform* ui = kit::canvas();
-    label("title", ui, {540, 1830}, {1000, 110}, "gamepack demo", 76, Color::white(), true);
-    label("subtitle", ui, {540, 1740}, {1000, 60}, "every kind of renderer on one screen", 38,
-          Color::hex(0xc8d4e6));
+    kit::label(ui, {.name = "title",
+                    .place = px({540, 1830}, {1000, 110}),
+                    .text = "gamepack demo",
+                    .fontSize = 76,
+                    .color = Color::white(),
+                    .bold = true});
+    kit::label(ui, {.name = "subtitle",
+                    .place = px({540, 1740}, {1000, 60}),
+                    .text = "every kind of renderer on one screen",
+                    .fontSize = 38,
+                    .color = Color::hex(0xc8d4e6)});
     const char* names[] = {"rect", "rounded", "circle", "ring", "texture"};
     for (int i = 0; i < 5; ++i)
-        label(std::string("spriteLabel") + std::to_string(i), ui, {140.f + 200.f * i, 1475},
-              {200, 50}, names[i], 34, Color::hex(0xc8d4e6));
-    label("lineLabel", ui, {540, 1290}, {600, 50}, "line renderer", 34, Color::hex(0xc8d4e6));
-    label("trailLabel", ui, {290, 900}, {400, 50}, "trail", 34, Color::hex(0xc8d4e6));
-    label("meshLabel", ui, {800, 900}, {480, 50}, "3D box and sphere", 34, Color::hex(0xc8d4e6));
-    label("dragLabel", ui, {540, 690}, {600, 50}, "drag the square", 34, Color::hex(0xc8d4e6));
+        kit::label(ui, {.name = std::string("spriteLabel") + std::to_string(i),
+                        .place = px({140.f + 200.f * i, 1475}, {200, 50}),
+                        .text = names[i],
+                        .fontSize = 34,
+                        .color = Color::hex(0xc8d4e6)});
+    kit::label(ui, {.name = "lineLabel",
+                    .place = px({540, 1290}, {600, 50}),
+                    .text = "line renderer",
+                    .fontSize = 34,
+                    .color = Color::hex(0xc8d4e6)});
+    kit::label(ui, {.name = "trailLabel",
+                    .place = px({290, 900}, {400, 50}),
+                    .text = "trail",
+                    .fontSize = 34,
+                    .color = Color::hex(0xc8d4e6)});
+    kit::label(ui, {.name = "meshLabel",
+                    .place = px({800, 900}, {480, 50}),
+                    .text = "3D box and sphere",
+                    .fontSize = 34,
+                    .color = Color::hex(0xc8d4e6)});
+    kit::label(ui, {.name = "dragLabel",
+                    .place = px({540, 690}, {600, 50}),
+                    .text = "drag the square",
+                    .fontSize = 34,
+                    .color = Color::hex(0xc8d4e6)});
 
     auto* panel = kit::element("panel", ui, px({540, 340}, {1020, 560}));
     panel->addComponent<gp::Image>()->color = Color(0.05f, 0.07f, 0.1f, 0.85f);
@@ -142,7 +143,12 @@ void buildDemo() {
     radialImg->sprite = gp::Sprite::circle(200, Color::white());
     radialImg->color = Color::hex(0x52d17c);
     radialImg->fillMethod = gp::FillMethod::Radial360;
-    auto* percent = label("percent", pt, {130, 300}, {200, 80}, "0%", 44, Color::white(), true);
+    auto* percent = kit::label(pt, {.name = "percent",
+                                    .place = px({130, 300}, {200, 80}),
+                                    .text = "0%",
+                                    .fontSize = 44,
+                                    .color = Color::white(),
+                                    .bold = true});
 
     auto* barBack = kit::element("barBack", pt, px({640, 470}, {640, 44}));
     barBack->addComponent<gp::Image>()->color = Color::hex(0x34404f);
@@ -160,23 +166,39 @@ void buildDemo() {
     button->addComponent<gp::Image>()->sprite =
         gp::Sprite::roundedRect(440, 130, 36, Color::hex(0x2e9d4f));
     button->addComponent<gp::Button>();
-    label("text", &button->transform(), {220, 65}, {440, 130}, "Tap me", 56, Color::white(), true);
-    auto* counterText = label("counter", pt, {640, 190}, {640, 70}, "Taps: 0", 46);
+    kit::label(&button->transform(), {.name = "text",
+                                      .place = px({220, 65}, {440, 130}),
+                                      .text = "Tap me",
+                                      .fontSize = 56,
+                                      .color = Color::white(),
+                                      .bold = true});
+    auto* counterText = kit::label(pt, {.name = "counter",
+                                        .place = px({640, 190}, {640, 70}),
+                                        .text = "Taps: 0",
+                                        .fontSize = 46,
+                                        .color = Color::white()});
     button->addComponent<games::demo::demoCounter>()->label = counterText->gameObject();
 
     auto* toggle = kit::element("toggle", pt, px({90, 90}, {72, 72}));
     auto* tg = toggle->addComponent<gp::Toggle>();
     tg->setIsOn(true);
-    auto* toggleText = label("toggleLabel", pt, {330, 90}, {380, 70}, "checkbox", 40);
+    auto* toggleText = kit::label(pt, {.name = "toggleLabel",
+                                       .place = px({330, 90}, {380, 70}),
+                                       .text = "checkbox",
+                                       .fontSize = 40,
+                                       .color = Color::white()});
     toggleText->alignment = gp::TextAnchor::MiddleLeft;
-    label("hint", pt, {700, 70}, {620, 60}, "Esc: back   F11: full screen", 30,
-          Color::hex(0x9aa8bb));
+    kit::label(pt, {.name = "hint",
+                    .place = px({700, 70}, {620, 60}),
+                    .text = "Esc: back   F11: full screen",
+                    .fontSize = 30,
+                    .color = Color::hex(0x9aa8bb)});
 }
 
 }  // namespace
 
-void addDemoScenes(gp::SceneList& list) {
+void addScenes(gp::SceneList& list) {
     list.add("demo", buildDemo);
 }
 
-}  // namespace content
+}  // namespace content::demo

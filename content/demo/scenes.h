@@ -3,6 +3,6 @@
 
 #include "platform/scene.h"
 
-namespace content {
-void addDemoScenes(gp::SceneList& list);
-}  // namespace content
+namespace content::demo {
+void addScenes(gp::SceneList& list);
+}  // namespace content::demo

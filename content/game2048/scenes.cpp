@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "content/sounds.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
@@ -15,9 +14,11 @@
 #include "platform/media/animation.h"
 #include "platform/core/camera.h"
 #include "platform/media/render_data.h"
+#include "platform/core/prefs.h"
 #include "platform/media/ui.h"
+#include "shell/sounds.h"
 
-namespace content {
+namespace content::game2048 {
 namespace {
 
 using gp::Color;
@@ -48,17 +49,6 @@ Place corner(vec2 anchor, vec2 size, vec2 pos) {
     return {.anchor = anchor, .pivot = anchor, .size = size, .pos = pos};
 }
 
-gp::Text* text(gp::Transform* parent, const std::string& name, const Place& place,
-               const std::string& value, int fontSize, Color color, bool bold = false) {
-    return kit::label(parent, {.name = name,
-                               .place = place,
-                               .text = value,
-                               .fontSize = fontSize,
-                               .color = color,
-                               .bold = bold,
-                               .wrap = false});
-}
-
 gp::Button* button(const std::string& name, gp::Transform* parent, const Place& place,
                    const std::string& caption) {
     return kit::button(parent, {.name = name,
@@ -76,9 +66,20 @@ gp::Text* scoreBox(const std::string& name, gp::Transform* parent, vec2 pos,
         parent,
         {.name = name, .place = corner({1, 1}, {250, 150}, pos), .color = kBoard, .radius = 16});
     gp::Transform* b = &box->transform();
-    text(b, "Caption", corner({0.5f, 1}, {250, 56}, {0, -10}), caption, 34, Color::hex(0xEEE4DA),
-         true);
-    return text(b, "Value", corner({0.5f, 0}, {250, 90}, {0, 8}), "0", 60, Color::white(), true);
+    kit::label(b, {.name = "Caption",
+                   .place = corner({0.5f, 1}, {250, 56}, {0, -10}),
+                   .text = caption,
+                   .fontSize = 34,
+                   .color = Color::hex(0xEEE4DA),
+                   .bold = true,
+                   .wrap = false});
+    return kit::label(b, {.name = "Value",
+                          .place = corner({0.5f, 0}, {250, 90}, {0, 8}),
+                          .text = "0",
+                          .fontSize = 60,
+                          .color = Color::white(),
+                          .bold = true,
+                          .wrap = false});
 }
 
 struct CellClips {
@@ -113,15 +114,27 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
         &o->transform(),
         {.name = "NumberedCell", .color = kStyles[0].TileColor, .radius = 14, .spriteSize = side});
     // Sized so four digits fit a cell; five (16384) just fit.
-    text(&numbered->transform(), "Number", kit::fill(), "2", 70, kDarkText, true);
+    kit::label(&numbered->transform(), {.name = "Number",
+                                        .place = kit::fill(),
+                                        .text = "2",
+                                        .fontSize = 70,
+                                        .color = kDarkText,
+                                        .bold = true,
+                                        .wrap = false});
 }
 
 }  // namespace
 
-void build2048Scene(float delay) {
+void build(float delay) {
     gp::Transform* canvas = kit::screen({.background = kBackground});
 
-    text(canvas, "Title", corner({0, 1}, {440, 190}, {60, -170}), "2048", 150, kDarkText, true)
+    kit::label(canvas, {.name = "Title",
+                        .place = corner({0, 1}, {440, 190}, {60, -170}),
+                        .text = "2048",
+                        .fontSize = 150,
+                        .color = kDarkText,
+                        .bold = true,
+                        .wrap = false})
         ->alignment = gp::TextAnchor::MiddleLeft;
 
     gp::Text* scoreText = scoreBox("ScoreBox", canvas, {-330, -190}, "SCORE");
@@ -173,21 +186,42 @@ void build2048Scene(float delay) {
                                                           .radius = 36})
                              ->gameObject()
                              ->transform();
-    GameObject* lost =
-        text(pt, "GameOverText", kit::at({0, 230}, {900, 160}), "Game over!", 110, kDarkText, true)
-            ->gameObject();
+    GameObject* lost = kit::label(pt, {.name = "GameOverText",
+                                       .place = kit::at({0, 230}, {900, 160}),
+                                       .text = "Game over!",
+                                       .fontSize = 110,
+                                       .color = kDarkText,
+                                       .bold = true,
+                                       .wrap = false})
+                           ->gameObject();
     lost->getComponent<gp::Text>()->wrap = true;
     // Each caption carries its jingle: the one shown when the panel opens is the one heard.
-    lost->addComponent<content::sounds::jingle>()->loss = true;
-    GameObject* won = text(pt, "YouWonText", kit::at({0, 230}, {900, 160}), "You win!", 120,
-                           Color::hex(0xE0A030), true)
+    lost->addComponent<shell::sounds::jingle>()->loss = true;
+    GameObject* won = kit::label(pt, {.name = "YouWonText",
+                                      .place = kit::at({0, 230}, {900, 160}),
+                                      .text = "You win!",
+                                      .fontSize = 120,
+                                      .color = Color::hex(0xE0A030),
+                                      .bold = true,
+                                      .wrap = false})
                           ->gameObject();
     won->getComponent<gp::Text>()->wrap = true;
-    won->addComponent<content::sounds::jingle>();
+    won->addComponent<shell::sounds::jingle>();
     won->setActive(false);
-    text(pt, "ScoreCaption", kit::at({0, 80}, {600, 70}), "Score", 52, kDarkText)->wrap = true;
-    gp::Text* fs =
-        text(pt, "GameOverScoreText", kit::at({0, -20}, {800, 130}), "0", 110, kDarkText, true);
+    kit::label(pt, {.name = "ScoreCaption",
+                    .place = kit::at({0, 80}, {600, 70}),
+                    .text = "Score",
+                    .fontSize = 52,
+                    .color = kDarkText,
+                    .wrap = false})
+        ->wrap = true;
+    gp::Text* fs = kit::label(pt, {.name = "GameOverScoreText",
+                                   .place = kit::at({0, -20}, {800, 130}),
+                                   .text = "0",
+                                   .fontSize = 110,
+                                   .color = kDarkText,
+                                   .bold = true,
+                                   .wrap = false});
     gp::Button* again = button("PlayAgainButton", pt, kit::at({0, -230}, {380, 120}), "Try again");
     panel->setActive(false);
 
@@ -204,8 +238,8 @@ void build2048Scene(float delay) {
     gm->GameOverText = lost;
     gm->GameOverScoreText = fs;
     gm->GameOverPanel = panel;
-    gm->slideSound = content::sounds::slide();
-    gm->mergeSound = content::sounds::merge();
+    gm->slideSound = shell::sounds::slide();
+    gm->mergeSound = shell::sounds::merge();
     managerObj->addComponent<gp::AudioSource>();
     managerObj->addComponent<games::game2048::InputManager2048>();
     managerObj->addComponent<games::game2048::TouchInputManager2048>();
@@ -222,9 +256,14 @@ void build2048Scene(float delay) {
                               std::string("SceneManager.loadScene(") + other + ")");
 }
 
-void add2048Scenes(gp::SceneList& list) {
-    list.add("2048", [] { build2048Scene(0); });
-    list.add("2048timed", [] { build2048Scene(0.08f); });
+std::string progress() {
+    const int best = gp::Prefs::getInt("HighScore");
+    return kit::countText(best, " best", " best");
 }
 
-}  // namespace content
+void addScenes(gp::SceneList& list) {
+    list.add("2048", [] { build(0); });
+    list.add("2048timed", [] { build(0.08f); });
+}
+
+}  // namespace content::game2048

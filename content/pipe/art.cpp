@@ -2,9 +2,10 @@
 #include <cmath>
 #include <map>
 
-#include "content/pipe/pipe_content.h"
+#include "content/pipe/art.h"
+#include "content/pipe/scenes.h"
 
-namespace pipecontent {
+namespace content::pipe {
 
 using gp::Color;
 using gp::Texture;
@@ -162,4 +163,4 @@ std::shared_ptr<gp::Sprite> waveStripSprite(int units) {
     return gp::Sprite::fromTexture(tex, per, tex->name);
 }
 
-}  // namespace pipecontent
+}  // namespace content::pipe

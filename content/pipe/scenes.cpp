@@ -5,32 +5,31 @@
 #include <cstdio>
 #include <string>
 
-#include "content/pipe/pipe_content.h"
-#include "games/pipe/theme.h"
+#include "content/pipe/art.h"
+#include "content/pipe/scenes.h"
 #include "content/ui_kit.h"
-#include "games/pipe/game_manager.h"
 #include "games/pipe/effects.h"
+#include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
-#include "content/sounds.h"
 #include "games/pipe/pzlscore.h"
+#include "games/pipe/theme.h"
 #include "platform/core/camera.h"
 #include "platform/media/render_data.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics2d.h"
+#include "platform/core/prefs.h"
 #include "platform/core/tween.h"
 #include "platform/media/ui.h"
+#include "shell/sounds.h"
 
-namespace pipecontent {
+namespace content::pipe {
 
 using gp::Color;
 using gp::GameObject;
 using gp::Transform;
 using gp::vec2;
 using gp::vec3;
-
-const std::array<const char*, 11> kBoardSizes = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
-                                                 "5x10", "6x11", "6x12", "7x13", "8x15"};
 
 const ModeInfo& modeInfo(Mode m) {
     static const ModeInfo classic{"Classic",
@@ -77,16 +76,39 @@ const ModeInfo& modeInfo(Mode m) {
     }
 }
 
-bool parseBoardName(const std::string& name, int& cols, int& rows, Mode& mode) {
-    // Only the shipped names: "5x93" must read as 5 by 9 in the water mode, never as 5 by 93.
-    for (const char* suffix : {"", "2", "3"})
-        for (const char* size : kBoardSizes) {
-            if (name != std::string(size) + suffix) continue;
-            if (std::sscanf(size, "%dx%d", &cols, &rows) != 2) return false;
-            mode = suffix[0] == 0 ? Mode::Classic : suffix[0] == '2' ? Mode::Colour : Mode::Water;
-            return true;
-        }
-    return false;
+const std::vector<Board>& boards() {
+    static const std::vector<Board> table = [] {
+        // Columns and rows of the eleven sizes, small to large; every mode has each of them.
+        static const int sizes[][2] = {{4, 4},  {4, 5},  {4, 6},  {4, 7},  {4, 8}, {5, 9},
+                                       {5, 10}, {6, 11}, {6, 12}, {7, 13}, {8, 15}};
+        std::vector<Board> out;
+        for (Mode mode : {Mode::Classic, Mode::Colour, Mode::Water})
+            for (const auto& s : sizes) {
+                Board b{.columns = s[0], .rows = s[1], .mode = mode};
+                b.name = sizeText(b) + modeInfo(mode).suffix;
+                out.push_back(std::move(b));
+            }
+        return out;
+    }();
+    return table;
+}
+
+std::vector<const Board*> boardsOf(Mode mode) {
+    std::vector<const Board*> out;
+    for (const Board& b : boards())
+        if (b.mode == mode) out.push_back(&b);
+    return out;
+}
+
+std::string sizeText(const Board& board) {
+    return std::to_string(board.columns) + "x" + std::to_string(board.rows);
+}
+
+std::string progress() {
+    // Each board's wins are stored under its scene's name.
+    int n = 0;
+    for (const Board& b : boards()) n += gp::Prefs::getInt(b.name);
+    return kit::countText(n, " board won", " boards won");
 }
 
 namespace {
@@ -114,7 +136,7 @@ void frameBox(GameObject* camObj, float minX, float maxX, float minY, float maxY
 
 void tint(GameObject* o, const std::shared_ptr<gp::Material>& m, Color base, float amount) {
     if (!m) return;
-    auto* t = o->addComponent<pipegame::materialTint>();
+    auto* t = o->addComponent<games::pipe::materialTint>();
     t->material = m;
     t->base = base;
     t->amount = amount;
@@ -152,11 +174,11 @@ GameObject* makeTemplate(int shape, const ModeInfo& info,
     sr->sprite = pieceSprite(shape);
     sr->color = info.pipe;
     sr->sortingOrder = 1;
-    auto* p = o->addComponent<pipegame::piece>();
+    auto* p = o->addComponent<games::pipe::piece>();
     p->values = kTemplateValues[static_cast<size_t>(shape)];
     p->speed = 0.25f;
     p->realRotation = 0;
-    o->addComponent<gp::AudioSource>()->clip = content::sounds::turn();
+    o->addComponent<gp::AudioSource>()->clip = shell::sounds::turn();
     addTapCollider(o);
     // Pipes keep a light core whatever colour the theme draws, so they stand out from the cells.
     tint(o, theme, Color::white(), 0.6f);
@@ -182,10 +204,10 @@ struct BoardUi {
     GameObject* winPanel = nullptr;
 };
 
-BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame::GameManager* gm,
+BoardUi boardInterface(const std::string& title, const ModeInfo& info, games::pipe::GameManager* gm,
                        const std::shared_ptr<gp::Material>& panelTint) {
     BoardUi ui;
-    gp::Ref<pipegame::GameManager> board = gm;
+    gp::Ref<games::pipe::GameManager> board = gm;
     Color ink = Color::hex(0xf4f4f4);
 
     Transform* h = canvas({.name = "HUD"});
@@ -239,7 +261,7 @@ BoardUi boardInterface(const std::string& title, const ModeInfo& info, pipegame:
                                  .radius = 24,
                                  .spriteSize = {460, 380}});
     GameObject* panelObj = bg->gameObject();
-    pipecontent::tint(panelObj, panelTint, Color::white(), 0.3f);
+    content::pipe::tint(panelObj, panelTint, Color::white(), 0.3f);
     Color dark = Color::hex(0x1d2433);
     Transform* p = &panelObj->transform();
     label(p, {.name = "Mode",
@@ -293,7 +315,7 @@ void waterDecor(int cols, int rows) {
             GameObject* drop = spriteObject("water", &tube->transform(),
                                             gp::Sprite::circle(24, Color::white(), 200),
                                             Color::hex(0x7fdcff).withAlpha(0.85f), 2, {0, 0, 0});
-            drop->addComponent<pipegame::water>();
+            drop->addComponent<games::pipe::water>();
         }
         // A flickering lamp on top of each tube.
         GameObject* base =
@@ -303,7 +325,7 @@ void waterDecor(int cols, int rows) {
                          Color::white(), 2, {0, 0.15f, 0});
         spriteObject("halo", &glass->transform(), gp::Sprite::circle(96, Color::white(), 160),
                      Color::white(), 1, {0, 0, 0});
-        glass->addComponent<pipegame::bulb>();
+        glass->addComponent<games::pipe::bulb>();
     }
 
     float y = rows - 0.5f + 0.6f;
@@ -324,7 +346,7 @@ void waterDecor(int cols, int rows) {
                          Color::white(), 3, {0, 0, 0});
         spriteObject("spark", &g2->transform(), gp::Sprite::circle(40, Color::white(), 160),
                      Color::white(), 4, {0, 0, 0});
-        socket->addComponent<pipegame::bulbblink>();
+        socket->addComponent<games::pipe::bulbblink>();
         lit->setActive(false);
     }
     // Valves at both ends of the run: each switches an indicator while the spark passes.
@@ -338,7 +360,7 @@ void waterDecor(int cols, int rows) {
         GameObject* light = spriteObject(
             "valve light", nullptr, gp::Sprite::circle(40, Color::white(), 160),
             end == 0 ? Color::hex(0x6cff8f) : Color::hex(0xff7a6c), 3, {x, y + 0.35f, 0});
-        auto* sw = valve->addComponent<pipegame::waterpzltrick>();
+        auto* sw = valve->addComponent<games::pipe::waterpzltrick>();
         sw->flip = end == 0;
         sw->g = light;
         light->setActive(!sw->flip);
@@ -367,12 +389,12 @@ void waterDecor(int cols, int rows) {
     mr->sharedMaterial->texture = waveTexture();
     mr->sharedMaterial->name = "water";
     surface->transform().setPosition({(cols - 1) / 2.f, -0.85f, 1});
-    auto* scroll = surface->addComponent<pipegame::ScrollingUVs_Layers>();
+    auto* scroll = surface->addComponent<games::pipe::ScrollingUVs_Layers>();
     scroll->uvAnimationRate = {0.25f, 0};
     const int waveUnits = cols + 8;
     GameObject* waves = spriteObject("waves", &surface->transform(), waveStripSprite(waveUnits),
                                      Color::hex(0x7fcdf0).withAlpha(0.8f), 0, {0.5f, 0.2f, -0.1f});
-    auto* follow = waves->addComponent<pipegame::offsetScroll>();
+    auto* follow = waves->addComponent<games::pipe::offsetScroll>();
     follow->material = mr->sharedMaterial;
     follow->period = 1;
     follow->baseX = 0.5f;
@@ -415,7 +437,7 @@ void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
 
     GameObject* gmObj = gp::createObject("GameManager");
     gmObj->tag = "GameController";
-    auto* gm = gmObj->addComponent<pipegame::GameManager>();
+    auto* gm = gmObj->addComponent<games::pipe::GameManager>();
     gm->mode = info.modeName;
     gm->GenerateRandom = mode != Mode::Laid;
     gm->puzzle.width = cols;
@@ -427,7 +449,7 @@ void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
     gm->winPanl = ui.winPanel;
 
     if (mode == Mode::Colour) {
-        auto* cc = gmObj->addComponent<pipegame::changeColor>();
+        auto* cc = gmObj->addComponent<games::pipe::changeColor>();
         cc->m = m;
         cc->mm = mm;
         cc->mmm = mmm;
@@ -455,15 +477,15 @@ void buildLaidBoard() {
     };
     const int cols = 5, rows = 7;
     buildBoard(cols, rows, Mode::Laid, "Hand-made 5x7");
-    auto* gm = gp::Engine::current().findObjectOfType<pipegame::GameManager>();
+    auto* gm = gp::Engine::current().findObjectOfType<games::pipe::GameManager>();
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
             std::vector<int> open = laidOutOpenings(layout, cols, rows, x, y);
-            int shape = pipegame::shapeOf(open);
+            int shape = games::pipe::shapeOf(open);
             GameObject* tmpl = gm->pieceTemplates[static_cast<size_t>(shape)].get();
             GameObject* o = gp::instantiate(tmpl, {static_cast<float>(x), static_cast<float>(y), 0},
                                             gp::quat(1, 0, 0, 0));
-            auto* p = o->getComponent<pipegame::piece>();
+            auto* p = o->getComponent<games::pipe::piece>();
             for (int turn = 0; turn < 4 && p->values != open; ++turn) p->RotatePiece();
             o->transform().setRotation(gp::maths::euler({0, 0, p->realRotation}));
             o->name = "piece " + std::to_string(x) + "," + std::to_string(y);
@@ -487,50 +509,49 @@ void buildModeMenu(Mode mode) {
     mainCamera(info.background);
     Color ink = Color::hex(0xf4f4f4);
     Transform* t = canvas();
-    label(t, {.name = "Title",
-              .place = top({1000, 120}, kBannerStrip + 15),
-              .text = std::string(info.modeName) + " pipes",
-              .fontSize = 96,
-              .color = ink,
-              .bold = true});
-    label(t, {.name = "Subtitle",
-              .place = top({1000, 60}, kBannerStrip + 145),
-              .text = "Pick a board. Wins are counted on each.",
-              .fontSize = 40,
-              .color = Color(1, 1, 1, 0.7f)});
+    heading(t, {.title = std::string(info.modeName) + " pipes",
+                .subtitle = "Pick a board. Wins are counted on each.",
+                .titlePlace = top({1000, 120}, kBannerStrip + 15),
+                .subtitlePlace = top({1000, 60}, kBannerStrip + 145),
+                .titleSize = 96,
+                .subtitleSize = 40,
+                .titleColor = ink,
+                .subtitleColor = Color(1, 1, 1, 0.7f)});
 
     const vec2 cell{300, 250};
     auto slotPos = [&](int k) {
         int colIdx = k % 3, rowIdx = k / 3;
         return vec2((colIdx - 1) * 330.f, 440.f - rowIdx * 290.f);
     };
-    auto cellText = [](Transform* parent, const char* name, float y, float h, std::string text,
-                       int size, Color colour, bool bold) {
-        label(parent, {.name = name,
-                       .place = at({0, y}, {280, h}),
-                       .text = std::move(text),
-                       .fontSize = size,
-                       .color = colour,
-                       .bold = bold});
-    };
     // Locked slots sit behind the buttons, so a board not yet unlocked still shows its place.
-    for (int k = 0; k < 11; ++k) {
+    const std::vector<const Board*> sizes = boardsOf(Mode::Classic);
+    for (int k = 0; k < static_cast<int>(sizes.size()); ++k) {
         gp::Image* slot = panel(t, {.name = "slot",
                                     .place = at(slotPos(k), cell),
                                     .color = Color(1, 1, 1, 0.08f),
                                     .radius = 36});
         Transform* st = &slot->transform();
-        cellText(st, "Size", 40, 90, kBoardSizes[static_cast<size_t>(k)], 56, Color(1, 1, 1, 0.3f),
-                 true);
-        cellText(st, "Locked", -50, 70, "locked", 40, Color(1, 1, 1, 0.3f), false);
+        label(st, {.name = "Size",
+                   .place = at({0, 40}, {280, 90}),
+                   .text = sizeText(*sizes[static_cast<size_t>(k)]),
+                   .fontSize = 56,
+                   .color = Color(1, 1, 1, 0.3f),
+                   .bold = true});
+        label(st, {.name = "Locked",
+                   .place = at({0, -50}, {280, 70}),
+                   .text = "locked",
+                   .fontSize = 40,
+                   .color = Color(1, 1, 1, 0.3f)});
     }
 
     GameObject* menu = element(info.menuObject, t, at({0, 0}, {kScreenWidth, kScreenHeight}));
-    auto* score = menu->addComponent<pipegame::pzlscore>();
-    gp::Ref<pipegame::pzlscore> sref = score;
+    auto* score = menu->addComponent<games::pipe::pzlscore>();
+    gp::Ref<games::pipe::pzlscore> sref = score;
     Color dark = Color::hex(0x1d2433);
-    for (int k = 0; k < 11; ++k) {
-        std::string scene = std::string(kBoardSizes[static_cast<size_t>(k)]) + info.suffix;
+    const std::vector<const Board*> menuBoards = boardsOf(mode);
+    for (int k = 0; k < static_cast<int>(menuBoards.size()); ++k) {
+        const Board& board = *menuBoards[static_cast<size_t>(k)];
+        const std::string scene = board.name;
         gp::Image* img = panel(&menu->transform(), {.name = "board " + scene,
                                                     .place = at(slotPos(k), cell),
                                                     .color = info.pipe,
@@ -548,9 +569,23 @@ void buildModeMenu(Mode mode) {
             },
             "pzlscore.loadScene");
         Transform* bt = &b->transform();
-        cellText(bt, "Size", 45, 90, kBoardSizes[static_cast<size_t>(k)], 60, dark, true);
-        cellText(bt, "Wins", -30, 70, "0", 52, dark, true);
-        cellText(bt, "Caption", -85, 50, "wins", 32, dark.withAlpha(0.7f), false);
+        label(bt, {.name = "Size",
+                   .place = at({0, 45}, {280, 90}),
+                   .text = sizeText(board),
+                   .fontSize = 60,
+                   .color = dark,
+                   .bold = true});
+        label(bt, {.name = "Wins",
+                   .place = at({0, -30}, {280, 70}),
+                   .text = "0",
+                   .fontSize = 52,
+                   .color = dark,
+                   .bold = true});
+        label(bt, {.name = "Caption",
+                   .place = at({0, -85}, {280, 50}),
+                   .text = "wins",
+                   .fontSize = 32,
+                   .color = dark.withAlpha(0.7f)});
         b->setActive(false);
     }
     button(t, {.name = "Back",
@@ -581,17 +616,14 @@ void buildModeSelect() {
     Transform* t = canvas();
     element("Logo", t, at({0, -345}, {340, 340}, {0.5f, 1}))->addComponent<gp::Image>()->sprite =
         logoSprite();
-    label(t, {.name = "Title",
-              .place = at({0, -600}, {1000, 140}, {0.5f, 1}),
-              .text = "Pipe Puzzle",
-              .fontSize = 104,
-              .color = ink,
-              .bold = true});
-    label(t, {.name = "Subtitle",
-              .place = at({0, -700}, {1000, 70}, {0.5f, 1}),
-              .text = "Turn the pipes until every end meets another",
-              .fontSize = 40,
-              .color = Color(1, 1, 1, 0.7f)});
+    heading(t, {.title = "Pipe Puzzle",
+                .subtitle = "Turn the pipes until every end meets another",
+                .titlePlace = at({0, -600}, {1000, 140}, {0.5f, 1}),
+                .subtitlePlace = at({0, -700}, {1000, 70}, {0.5f, 1}),
+                .titleSize = 104,
+                .subtitleSize = 40,
+                .titleColor = ink,
+                .subtitleColor = Color(1, 1, 1, 0.7f)});
     struct Entry {
         const char* label;
         const char* scene;
@@ -624,29 +656,16 @@ void buildModeSelect() {
                .binding = "loadScene(1)"});
 }
 
-}  // namespace pipecontent
-
-namespace content {
-
-void addPipeScenes(gp::SceneList& list) {
-    using namespace pipecontent;
+void addScenes(gp::SceneList& list) {
     list.add("pmenu", [] { buildModeSelect(); });
     list.add("pipemenu", [] { buildModeMenu(Mode::Classic); });
     list.add("colorpipemenu", [] { buildModeMenu(Mode::Colour); });
     list.add("waterpipemenu", [] { buildModeMenu(Mode::Water); });
     list.add("pipelaid", [] { buildLaidBoard(); });
-    for (const char* suffix : {"", "2", "3"})
-        for (const char* size : kBoardSizes) {
-            std::string name = std::string(size) + suffix;
-            int cols = 0, rows = 0;
-            Mode mode = Mode::Classic;
-            if (!parseBoardName(name, cols, rows, mode)) {
-                gp::Log::error("pipe: cannot read the board size from " + name);
-                continue;
-            }
-            std::string title = std::string(modeInfo(mode).modeName) + "  " + size;
-            list.add(name, [cols, rows, mode, title] { buildBoard(cols, rows, mode, title); });
-        }
+    for (const Board& b : boards()) {
+        std::string title = std::string(modeInfo(b.mode).modeName) + "  " + sizeText(b);
+        list.add(b.name, [b, title] { buildBoard(b.columns, b.rows, b.mode, title); });
+    }
 }
 
-}  // namespace content
+}  // namespace content::pipe

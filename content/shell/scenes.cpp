@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "content/sounds.h"
 #include "content/ui_kit.h"
 #include "platform/media/animation.h"
 #include "platform/services/app_services.h"
@@ -17,6 +16,7 @@
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/pack_switch.h"
+#include "shell/sounds.h"
 #include "shell/terms.h"
 #include "shell/webview/sample_web_view.h"
 
@@ -195,19 +195,16 @@ void buildPictureMenu(const char* sceneName) {
 
     const bool top = scene == "menu";
     const bool deepest = scene == "subsubmenu";
-    label(canvas, {.name = "Title",
-                   .place = kit::top({1000, 160}, kBannerStrip + 50),
-                   .text = top       ? "Picture games"
-                           : deepest ? "Word pictures 25-51"
-                                     : "Word pictures 1-24",
-                   .fontSize = 88,
-                   .bold = true});
-    label(canvas, {.name = "Subtitle",
-                   .place = kit::top({900, 90}, kBannerStrip + 210),
-                   .text = top ? "Find the differences or rebuild a picture's words"
-                               : "Each picture is a word grid to put back in order",
-                   .fontSize = 44,
-                   .color = kGrey});
+    heading(canvas, {.title = top       ? "Picture games"
+                              : deepest ? "Word pictures 25-51"
+                                        : "Word pictures 1-24",
+                     .subtitle = top ? "Find the differences or rebuild a picture's words"
+                                     : "Each picture is a word grid to put back in order",
+                     .titlePlace = kit::top({1000, 160}, kBannerStrip + 50),
+                     .subtitlePlace = kit::top({900, 90}, kBannerStrip + 210),
+                     .titleSize = 88,
+                     .subtitleSize = 44,
+                     .subtitleColor = kGrey});
 
     if (top) {
         add(canvas, bigButton("WordGrid", {0, 380}, {820, 170}, "Word grid", kAccent, 68), "words");
@@ -280,7 +277,7 @@ void buildSettings() {
             },
             name + ".toggle");
     };
-    toggleRow("Sound", 420, sounds::soundOn, sounds::setSoundOn, "Sound");
+    toggleRow("Sound", 420, shell::sounds::soundOn, shell::sounds::setSoundOn, "Sound");
     toggleRow(
         "FullScreen", 210, [] { return gp::AppServices::current().fullScreen(); },
         [](bool on) { gp::AppServices::current().setFullScreen(on); }, "Full screen");
@@ -310,10 +307,10 @@ void buildSettings() {
     ButtonDef yes = bigButton("Reset", {0, -90}, {600, 140}, "Reset", kRed, 56);
     yes.onClick = [confirmRef, doneRef] {
         const int terms = gp::Prefs::getInt("terms");
-        const int soundOff = gp::Prefs::getInt(sounds::kSoundOffKey);
+        const int soundOff = gp::Prefs::getInt(shell::sounds::kSoundOffKey);
         gp::Prefs::deleteAll();
         if (terms) gp::Prefs::setInt("terms", terms);
-        if (soundOff) gp::Prefs::setInt(sounds::kSoundOffKey, soundOff);
+        if (soundOff) gp::Prefs::setInt(shell::sounds::kSoundOffKey, soundOff);
         gp::Log::info("progress reset");
         if (confirmRef) confirmRef->setActive(false);
         if (doneRef) doneRef->setActive(true);

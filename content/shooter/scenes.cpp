@@ -4,7 +4,9 @@
 #include <string>
 
 #include "content/shooter/levels.h"
+#include "content/shooter/art.h"
 #include "content/shooter/scenes.h"
+#include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "games/shooter/bullet_die.h"
 #include "games/shooter/effects.h"
@@ -43,145 +45,6 @@ constexpr float kSparkForce = 62.5f;
 constexpr float kBarrelPitch = -3;
 
 // ---- art made in code ------------------------------------------------------------------------
-
-std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
-    auto m = std::make_shared<gp::Material>(c);
-    if (glow != Color::black()) m->setColor("_EmissionColor", glow);
-    return m;
-}
-
-/// A drawn part: a mesh at a local pose under parent.
-GameObject* part(const std::string& name, gp::Transform* parent, std::shared_ptr<gp::Mesh> mesh,
-                 std::shared_ptr<gp::Material> mat, vec3 local, vec3 euler = vec3(0)) {
-    auto* o = gp::createObject(name, parent);
-    o->transform().setLocalPosition(local);
-    o->transform().setLocalEulerAngles(euler);
-    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
-    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
-    return o;
-}
-
-/// A flat star in the xy plane, seen from both sides (muzzle flashes).
-std::shared_ptr<gp::Mesh> starMesh(float outer, float inner, int points) {
-    auto m = std::make_shared<gp::Mesh>();
-    m->name = "star";
-    m->vertices.push_back({0, 0, 0});
-    for (int k = 0; k < points * 2; ++k) {
-        float a = gp::maths::pi / 2 + k * gp::maths::pi / points;
-        float r = k % 2 ? inner : outer;
-        m->vertices.push_back({std::cos(a) * r, std::sin(a) * r, 0});
-    }
-    for (int k = 0; k < points * 2; ++k) {
-        int a = 1 + k, b = 1 + (k + 1) % (points * 2);
-        m->triangles.insert(m->triangles.end(), {0, a, b, 0, b, a});
-    }
-    return m;
-}
-
-/// Everything a level shares: materials, meshes and sounds, made once per run.
-struct Art {
-    std::shared_ptr<gp::Mesh> unitBox = gp::Mesh::box(vec3(1));
-    std::shared_ptr<gp::Mesh> ball = gp::Mesh::sphere(0.5f, 14, 9);
-    // Eyeballs are a few pixels across: a coarser ball looks the same there, and every target
-    // has two. (The pupils keep the fine one: its faces must come out in front of the eyeball's
-    // where they overlap.)
-    std::shared_ptr<gp::Mesh> eyeBall = gp::Mesh::sphere(0.5f, 10, 6);
-    std::shared_ptr<gp::Mesh> rod = gp::Mesh::cylinder(0.5f, 1, 14);
-    std::shared_ptr<gp::Mesh> flash = starMesh(0.5f, 0.2f, 6);
-    std::shared_ptr<gp::Mesh> tomatoBody = gp::Mesh::capsule(0.45f, 2.0f, 18);
-    std::shared_ptr<gp::Mesh> bulletBody = gp::Mesh::capsule(0.11f, 0.5f, 10);
-
-    std::shared_ptr<gp::Material> grass = material(Color::hex(0x6cc04a));
-    std::shared_ptr<gp::Material> grass2 = material(Color::hex(0x5aae3c));
-    std::shared_ptr<gp::Material> pad = material(Color::hex(0xe5c46b));
-    std::shared_ptr<gp::Material> fence = material(Color::hex(0x8a94a6));
-    std::shared_ptr<gp::Material> tomato = material(Color::hex(0xe8402f));
-    std::shared_ptr<gp::Material> leaf = material(Color::hex(0x2e9b3a));
-    std::shared_ptr<gp::Material> melon = material(Color::hex(0x3fae4a));
-    std::shared_ptr<gp::Material> stripe = material(Color::hex(0x1f6b2a));
-    std::shared_ptr<gp::Material> flesh = material(Color::hex(0xff5a6e));
-    std::shared_ptr<gp::Material> eye = material(Color::white(), Color::hex(0x303030));
-    std::shared_ptr<gp::Material> pupil = material(Color::hex(0x111111));
-    std::shared_ptr<gp::Material> steel = material(Color::hex(0x4a5566));
-    std::shared_ptr<gp::Material> dark = material(Color::hex(0x2a303a));
-    std::shared_ptr<gp::Material> gunPaint = material(Color::hex(0xf29c1f));
-    std::shared_ptr<gp::Material> gun3Paint = material(Color::hex(0x3b7fe0));
-    std::shared_ptr<gp::Material> brass = material(Color::hex(0xf6c945), Color::hex(0x806010));
-    std::shared_ptr<gp::Material> plasma = material(Color::hex(0x7fe8ff), Color::hex(0x40a0c0));
-    std::shared_ptr<gp::Material> fire = material(Color::hex(0xffe066), Color::hex(0xffa020));
-    std::shared_ptr<gp::Material> spark = material(Color::hex(0xb8f4ff), Color::hex(0x60d0ff));
-    std::shared_ptr<gp::Material> robot = material(Color::hex(0xb7c2cf));
-    std::shared_ptr<gp::Material> robotEye = material(Color::hex(0xff3b3b), Color::hex(0xc02020));
-    std::shared_ptr<gp::Material> blade = material(Color::hex(0xd9dee6), Color::hex(0x202428));
-    std::shared_ptr<gp::Material> wood = material(Color::hex(0xa0703e));
-    std::shared_ptr<gp::Material> sail = material(Color::hex(0xfaf3e0));
-
-    std::shared_ptr<gp::AudioClip> shot = gp::AudioClip::noiseBurst(0.14f, 0.55f, 11, "shot");
-    std::shared_ptr<gp::AudioClip> zap = gp::AudioClip::chirp(1100, 320, 0.16f, 0.45f, "zap");
-    std::shared_ptr<gp::AudioClip> splat = gp::AudioClip::noiseBurst(0.26f, 0.7f, 23, "splat");
-    std::shared_ptr<gp::AudioClip> squish = gp::AudioClip::chirp(240, 90, 0.22f, 0.6f, "squish");
-
-    static const Art& get() {
-        static const Art art;
-        return art;
-    }
-};
-
-void eyes(gp::Transform* body, float y, float front, float apart) {
-    const Art& a = Art::get();
-    for (float side : {-1.f, 1.f}) {
-        auto* e = part("Eye", body, a.eyeBall, a.eye, {side * apart, y, front});
-        e->transform().setLocalScale(vec3(0.26f));
-        auto* p = part("Pupil", &e->transform(), a.ball, a.pupil, {0, 0, -0.32f});
-        p->transform().setLocalScale(vec3(0.5f));
-    }
-}
-
-/// Three hidden burst pieces beside the body under the target's root; the first one sounds.
-void burstPieces(GameObject* root, sg::plrDie* die, std::shared_ptr<gp::Material> a,
-                 std::shared_ptr<gp::Material> b, std::shared_ptr<gp::Mesh> mesh,
-                 std::shared_ptr<gp::AudioClip> sound) {
-    gp::Ref<GameObject> pieces[3];
-    for (int k = 0; k < 3; ++k) {
-        auto* p = part("Piece" + std::to_string(k + 1), &root->transform(), mesh, k == 2 ? b : a,
-                       {0, 1, 0});
-        p->transform().setLocalScale(vec3(k == 2 ? 0.35f : 0.5f));
-        auto* fly = p->addComponent<sg::burstPiece>();
-        fly->speed = 4.5f;
-        fly->life = 0.8f;
-        if (k == 0) {
-            auto* src = p->addComponent<gp::AudioSource>();
-            src->clip = std::move(sound);
-            src->playOnAwake = true;
-        }
-        p->setActive(false);
-        pieces[k] = p;
-    }
-    die->p1 = pieces[0];
-    die->p2 = pieces[1];
-    die->p3 = pieces[2];
-}
-
-/// A tomato's skin, leaves and eyes around its centre (2 tall, facing -z).
-void tomatoLook(gp::Transform* body) {
-    const Art& a = Art::get();
-    part("Skin", body, a.tomatoBody, a.tomato, {0, 0, 0});
-    part("Leaves", body, starMesh(0.42f, 0.16f, 5), a.leaf, {0, 1.0f, 0}, {90, 0, 0});
-    auto* stem = part("Stem", body, a.rod, a.leaf, {0, 1.05f, 0});
-    stem->transform().setLocalScale({0.08f, 0.25f, 0.08f});
-    eyes(body, 0.45f, -0.38f, 0.17f);
-}
-
-/// A melon crate's rind, stripes and eyes around its centre (a unit cube, facing -z).
-void melonLook(gp::Transform* body) {
-    const Art& a = Art::get();
-    part("Rind", body, a.unitBox, a.melon, {0, 0, 0});
-    for (float x : {-0.3f, 0.f, 0.3f}) {
-        auto* s = part("Stripe", body, a.unitBox, a.stripe, {x, 0, 0});
-        s->transform().setLocalScale({0.1f, 1.02f, 1.02f});
-    }
-    eyes(body, 0.15f, -0.5f, 0.2f);
-}
 
 // ---- templates -----------------------------------------------------------------------------
 
@@ -241,10 +104,18 @@ GameObject* bulletTemplate(gp::Transform* holder, bool shortRange) {
     src->clip = shortRange ? a.zap : a.shot;
     src->playOnAwake = true;
     if (shortRange) {
-        auto* s = part("Glow", &b->transform(), a.ball, a.spark, {0, 0, 0});
+        auto* s = kit::meshObject({.name = "Glow",
+                                   .parent = &b->transform(),
+                                   .mesh = a.ball,
+                                   .material = a.spark,
+                                   .position = {0, 0, 0}});
         s->transform().setLocalScale(vec3(0.34f));
     } else {
-        part("Shell", &b->transform(), a.bulletBody, a.brass, {0, 0, 0});
+        kit::meshObject({.name = "Shell",
+                         .parent = &b->transform(),
+                         .mesh = a.bulletBody,
+                         .material = a.brass,
+                         .position = {0, 0, 0}});
     }
     auto* trail = b->addComponent<gp::TrailRenderer>();
     trail->time = 0.12f;
@@ -252,8 +123,12 @@ GameObject* bulletTemplate(gp::Transform* holder, bool shortRange) {
     trail->startColor = shortRange ? Color::hex(0x9af0ff) : Color::hex(0xfff2b0);
     trail->endColor = trail->startColor.withAlpha(0);
     // Lies flat along the barrel once the gun has turned the bullet.
-    auto* f = part("Flash", &b->transform(), a.flash, shortRange ? a.plasma : a.fire, {0, 0, 0},
-                   {90, 0, 0});
+    auto* f = kit::meshObject({.name = "Flash",
+                               .parent = &b->transform(),
+                               .mesh = a.flash,
+                               .material = shortRange ? a.plasma : a.fire,
+                               .position = {0, 0, 0},
+                               .euler = {90, 0, 0}});
     f->transform().setLocalScale(vec3(shortRange ? 0.8f : 1.0f));
     f->addComponent<sg::muzzleFlash>()->life = 0.09f;
     return b;
@@ -271,12 +146,24 @@ void gunObject(gp::Transform* parent, vec3 localPos, bool shortRange, GameObject
     c->size = {1.3f, 1.5f, 2.0f};
     c->center = {0, 0.75f, 0.3f};
     auto paint = shortRange ? a.gun3Paint : a.gunPaint;
-    auto* base = part("Base", &g->transform(), a.unitBox, a.dark, {0, 0.2f, 0});
+    auto* base = kit::meshObject({.name = "Base",
+                                  .parent = &g->transform(),
+                                  .mesh = a.unitBox,
+                                  .material = a.dark,
+                                  .position = {0, 0.2f, 0}});
     base->transform().setLocalScale({1.2f, 0.4f, 1.2f});
-    auto* body = part("Body", &g->transform(), a.unitBox, paint, {0, kBarrelHeight, 0.1f});
+    auto* body = kit::meshObject({.name = "Body",
+                                  .parent = &g->transform(),
+                                  .mesh = a.unitBox,
+                                  .material = paint,
+                                  .position = {0, kBarrelHeight, 0.1f}});
     body->transform().setLocalScale({0.8f, 0.6f, 1.3f});
-    auto* barrel =
-        part("Barrel", &g->transform(), a.rod, a.steel, {0, kBarrelHeight, 0.95f}, {90, 0, 0});
+    auto* barrel = kit::meshObject({.name = "Barrel",
+                                    .parent = &g->transform(),
+                                    .mesh = a.rod,
+                                    .material = a.steel,
+                                    .position = {0, kBarrelHeight, 0.95f},
+                                    .euler = {90, 0, 0}});
     barrel->transform().setLocalScale(
         {shortRange ? 0.42f : 0.32f, 1.0f, shortRange ? 0.42f : 0.32f});
     auto* muzzle = gp::createObject("Muzzle", &g->transform());
@@ -297,7 +184,10 @@ void gunObject(gp::Transform* parent, vec3 localPos, bool shortRange, GameObject
 /// A gun on a turner: the turner's own z points up, so it sweeps the gun round.
 void turret(vec3 at, bool shortRange, GameObject* bullet, float speed) {
     const Art& a = Art::get();
-    auto* plinth = part("Turret plinth", nullptr, a.rod, a.dark, at + vec3(0, 0.05f, 0));
+    auto* plinth = kit::meshObject({.name = "Turret plinth",
+                                    .mesh = a.rod,
+                                    .material = a.dark,
+                                    .position = at + vec3(0, 0.05f, 0)});
     plinth->transform().setLocalScale({1.9f, 0.1f, 1.9f});
     auto* t = gp::createObject("Turret");
     t->transform().setPosition(at);
@@ -317,28 +207,54 @@ void robot(vec3 at) {
     c->size = {1.3f, 2.6f, 1.0f};
     c->center = {0, 1.3f, 0};
     for (float x : {-0.3f, 0.3f}) {
-        auto* leg = part("Leg", &r->transform(), a.unitBox, a.steel, {x, 0.35f, 0});
+        auto* leg = kit::meshObject({.name = "Leg",
+                                     .parent = &r->transform(),
+                                     .mesh = a.unitBox,
+                                     .material = a.steel,
+                                     .position = {x, 0.35f, 0}});
         leg->transform().setLocalScale({0.3f, 0.7f, 0.4f});
     }
-    auto* torso = part("Torso", &r->transform(), a.unitBox, a.robot, {0, 1.2f, 0});
+    auto* torso = kit::meshObject({.name = "Torso",
+                                   .parent = &r->transform(),
+                                   .mesh = a.unitBox,
+                                   .material = a.robot,
+                                   .position = {0, 1.2f, 0}});
     torso->transform().setLocalScale({1.2f, 1.0f, 0.8f});
-    auto* head = part("Head", &r->transform(), a.unitBox, a.robot, {0, 2.05f, 0});
+    auto* head = kit::meshObject({.name = "Head",
+                                  .parent = &r->transform(),
+                                  .mesh = a.unitBox,
+                                  .material = a.robot,
+                                  .position = {0, 2.05f, 0}});
     head->transform().setLocalScale({0.8f, 0.6f, 0.7f});
     for (float x : {-0.18f, 0.18f}) {
-        auto* e = part("Eye", &r->transform(), a.eyeBall, a.robotEye, {x, 2.1f, -0.36f});
+        auto* e = kit::meshObject({.name = "Eye",
+                                   .parent = &r->transform(),
+                                   .mesh = a.eyeBall,
+                                   .material = a.robotEye,
+                                   .position = {x, 2.1f, -0.36f}});
         e->transform().setLocalScale(vec3(0.18f));
     }
-    auto* ant = part("Antenna", &r->transform(), a.rod, a.steel, {0, 2.5f, 0});
+    auto* ant = kit::meshObject({.name = "Antenna",
+                                 .parent = &r->transform(),
+                                 .mesh = a.rod,
+                                 .material = a.steel,
+                                 .position = {0, 2.5f, 0}});
     ant->transform().setLocalScale({0.05f, 0.3f, 0.05f});
-    auto* tip = part("Tip", &r->transform(), a.eyeBall, a.robotEye, {0, 2.68f, 0});
+    auto* tip = kit::meshObject({.name = "Tip",
+                                 .parent = &r->transform(),
+                                 .mesh = a.eyeBall,
+                                 .material = a.robotEye,
+                                 .position = {0, 2.68f, 0}});
     tip->transform().setLocalScale(vec3(0.14f));
 }
 
 /// A spinning blade on a pole: "enemy" to any jumper that hops into it.
 void blade(vec3 at, float speed) {
     const Art& a = Art::get();
-    auto* pole =
-        part("Pole", nullptr, gp::Mesh::cylinder(0.15f, 2.6f, 12), a.steel, at + vec3(0, 1.3f, 0));
+    auto* pole = kit::meshObject({.name = "Pole",
+                                  .mesh = gp::Mesh::cylinder(0.15f, 2.6f, 12),
+                                  .material = a.steel,
+                                  .position = at + vec3(0, 1.3f, 0)});
     pole->tag = "robot";
     auto* stick = pole->addComponent<gp::CapsuleCollider>();
     stick->radius = 0.15f;
@@ -350,15 +266,27 @@ void blade(vec3 at, float speed) {
     b->addComponent<gp::Rigidbody>()->isKinematic = true;
     b->addComponent<gp::BoxCollider>()->size = {3.4f, 0.4f, 0.15f};
     b->addComponent<sg::rotator>()->spd = speed;
-    auto* arm = part("Arm", &b->transform(), a.unitBox, a.blade, {0, 0, 0});
+    auto* arm = kit::meshObject({.name = "Arm",
+                                 .parent = &b->transform(),
+                                 .mesh = a.unitBox,
+                                 .material = a.blade,
+                                 .position = {0, 0, 0}});
     arm->transform().setLocalScale({3.4f, 0.4f, 0.12f});
-    auto* hub = part("Hub", &b->transform(), a.rod, a.robotEye, {0, 0, 0}, {90, 0, 0});
+    auto* hub = kit::meshObject({.name = "Hub",
+                                 .parent = &b->transform(),
+                                 .mesh = a.rod,
+                                 .material = a.robotEye,
+                                 .position = {0, 0, 0},
+                                 .euler = {90, 0, 0}});
     hub->transform().setLocalScale({0.5f, 0.25f, 0.5f});
 }
 
 void windmill(vec3 at) {
     const Art& a = Art::get();
-    auto* tower = part("Windmill", nullptr, a.unitBox, a.wood, at + vec3(0, 1.6f, 0.4f));
+    auto* tower = kit::meshObject({.name = "Windmill",
+                                   .mesh = a.unitBox,
+                                   .material = a.wood,
+                                   .position = at + vec3(0, 1.6f, 0.4f)});
     tower->transform().setLocalScale({0.7f, 3.2f, 0.7f});
     auto* sails = gp::createObject("Sails");
     sails->transform().setPosition(at + vec3(0, 3.1f, -0.05f));
@@ -367,7 +295,11 @@ void windmill(vec3 at) {
     for (int k = 0; k < 4; ++k) {
         auto* arm = gp::createObject("Arm", &sails->transform());
         arm->transform().setLocalEulerAngles({0, 0, k * 90.f});
-        part("Sail", &arm->transform(), sailMesh, a.sail, {0, 0.85f, 0});
+        kit::meshObject({.name = "Sail",
+                         .parent = &arm->transform(),
+                         .mesh = sailMesh,
+                         .material = a.sail,
+                         .position = {0, 0.85f, 0}});
     }
 }
 
@@ -393,8 +325,11 @@ void arena(const LevelData& level) {
                        c < static_cast<int>(level.rows[static_cast<size_t>(r)].size()) &&
                        level.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] == 'M';
             auto mat = pad ? a.pad : (r + c) % 2 ? a.grass : a.grass2;
-            auto* t = part(pad ? "Straw" : "Grass", &ground->transform(), a.unitBox, mat,
-                           {x, 0.45f, z - midZ});
+            auto* t = kit::meshObject({.name = pad ? "Straw" : "Grass",
+                                       .parent = &ground->transform(),
+                                       .mesh = a.unitBox,
+                                       .material = mat,
+                                       .position = {x, 0.45f, z - midZ}});
             t->transform().setLocalScale({kCell, 0.1f, kCell});
         }
 
@@ -408,7 +343,10 @@ void arena(const LevelData& level) {
         {{0, 0.5f, nearZ - 0.2f}, {halfW * 2 + 0.8f, 1.0f, 0.4f}},
     };
     for (const Wall& w : walls) {
-        auto* o = part("Fence", nullptr, gp::Mesh::box(w.size), a.fence, w.pos);
+        auto* o = kit::meshObject({.name = "Fence",
+                                   .mesh = gp::Mesh::box(w.size),
+                                   .material = a.fence,
+                                   .position = w.pos});
         o->tag = "robot";
         o->addComponent<gp::BoxCollider>()->size = w.size;
     }
@@ -564,17 +502,14 @@ void buildMenu() {
     using namespace content::kit;
     // No full-screen image: the hopping tomato and melon are drawn by the camera behind it.
     gp::Transform* c = screen({.background = Color::hex(0x2b4a6f), .backgroundImage = false});
-    label(c, {.name = "Title",
-              .place = top({1000, 160}, kBannerStrip + 90),
-              .text = "Tomato Shooter",
-              .fontSize = 100,
-              .color = Color::hex(0xffd45e),
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({960, 140}, kBannerStrip + 260),
-              .text = "Tap the guns to burst 16 jumping targets",
-              .fontSize = 46,
-              .color = kWhite});
+    heading(c, {.title = "Tomato Shooter",
+                .subtitle = "Tap the guns to burst 16 jumping targets",
+                .titlePlace = top({1000, 160}, kBannerStrip + 90),
+                .subtitlePlace = top({960, 140}, kBannerStrip + 260),
+                .titleSize = 100,
+                .subtitleSize = 46,
+                .titleColor = Color::hex(0xffd45e),
+                .subtitleColor = kWhite});
     const Color colours[] = {Color::hex(0xe8402f), Color::hex(0xf29c1f), Color::hex(0x3b7fe0)};
     int count = static_cast<int>(levels().size());
     for (int k = 0; k < count; ++k) {

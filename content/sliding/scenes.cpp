@@ -1,5 +1,6 @@
 // The sliding puzzle's two boards: the intro over the solved picture, the board with its tiles,
 // slot markers and empty cell, the controls and the win panel.
+#include "content/sliding/art.h"
 #include "content/sliding/scenes.h"
 
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/media/render_data.h"
 #include "platform/physics/physics2d.h"
 #include "platform/media/ui.h"
+#include "platform/core/prefs.h"
 
 namespace content::sliding {
 
@@ -39,19 +41,13 @@ using gp::vec3;
 using namespace games::sliding;
 
 const Color kSky = Color::hex(0x1F2B3A);
-const Color kFrame = Color::hex(0x2E3F54);
-const Color kSlot = Color::hex(0x3B5069);
 const Color kAwayTile = Color::hex(0xF3D9AE);
 const Color kAwayNumber = Color::hex(0x5B3A1E);
 const Color kHomeTile = Color::hex(0x45B86B);
 const Color kHomeNumber = Color::white();
 const Color kSoftText = Color::hex(0xC9D4E0);
 
-// Tiles are one world unit at scale 1 and grow to 1.55 in their flight; cells are 1.65 apart,
-// so neighbours are less than 2 units apart and diagonal cells more.
-constexpr float kTileScale = 1.55f;
 constexpr float kCameraSize = 6.8f;
-constexpr int kTilePixels = 160;
 
 struct NormalParts {
     using Board = TileManager;
@@ -65,40 +61,6 @@ struct EasyParts {
     using Tap = GameScriptEasy;
     using Intro = hidetilesraEasy;
 };
-
-// A white rounded tile with a darker lower lip, tinted by the sprite's colour.
-std::shared_ptr<gp::Sprite> tileSprite() {
-    static std::shared_ptr<gp::Sprite> s;
-    if (!s) {
-        const float n = kTilePixels;
-        auto t = std::make_shared<gp::Texture>(kTilePixels, kTilePixels);
-        t->fillRoundedRect(2, 2, n - 4, n - 4, 26, Color(0.74f, 0.74f, 0.74f));
-        t->fillRoundedRect(2, 2, n - 4, n - 12, 26, Color::white());
-        t->fillRoundedRect(10, 8, n - 20, 10, 5, Color(1, 1, 1, 0.55f));
-        s = gp::Sprite::fromTexture(t, kTilePixels, "sliding tile");
-    }
-    return s;
-}
-
-// The frame under a board: a rounded plate with a sunken slot in every cell.
-std::shared_ptr<gp::Sprite> frameSprite(int side) {
-    static std::map<int, std::shared_ptr<gp::Sprite>> cache;
-    auto& s = cache[side];
-    if (!s) {
-        const float ppu = 100, margin = 0.3f;
-        const float size = side * kCellStep + 2 * margin;
-        const int px = static_cast<int>(size * ppu);
-        auto t = std::make_shared<gp::Texture>(px, px);
-        t->fillRoundedRect(0, 0, px, px, 36, kFrame);
-        const float slot = kTileScale * ppu, pad = (kCellStep - kTileScale) * 0.5f * ppu;
-        for (int r = 0; r < side; ++r)
-            for (int c = 0; c < side; ++c)
-                t->fillRoundedRect(margin * ppu + c * kCellStep * ppu + pad,
-                                   margin * ppu + r * kCellStep * ppu + pad, slot, slot, 24, kSlot);
-        s = gp::Sprite::fromTexture(t, ppu, "sliding frame");
-    }
-    return s;
-}
 
 // The number on a tile: a world canvas on child 0, its text on that canvas's child 0.
 void addNumber(GameObject* tile, int number, Color color) {
@@ -344,6 +306,10 @@ void buildEasy() {
 }
 
 }  // namespace
+
+std::string progress() {
+    return kit::countText(gp::Prefs::getInt("123"), " easy solved", " easy solved");
+}
 
 void addScenes(gp::SceneList& list) {
     list.add("sliding", buildNormal);

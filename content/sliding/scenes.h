@@ -2,6 +2,8 @@
 // 3 x 3 board.
 #pragma once
 
+#include <string>
+
 #include "platform/core/maths.h"
 #include "platform/scene.h"
 
@@ -9,6 +11,8 @@ namespace content::sliding {
 
 /// Adds "sliding" and "slidingeasy" to a scene list.
 void addScenes(gp::SceneList& list);
+/// What the main menu's tile shows: the easy puzzles solved.
+std::string progress();
 
 /// World layout of the boards, shared with the tests that play them.
 inline constexpr float kCellStep = 1.65f;

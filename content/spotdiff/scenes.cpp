@@ -1,4 +1,5 @@
 // Spot-the-difference scenes: the pack menu, the thirty levels and the reset screen.
+#include "content/spotdiff/art.h"
 #include "content/spotdiff/scenes.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "content/spotdiff/layout.h"
 #include "content/ui_kit.h"
+#include "games/spotdiff/back_after_picture.h"
 #include "games/spotdiff/clickme.h"
 #include "games/spotdiff/delp.h"
 #include "games/spotdiff/effects.h"
@@ -53,60 +55,6 @@ enum Order { kPictures = 0, kPatches = 1, kChanged = 2, kHud = 3, kMarks = 6, kH
 
 // ---- art ---------------------------------------------------------------------------------------
 
-/// A glyph of assets/pictures (loaded once per run); nullptr when the file cannot be read.
-std::shared_ptr<gp::Sprite> glyphSprite(const std::string& file) {
-    static std::map<std::string, std::shared_ptr<gp::Sprite>> cache;
-    auto it = cache.find(file);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<gp::Sprite> s;
-    if (auto t = gp::ImageDownloads::current().loadNow(gp::picturePath(file)))
-        s = gp::Sprite::fromTexture(t, 100, file);
-    cache[file] = s;
-    return s;
-}
-
-/// A soft-edged disc, for covering a glyph with the colour under it.
-std::shared_ptr<gp::Sprite> patchSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        const int n = 64;
-        auto t = std::make_shared<gp::Texture>(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float d = std::hypot(x + 0.5f - n / 2.f, y + 0.5f - n / 2.f) / (n / 2.f);
-                float a = d < 0.75f ? 1.f : std::max(0.f, (1.f - d) / 0.25f);
-                t->setPixel(x, y, Color::white().withAlpha(a));
-            }
-        return gp::Sprite::fromTexture(t, 64, "patch");
-    }();
-    return s;
-}
-
-std::shared_ptr<gp::Sprite> ringSprite(Color c) {
-    return gp::Sprite::ring(128, 12, c, 128);
-}
-
-std::shared_ptr<gp::Sprite> heartSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(96, 96);
-        const Color red = Color::hex(0xff4d6d);
-        t->fillCircle(30, 34, 22, red);
-        t->fillCircle(66, 34, 22, red);
-        t->fillPolygon({{10, 44}, {86, 44}, {48, 86}}, red);
-        t->fillCircle(26, 28, 7, Color::white().withAlpha(0.5f));
-        return gp::Sprite::fromTexture(t, 96 / 0.42f, "heart");
-    }();
-    return s;
-}
-
-std::shared_ptr<gp::Texture> loadingTexture() {
-    static std::shared_ptr<gp::Texture> t = [] {
-        auto tex = std::make_shared<gp::Texture>(216, 144, Color::hex(0x23496b));
-        for (int i = 0; i < 3; ++i) tex->fillCircle(78 + i * 30.f, 72, 9, Color::hex(0x9cc4e8));
-        return tex;
-    }();
-    return t;
-}
-
 GameObject* spriteObject(const std::string& name, vec3 at, std::shared_ptr<gp::Sprite> sprite,
                          vec2 size, int order, gp::Transform* parent = nullptr) {
     GameObject* o = gp::createObject(name, parent);
@@ -132,19 +80,6 @@ vec2 toCanvas(vec2 world) {
 }
 
 // ---- the level -------------------------------------------------------------------------------
-
-/// Shows the back button once the picture loader has hidden itself (the picture is in place).
-class BackAfterPicture : public gp::Component {
-public:
-    gp::Ref<GameObject> loader;
-    gp::Ref<GameObject> back;
-    void update() override {
-        if (!loader || loader->activeSelf()) return;
-        if (back) back->setActive(true);
-        setEnabled(false);
-    }
-    GP_COMPONENT(BackAfterPicture, loader, back)
-};
 
 /// Draws one difference over the copy it changes.
 void drawDifference(const Difference& d, const Layout& layout, int k) {
@@ -382,7 +317,7 @@ void buildLevel(int n) {
             "hide ConfirmPanel");
     }
     back->gameObject()->addComponent<gs::backbtn>()->rusurePanl = sure.root;
-    auto* showBack = managerObj->addComponent<BackAfterPicture>();
+    auto* showBack = managerObj->addComponent<games::spotdiff::BackAfterPicture>();
     showBack->loader = loaderObj;
     showBack->back = back->gameObject();
 
@@ -401,17 +336,14 @@ namespace {
 
 void buildMenu() {
     gp::Transform* c = screen({.background = kSea, .backgroundImage = false});
-    label(c, {.name = "Title",
-              .place = top({1000, 140}, kBannerStrip + 40),
-              .text = "Spot the difference",
-              .fontSize = 88,
-              .color = kWhite,
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({1000, 70}, kBannerStrip + 185),
-              .text = "Find the five changes between the two pictures",
-              .fontSize = 38,
-              .color = Color::hex(0xb9d4ee)});
+    heading(c, {.title = "Spot the difference",
+                .subtitle = "Find the five changes between the two pictures",
+                .titlePlace = top({1000, 140}, kBannerStrip + 40),
+                .subtitlePlace = top({1000, 70}, kBannerStrip + 185),
+                .titleSize = 88,
+                .subtitleSize = 38,
+                .titleColor = kWhite,
+                .subtitleColor = Color::hex(0xb9d4ee)});
     // A small zigzag under the title.
     GameObject* zig = gp::createObject("Zigzag");
     zig->transform().setPosition({0, 2.65f, 0});

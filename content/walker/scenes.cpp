@@ -1,5 +1,6 @@
 // Walker pack scenes: the two level selects, the caves the linked pair climbs, and the pickup
 // fields the sweeper clears.
+#include "content/walker/art.h"
 #include "content/walker/scenes.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "content/walker/levels.h"
 #include "games/walker/buttons.h"
@@ -22,6 +24,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics3d.h"
 #include "platform/media/ui.h"
+#include "platform/core/prefs.h"
 #include "shell/pack_switch.h"
 
 namespace content::walker {
@@ -35,60 +38,11 @@ using gp::vec3;
 namespace gw = games::walker;
 
 const Color kNight = Color::hex(0x1b2340);
-const Color kRock = Color::hex(0xc2414b);
-const Color kRockEdge = Color::hex(0x7d2330);
 const Color kBlue = Color::hex(0x3d8bff);
 const Color kAmber = Color::hex(0xffa62b);
-const Color kGoal = Color::hex(0x3bd16f);
 const Color kSteel = Color::hex(0xe9eef5);
 
 // ---- art made in code --------------------------------------------------------------------------
-
-/// A round piece: body colour, eyes looking to one side (-1, 1) or squeezed shut while moving (0).
-std::shared_ptr<gp::Sprite> pieceLook(Color body, int look) {
-    const int n = 96;
-    auto t = std::make_shared<gp::Texture>(n, n);
-    t->fillCircle(48, 48, 46, Color::hex(0x0d1226));
-    t->fillCircle(48, 48, 42, body);
-    t->fillCircle(40, 38, 14, Color::white().withAlpha(0.25f));
-    for (float ex : {34.f, 62.f}) {
-        if (look == 0) {
-            t->line(ex - 8, 44, ex + 8, 50, 4, Color::hex(0x0d1226));
-            t->line(ex - 8, 56, ex + 8, 50, 4, Color::hex(0x0d1226));
-        } else {
-            t->fillCircle(ex, 46, 10, Color::white());
-            t->fillCircle(ex + 4.f * look, 47, 5, Color::hex(0x0d1226));
-        }
-    }
-    if (look == 0) t->ring(48, 48, 40, 3, Color::white().withAlpha(0.7f));
-    return gp::Sprite::fromTexture(t, n / (2 * kPieceRadius), "piece");
-}
-
-std::shared_ptr<gp::Sprite> rockSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(64, 64);
-        t->fillRoundedRect(0, 0, 64, 64, 14, kRockEdge);
-        t->fillRoundedRect(4, 4, 56, 52, 11, kRock);
-        t->fillRoundedRect(10, 8, 30, 8, 4, Color::white().withAlpha(0.18f));
-        return gp::Sprite::fromTexture(t, 128, "rock");
-    }();
-    return s;
-}
-
-std::shared_ptr<gp::Sprite> goalSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(160, 50);
-        t->fillRoundedRect(0, 0, 160, 50, 14, Color::hex(0x1f7a40));
-        for (int c = 0; c < 8; ++c)
-            for (int r = 0; r < 2; ++r)
-                if ((c + r) % 2 == 0)
-                    t->fillRect(8 + c * 18.f, 7 + r * 18.f, 18, 18, kGoal);
-                else
-                    t->fillRect(8 + c * 18.f, 7 + r * 18.f, 18, 18, Color::white());
-        return gp::Sprite::fromTexture(t, 100, "goal");
-    }();
-    return s;
-}
 
 GameObject* spriteObject(const std::string& name, gp::Transform* parent,
                          std::shared_ptr<gp::Sprite> sprite, vec2 size, Color tint, int order) {
@@ -211,19 +165,6 @@ bool staysClear(const Route& route, const std::vector<vec2>& endPoints, float cl
                 if (pointSegmentDistance(p, bar.p, bar.q) < need) return false;
         }
     return true;
-}
-
-std::shared_ptr<gp::Sprite> hazardSprite() {
-    static std::shared_ptr<gp::Sprite> s = [] {
-        auto t = std::make_shared<gp::Texture>(128, 32);
-        t->fillRoundedRect(0, 0, 128, 32, 10, Color::hex(0x1d1d1d));
-        for (int k = -1; k < 9; ++k)
-            t->fillPolygon(
-                {{k * 16.f + 4, 28}, {k * 16.f + 12, 28}, {k * 16.f + 20, 4}, {k * 16.f + 12, 4}},
-                Color::hex(0xffd23f));
-        return gp::Sprite::fromTexture(t, 100, "hazard");
-    }();
-    return s;
 }
 
 /// A moving "enemy": a striped bar with a held body, so its collider follows the transform.
@@ -413,42 +354,29 @@ float ringRadius(int ring) {
     return 1.2f + ring * 0.9f;
 }
 
-std::shared_ptr<gp::Material> material(Color c, Color glow = Color::black()) {
-    auto m = std::make_shared<gp::Material>(c);
-    if (glow != Color::black()) m->setColor("_EmissionColor", glow);
-    return m;
-}
-
-GameObject* meshPart(const std::string& name, gp::Transform* parent, std::shared_ptr<gp::Mesh> mesh,
-                     std::shared_ptr<gp::Material> mat, vec3 local, vec3 scale = vec3(1)) {
-    auto* o = gp::createObject(name, parent);
-    o->transform().setLocalPosition(local);
-    o->transform().setLocalScale(scale);
-    o->addComponent<gp::MeshFilter>()->mesh = std::move(mesh);
-    o->addComponent<gp::MeshRenderer>()->sharedMaterial = std::move(mat);
-    return o;
-}
-
 void buildCollect(int number) {
     const CollectLevel& level = collectLevels()[static_cast<size_t>(number - 1)];
     kit::camera({.background = Color::hex(0x14302b),
                  .orthographic = false,
                  .fieldOfView = 60,
                  .position = {0, 0.3f, -18}});
-    static const auto gold = material(Color::hex(0xffd23f), Color::hex(0x6b5200));
-    static const auto gem = material(Color::hex(0x4de1ff), Color::hex(0x0d4d5c));
-    static const auto board = material(Color::hex(0x1f4d44));
-    static const auto track = material(Color::hex(0x2a6157));
-    static const auto arm = material(Color::hex(0xff5d73));
-    static const auto hub = material(Color::hex(0xf4f1de));
+    static const auto gold = kit::material(Color::hex(0xffd23f), Color::hex(0x6b5200));
+    static const auto gem = kit::material(Color::hex(0x4de1ff), Color::hex(0x0d4d5c));
+    static const auto board = kit::material(Color::hex(0x1f4d44));
+    static const auto track = kit::material(Color::hex(0x2a6157));
+    static const auto arm = kit::material(Color::hex(0xff5d73));
+    static const auto hub = kit::material(Color::hex(0xf4f1de));
     static const auto coin = gp::Mesh::cylinder(0.5f, 0.2f, 18);
     static const auto ball = gp::Mesh::sphere(0.5f, 12, 8);
     static const auto disc = gp::Mesh::cylinder(0.5f, 0.1f, 48);
 
     const int rings = static_cast<int>(level.ring.size());
     const float reach = ringRadius(rings - 1) + 0.5f;
-    auto* base = meshPart("Board", nullptr, disc, board, {0, 0, 0.5f},
-                          {reach * 2 + 0.4f, 1, reach * 2 + 0.4f});
+    auto* base = kit::meshObject({.name = "Board",
+                                  .mesh = disc,
+                                  .material = board,
+                                  .position = {0, 0, 0.5f},
+                                  .scale = {reach * 2 + 0.4f, 1, reach * 2 + 0.4f}});
     base->transform().setEulerAngles({-90, 0, 0});
 
     GameObject* win =
@@ -475,8 +403,13 @@ void buildCollect(int number) {
         auto* table = gp::createObject("Ring" + std::to_string(r + 1));
         if (spin != 0) {
             table->addComponent<gw::rot>()->z = spin;
-            auto* groove = meshPart("Track", &table->transform(), disc, track, {0, 0, 0.42f},
-                                    {ringRadius(r) * 2 + 0.7f, 0.5f, ringRadius(r) * 2 + 0.7f});
+            auto* groove = kit::meshObject(
+                {.name = "Track",
+                 .parent = &table->transform(),
+                 .mesh = disc,
+                 .material = track,
+                 .position = {0, 0, 0.42f},
+                 .scale = {ringRadius(r) * 2 + 0.7f, 0.5f, ringRadius(r) * 2 + 0.7f}});
             groove->transform().setLocalEulerAngles({-90, 0, 0});
         }
         const int n = level.ring[static_cast<size_t>(r)];
@@ -494,11 +427,20 @@ void buildCollect(int number) {
             if (spin != 0) p->addComponent<gp::Rigidbody>()->isKinematic = true;
             p->addComponent<gw::nxtLvl>()->winPanl = win;
             if (r % 2 == 0) {
-                auto* c = meshPart("Coin", &p->transform(), coin, gold, vec3(0),
-                                   {kPickupRadius * 2, 1, kPickupRadius * 2});
+                auto* c = kit::meshObject({.name = "Coin",
+                                           .parent = &p->transform(),
+                                           .mesh = coin,
+                                           .material = gold,
+                                           .position = vec3(0),
+                                           .scale = {kPickupRadius * 2, 1, kPickupRadius * 2}});
                 c->transform().setLocalEulerAngles({-90, 0, 0});
             } else {
-                meshPart("Gem", &p->transform(), ball, gem, vec3(0), vec3(kPickupRadius * 1.8f));
+                kit::meshObject({.name = "Gem",
+                                 .parent = &p->transform(),
+                                 .mesh = ball,
+                                 .material = gem,
+                                 .position = vec3(0),
+                                 .scale = vec3(kPickupRadius * 1.8f)});
             }
         }
     }
@@ -507,8 +449,12 @@ void buildCollect(int number) {
     auto* sweeper = gp::createObject("Sweeper");
     sweeper->addComponent<gp::Rigidbody>()->isKinematic = true;
     sweeper->addComponent<gw::rotate>();
-    meshPart("Hub", &sweeper->transform(), disc, hub, {0, 0, -0.1f},
-             {kHubRadius * 2, 3, kHubRadius * 2})
+    kit::meshObject({.name = "Hub",
+                     .parent = &sweeper->transform(),
+                     .mesh = disc,
+                     .material = hub,
+                     .position = {0, 0, -0.1f},
+                     .scale = {kHubRadius * 2, 3, kHubRadius * 2}})
         ->transform()
         .setLocalEulerAngles({-90, 0, 0});
     static const auto unitBox = gp::Mesh::box(vec3(1));
@@ -516,8 +462,12 @@ void buildCollect(int number) {
     for (int k = 0; k < level.arms; ++k) {
         auto* holder = gp::createObject("Arm" + std::to_string(k + 1), &sweeper->transform());
         holder->transform().setLocalEulerAngles({0, 0, 360.f * k / level.arms});
-        auto* part = meshPart("Blade", &holder->transform(), unitBox, arm,
-                              {kHubRadius + len / 2, 0, 0}, {len, 0.3f, 0.3f});
+        auto* part = kit::meshObject({.name = "Blade",
+                                      .parent = &holder->transform(),
+                                      .mesh = unitBox,
+                                      .material = arm,
+                                      .position = {kHubRadius + len / 2, 0, 0},
+                                      .scale = {len, 0.3f, 0.3f}});
         part->addComponent<gp::BoxCollider>()->size = vec3(1);
     }
 }
@@ -607,6 +557,13 @@ void buildMenu() {
 }
 
 }  // namespace
+
+std::string progress() {
+    // "lvlcomplete" starts at 1 and "lvlcomplete2" at 11: what lies above them is done.
+    const int n = std::max(0, gp::Prefs::getInt("lvlcomplete") - 1) +
+                  std::max(0, gp::Prefs::getInt("lvlcomplete2") - 11);
+    return kit::countText(n, " level done", " levels done");
+}
 
 void addScenes(gp::SceneList& list) {
     // Progress is kept as build indices: walker level k at k, collect level k at k + 10.

@@ -1,5 +1,6 @@
 // The word grid's scenes: the level menu and the level builder that turns each level's data
 // into its picture, grid, tiles, status line, retry button and win panel.
+#include "content/words/art.h"
 #include "content/words/scenes.h"
 
 #include <cmath>
@@ -39,56 +40,6 @@ const Color kSky = Color::hex(0x1D2A3A);
 const Color kTile = Color::hex(0x2F7DD1);
 const Color kEmptyCell = Color::hex(0x2C3D52);
 const Color kSoftText = Color::hex(0xC9D4E0);
-constexpr float kTileSize = 1.2f;
-constexpr int kTilePixels = 120;
-
-// A white rounded tile with a darker lower lip, tinted by the sprite's colour.
-std::shared_ptr<gp::Sprite> tileSprite() {
-    static std::shared_ptr<gp::Sprite> s;
-    if (!s) {
-        const float n = kTilePixels;
-        auto t = std::make_shared<gp::Texture>(kTilePixels, kTilePixels);
-        t->fillRoundedRect(2, 2, n - 4, n - 4, 20, Color(0.78f, 0.78f, 0.78f));
-        t->fillRoundedRect(2, 2, n - 4, n - 10, 20, Color::white());
-        s = gp::Sprite::fromTexture(t, kTilePixels / kTileSize, "word tile");
-    }
-    return s;
-}
-
-std::shared_ptr<gp::Sprite> slotSprite() {
-    static std::shared_ptr<gp::Sprite> s;
-    if (!s) {
-        auto t = std::make_shared<gp::Texture>(kTilePixels, kTilePixels);
-        t->fillRoundedRect(4, 4, kTilePixels - 8, kTilePixels - 8, 18, Color::white());
-        s = gp::Sprite::fromTexture(t, kTilePixels / kTileSize, "word slot");
-    }
-    return s;
-}
-
-// The picture's placeholder while it loads: a soft card with three dots.
-std::shared_ptr<gp::Texture> loadingTexture() {
-    static std::shared_ptr<gp::Texture> t;
-    if (!t) {
-        t = std::make_shared<gp::Texture>(256, 256, Color::hex(0xE4E9EF));
-        for (int i = 0; i < 3; ++i) t->fillCircle(80 + i * 48.f, 128, 16, Color::hex(0x9AA8B8));
-        t->name = "loading picture";
-    }
-    return t;
-}
-
-// A firework: rays and sparks around a bright core.
-std::shared_ptr<gp::Sprite> burstSprite(Color c) {
-    auto t = std::make_shared<gp::Texture>(220, 220);
-    const float cx = 110, cy = 110;
-    for (int k = 0; k < 14; ++k) {
-        const float a = k * 6.2831853f / 14;
-        t->line(cx + std::cos(a) * 22, cy + std::sin(a) * 22, cx + std::cos(a) * 88,
-                cy + std::sin(a) * 88, 7, c);
-        t->fillCircle(cx + std::cos(a) * 98, cy + std::sin(a) * 98, 8, c);
-    }
-    t->fillCircle(cx, cy, 18, Color::white());
-    return gp::Sprite::fromTexture(t, 100, "firework");
-}
 
 void toMenu() {
     gp::SceneManager::loadScene("words");
@@ -99,17 +50,14 @@ void toMenu() {
 void buildMenu() {
     using namespace kit;
     gp::Transform* c = screen({.background = kSky});
-    label(c, {.name = "Title",
-              .place = top({1000, 130}, kBannerStrip + 20),
-              .text = "Words",
-              .fontSize = 100,
-              .color = kWhite,
-              .bold = true});
-    label(c, {.name = "Subtitle",
-              .place = top({1000, 60}, kBannerStrip + 150),
-              .text = "Pick a picture puzzle",
-              .fontSize = 44,
-              .color = kSoftText});
+    heading(c, {.title = "Words",
+                .subtitle = "Pick a picture puzzle",
+                .titlePlace = top({1000, 130}, kBannerStrip + 20),
+                .subtitlePlace = top({1000, 60}, kBannerStrip + 150),
+                .titleSize = 100,
+                .subtitleSize = 44,
+                .titleColor = kWhite,
+                .subtitleColor = kSoftText});
 
     gp::GridLayoutGroup* levels = grid(c, {.name = "Levels",
                                            .place = top({940, 1390}, kBannerStrip + 230),

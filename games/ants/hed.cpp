@@ -33,15 +33,22 @@ void hed::start() {
 }
 
 void hed::sendBack(gp::GameObject* line) {
-    if (!line) return;
-    gp::vec3 at = line->transform().position();
+    if (line) sendBackTo(line->transform().position(), false);
+}
+
+void hed::sendBackTo(gp::vec3 at, bool drain) {
+    antGameManager* gm = drain ? antGameManager::antinstance.get() : nullptr;
     gp::Transform* r = transform().parent();
     if (r) {
-        for (int k = 1; k <= kSegments; ++k)
+        for (int k = 1; k <= kSegments; ++k) {
+            // An ant that got through costs the picnic a little health per segment.
+            if (gm && gm->healthbar)
+                gm->healthbar->setFillAmount(gm->healthbar->fillAmount() - 0.001f);
             if (gp::Transform* s = r->child(k)) {
                 s->gameObject()->setActive(false);
                 s->setPosition(at);
             }
+        }
     }
     transform().setPosition(at);
     if (r) {
@@ -69,24 +76,7 @@ void hed::update() {
 }
 
 void hed::arrive() {
-    antGameManager* gm = antGameManager::antinstance.get();
-    gp::vec3 at = start_ ? start_->transform().position() : transform().position();
-    gp::Transform* r = transform().parent();
-    if (r) {
-        for (int k = 1; k <= kSegments; ++k) {
-            if (gm && gm->healthbar)
-                gm->healthbar->setFillAmount(gm->healthbar->fillAmount() - 0.001f);
-            if (gp::Transform* s = r->child(k)) {
-                s->gameObject()->setActive(false);
-                s->setPosition(at);
-            }
-        }
-    }
-    transform().setPosition(at);
-    if (r) {
-        for (int k = 1; k <= kSegments; ++k)
-            if (gp::Transform* s = r->child(k)) s->gameObject()->setActive(true);
-    }
+    sendBackTo(start_ ? start_->transform().position() : transform().position(), true);
     f = gp::Random::range(0.5f, 1.1f);
     resize();
     if (spdPlus < 0.25f) spdPlus += 0.01f;

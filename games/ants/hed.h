@@ -54,6 +54,9 @@ private:
     gp::Transform* root() const;
     void resize();
     void arrive();
+    /// Moves the segments and the head to `at`, the segments switched off while they move;
+    /// `drain` takes the picnic's health for each segment.
+    void sendBackTo(gp::vec3 at, bool drain);
 };
 
 }  // namespace games::ants

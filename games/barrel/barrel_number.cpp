@@ -9,7 +9,7 @@
 #include "platform/core/prefs.h"
 #include "platform/media/ui.h"
 
-namespace barrel {
+namespace games::barrel {
 
 void barrelNumber::start() {
     for (int n = 0; n <= maxButtons; ++n) {
@@ -50,4 +50,4 @@ void patti::update() {
     if (in.pointerUp()) go = false;
 }
 
-}  // namespace barrel
+}  // namespace games::barrel

@@ -6,7 +6,7 @@
 #include "platform/core/maths.h"
 #include "platform/scene.h"
 
-namespace barrel {
+namespace games::barrel {
 
 /// Numbers the level buttons (its children) and colours the ones whose level is done.
 class barrelNumber : public gp::Component {
@@ -27,4 +27,4 @@ public:
     GP_COMPONENT(patti, iniPos, go)
 };
 
-}  // namespace barrel
+}  // namespace games::barrel

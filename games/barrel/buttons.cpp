@@ -5,7 +5,7 @@
 #include "platform/core/prefs.h"
 #include "platform/media/ui.h"
 
-namespace barrel {
+namespace games::barrel {
 
 namespace {
 void markLevelDone() {
@@ -50,4 +50,4 @@ void reloadBarrelHit::onClick() {
     gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());
 }
 
-}  // namespace barrel
+}  // namespace games::barrel

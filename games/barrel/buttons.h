@@ -5,7 +5,7 @@
 
 #include "platform/scene.h"
 
-namespace barrel {
+namespace games::barrel {
 
 /// Opens the level whose number is this button's place among its siblings (first = 1).
 class lvlBtnBarrelHit : public gp::Component {
@@ -50,4 +50,4 @@ public:
     GP_COMPONENT(reloadBarrelHit)
 };
 
-}  // namespace barrel
+}  // namespace games::barrel

@@ -4,7 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/media/ui.h"
 
-namespace barrel {
+namespace games::barrel {
 
 std::string tryAgainBarrelHit::nextCaption(const std::string& s) {
     if (s == "Try Again") return "Try Again.";
@@ -82,4 +82,4 @@ void starsBarrelHit::update() {
     }
 }
 
-}  // namespace barrel
+}  // namespace games::barrel

@@ -6,7 +6,7 @@
 
 #include "platform/scene.h"
 
-namespace barrel {
+namespace games::barrel {
 
 /// Cycles its text through "Try Again", "Try Again." ... "Try Again...." at random frame gaps.
 class tryAgainBarrelHit : public gp::Component {
@@ -54,4 +54,4 @@ private:
     void drawTimes();
 };
 
-}  // namespace barrel
+}  // namespace games::barrel

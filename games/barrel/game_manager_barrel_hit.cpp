@@ -10,7 +10,7 @@
 #include "platform/media/sound.h"
 #include "platform/core/prefs.h"
 
-namespace barrel {
+namespace games::barrel {
 
 namespace {
 bool shown(const gp::Ref<gp::GameObject>& panel) {
@@ -130,4 +130,4 @@ void GameManagerBarrelHit::update() {
     }
 }
 
-}  // namespace barrel
+}  // namespace games::barrel

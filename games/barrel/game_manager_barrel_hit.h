@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 #include "platform/media/ui.h"
 
-namespace barrel {
+namespace games::barrel {
 
 /// Sits on every child of the stack parent. The counters marked static are shared by the level.
 class GameManagerBarrelHit : public gp::Component {
@@ -61,4 +61,4 @@ private:
     bool countsAsDown();
 };
 
-}  // namespace barrel
+}  // namespace games::barrel

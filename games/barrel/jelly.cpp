@@ -5,7 +5,7 @@
 
 #include "platform/core/log.h"
 
-namespace barrel {
+namespace games::barrel {
 
 std::string toJson(const jelly::JellyVertex& v) {
     using gp::fields::toJson;
@@ -75,4 +75,4 @@ void jelly::onCopied() {
     vertexArray.clear();
 }
 
-}  // namespace barrel
+}  // namespace games::barrel

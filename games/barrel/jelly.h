@@ -8,7 +8,7 @@
 #include "platform/media/render_data.h"
 #include "platform/scene.h"
 
-namespace barrel {
+namespace games::barrel {
 
 class jelly : public gp::Component {
 public:
@@ -41,4 +41,4 @@ public:
 
 std::string toJson(const jelly::JellyVertex& v);
 
-}  // namespace barrel
+}  // namespace games::barrel

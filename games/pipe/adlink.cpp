@@ -3,7 +3,7 @@
 
 #include "ads/ad_manager.h"
 
-namespace pipegame::ads {
+namespace games::pipe::ads {
 
 void requestInterstitial() {
     ::ads::adManager::requestInterstitialIfAny();
@@ -13,4 +13,4 @@ void showInterstitial() {
     ::ads::adManager::showIfAny();
 }
 
-}  // namespace pipegame::ads
+}  // namespace games::pipe::ads

@@ -9,7 +9,7 @@
 #define PIPE_HAS_PHYSICS2D 1
 #endif
 
-namespace pipegame {
+namespace games::pipe {
 
 using gp::Color;
 using gp::Random;
@@ -174,4 +174,4 @@ void ScrollingUVs_Layers::lateUpdate() {
     }
 }
 
-}  // namespace pipegame
+}  // namespace games::pipe

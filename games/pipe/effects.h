@@ -9,7 +9,7 @@
 #include "platform/core/maths.h"
 #include "platform/scene.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 /// Gives four shared materials a random colour each when the board starts.
 class changeColor : public gp::Component {
@@ -82,4 +82,4 @@ public:
     GP_COMPONENT(ScrollingUVs_Layers, uvAnimationRate, textureName, uvOffset)
 };
 
-}  // namespace pipegame
+}  // namespace games::pipe

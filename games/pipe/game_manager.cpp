@@ -14,7 +14,7 @@
 #include "platform/core/random.h"
 #include "platform/core/prefs.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 gp::Ref<GameManager> GameManager::gamemanagerinstance;
 
@@ -347,4 +347,4 @@ gp::Routine GameManager::loadAfter(float seconds, std::string sceneName) {
     engine().loadScene(sceneName);
 }
 
-}  // namespace pipegame
+}  // namespace games::pipe

@@ -12,7 +12,7 @@
 #include "platform/core/uncopied.h"
 #include "games/pipe/piece.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 class GameManager : public gp::Component {
 public:
@@ -83,4 +83,4 @@ std::string toJson(const GameManager::Puzzle& p);
 /// The shape index of a set of openings (top, right, bottom, left).
 int shapeOf(const std::vector<int>& openings);
 
-}  // namespace pipegame
+}  // namespace games::pipe

@@ -10,22 +10,22 @@
 #include "platform/core/maths.h"
 #include "platform/media/sound.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 namespace {
 // The number of a target angle on a quarter (0, 90, 180 or 270 degrees, which every turn of a
 // piece aims at), or -1 for any other angle (-0 among them: turns of it do not give 0 back).
 int quarterOf(float degrees) {
-    // The quarter is worked out rather than compared for (which one is a fresh draw in a deal);
-    // what is tested is only whether it is one.
+    // The quarter is the whole number of ninety degrees in the angle; the angle is one exactly
+    // when it equals that many quarters.
     if (!(degrees >= 0 && degrees < 360) || std::signbit(degrees)) return -1;
     const int quarter = static_cast<int>(degrees) / 90;
     return static_cast<float>(quarter * 90) == degrees ? quarter : -1;
 }
 
-// The rotation for a target angle about the view axis. The quarters are made once, and found by
-// their number (a fresh deal asks for them in no order a search could guess); other angles are
-// only ever a few, so the last ones asked for are kept.
+// The rotation for a target angle about the view axis. The quarters are made once and found by
+// their number, as a fresh deal asks for them in any order; other angles are only ever a few, so
+// the last ones asked for are kept.
 gp::quat turnOf(float degrees, int quarter) {
     static const gp::quat quarters[4] = {
         gp::maths::euler({0, 0, 0.f}), gp::maths::euler({0, 0, 90.f}),
@@ -162,4 +162,4 @@ void piece::tap() {
     if (board->puzzle.curValue == board->puzzle.winValue) board->Win();
 }
 
-}  // namespace pipegame
+}  // namespace games::pipe

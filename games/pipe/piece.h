@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 #include "platform/core/uncopied.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 class GameManager;
 
@@ -50,4 +50,4 @@ private:
     gp::Uncopied<RestCheck> rest_;
 };
 
-}  // namespace pipegame
+}  // namespace games::pipe

@@ -7,7 +7,7 @@
 #include "platform/core/prefs.h"
 #include "platform/media/ui.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 const char* const pzlscore::boardNames[11] = {"4x4",  "4x5",  "4x6",  "4x7",  "4x8", "5x9",
                                               "5x10", "6x11", "6x12", "7x13", "8x15"};
@@ -55,4 +55,4 @@ void pzlscore::quitra() {
     engine().requestQuit();
 }
 
-}  // namespace pipegame
+}  // namespace games::pipe

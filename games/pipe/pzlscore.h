@@ -5,7 +5,7 @@
 
 #include "platform/scene.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 class pzlscore : public gp::Component {
 public:
@@ -25,4 +25,4 @@ public:
     GP_COMPONENT(pzlscore)
 };
 
-}  // namespace pipegame
+}  // namespace games::pipe

@@ -10,7 +10,7 @@
 #include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
-namespace pipegame {
+namespace games::pipe {
 
 /// Sprites and images have no material of their own; this copies one's colour over every frame,
 /// keeping the target's own alpha (a material recoloured at start shows on the first frame).
@@ -48,4 +48,4 @@ public:
     GP_COMPONENT(offsetScroll, material, slot, period, baseX)
 };
 
-}  // namespace pipegame
+}  // namespace games::pipe

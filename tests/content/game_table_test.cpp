@@ -151,6 +151,7 @@ TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
     gp::Prefs::setInt("barrel1", 1);  // the barrel levels whose win panel showed
     gp::Prefs::setInt("barrel4", 1);
     gp::Prefs::setInt("barrel99", 1);  // no such level
+    gp::Prefs::setInt("highestscore", 7);
     host.setScenes(content::gamepackScenes());
     ASSERT_TRUE(host.load("mainmenu"));
     host.step(2);
@@ -173,7 +174,41 @@ TEST(GameTable, EveryTileShowsItsPictureAndTheProgressItsGameKeeps) {
     EXPECT_EQ(progressOf("pipe"), "3 boards won");
     EXPECT_EQ(progressOf("walker"), "3 levels done");
     EXPECT_EQ(progressOf("barrel"), "2 levels done");
+    EXPECT_EQ(progressOf("bottles"), "7 best levels");
     EXPECT_EQ(progressOf("sliding"), "");  // nothing solved yet shows nothing
     for (const content::GameEntry& g : content::games())
         if (!g.caption.empty()) progressOf(g.name);
+}
+
+TEST(GameTable, ATableLongerThanTheViewScrollsByDragAndHidesTilesOutsideIt) {
+    gp::HeadlessHost host;
+    content::GameTable table = content::games();
+    for (int k = 1; k <= 7; ++k) {
+        const std::string scene = "extra" + std::to_string(k);
+        table.push_back({.name = scene,
+                         .caption = "Extra " + std::to_string(k),
+                         .addScenes = [scene](gp::SceneList& l) { l.add(scene, [] {}); },
+                         .opens = scene});
+    }
+    host.setScenes(defaultPack(table));
+    ASSERT_TRUE(host.load("mainmenu"));
+    host.step(2);
+    gp::GameObject* last = host.engine().find("Go extra7");
+    gp::GameObject* first = host.engine().find("Go pipe");
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(last->transform().localScale().x, 0.f);  // below the view
+    EXPECT_EQ(first->transform().localScale().x, 1.f);
+
+    // Dragging the grid up brings the last rows in and sends the first row out; the tile the
+    // drag began on does not open.
+    host.drag({540, 700}, {540, 1400}, 10);
+    host.step(2);
+    EXPECT_EQ(last->transform().localScale().x, 1.f);
+    EXPECT_EQ(first->transform().localScale().x, 0.f);
+    const gp::Rect r = gp::screenRect(last);
+    EXPECT_GE(r.min.y, 0);
+    EXPECT_EQ(host.engine().activeSceneName(), "mainmenu");
+    host.tap(r.center());
+    EXPECT_TRUE(host.stepUntil([&] { return host.engine().activeSceneName() == "extra7"; }, 10));
 }

@@ -109,11 +109,12 @@ TEST_F(Menus, NoSceneOfAnyPackShowsThePlaceholderNote) {
     for (const gp::ScenePack& pack : content::packScenes(content::games()))
         for (const auto& e : pack.scenes.entries()) {
             ASSERT_TRUE(open({pack.name, e.name})) << pack.name << "/" << e.name;
-            for (gp::GameObject* o : host.engine().objects())
+            for (gp::GameObject* o : host.engine().objects()) {
                 if (auto* t = o->getComponent<gp::Text>()) {
                     EXPECT_EQ(t->text.find("waiting for its games"), std::string::npos)
                         << pack.name << "/" << e.name << ": " << t->text;
                 }
+            }
         }
 }
 

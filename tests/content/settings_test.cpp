@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "content/game_table.h"
-#include "content/sounds.h"
 #include "platform/services/app_services.h"
 #include "platform/host/headless.h"
 #include "platform/core/prefs.h"
 #include "platform/media/ui.h"
+#include "shell/sounds.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST_F(Settings, ReachedFromTheMainMenuAndTheTogglesFlipTheirSetting) {
     EXPECT_EQ(caption("Sound"), "Sound: On");
     tap("Sound");
     EXPECT_EQ(caption("Sound"), "Sound: Off");
-    EXPECT_EQ(gp::Prefs::getInt(content::sounds::kSoundOffKey), 1);
-    EXPECT_FALSE(content::sounds::soundOn());
+    EXPECT_EQ(gp::Prefs::getInt(shell::sounds::kSoundOffKey), 1);
+    EXPECT_FALSE(shell::sounds::soundOn());
     tap("FullScreen");
     EXPECT_TRUE(gp::AppServices::current().fullScreen());
     EXPECT_EQ(caption("FullScreen"), "Full screen: On");
@@ -62,7 +62,7 @@ TEST_F(Settings, ReachedFromTheMainMenuAndTheTogglesFlipTheirSetting) {
 
 TEST_F(Settings, ResetAsksFirstThenErasesProgressButKeepsTermsAndSound) {
     gp::Prefs::setInt("terms", 1);
-    gp::Prefs::setInt(content::sounds::kSoundOffKey, 1);
+    gp::Prefs::setInt(shell::sounds::kSoundOffKey, 1);
     gp::Prefs::setInt("HighScore", 2048);
     gp::Prefs::setInt("lvlcomplete", 5);
     ASSERT_TRUE(host.load("settings"));
@@ -80,5 +80,5 @@ TEST_F(Settings, ResetAsksFirstThenErasesProgressButKeepsTermsAndSound) {
     EXPECT_FALSE(gp::Prefs::hasKey("HighScore"));
     EXPECT_FALSE(gp::Prefs::hasKey("lvlcomplete"));
     EXPECT_EQ(gp::Prefs::getInt("terms"), 1);
-    EXPECT_EQ(gp::Prefs::getInt(content::sounds::kSoundOffKey), 1);
+    EXPECT_EQ(gp::Prefs::getInt(shell::sounds::kSoundOffKey), 1);
 }

@@ -4,16 +4,16 @@
 #include <array>
 
 #include "content/game_table.h"
+#include "content/ui_kit.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/tile.h"
-#include "content/sounds.h"
-#include "content/ui_kit.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
 #include "platform/host/headless.h"
 #include "platform/media/sound.h"
 #include "platform/core/prefs.h"
 #include "platform/media/ui.h"
+#include "shell/sounds.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(Sounds, KitButtonsClickOnceAndPanelsPlayTheirJingleWhenShown) {
         b = content::kit::button(c, {.caption = "Go", .onClick = [&clicks] { ++clicks; }});
         win = content::kit::winPanel(c, {.name = "Won"});
         loss = content::kit::card(c, {.name = "Lost"});
-        loss.root->addComponent<content::sounds::jingle>()->loss = true;
+        loss.root->addComponent<shell::sounds::jingle>()->loss = true;
     });
     host.step();
     auto* audio = gp::RecordingAudioOutput::of(host.engine());
@@ -61,16 +61,16 @@ TEST(Sounds, TheSavedSettingSilencesEverySoundAndSurvivesASceneLoad) {
     host.step();
     auto* audio = gp::RecordingAudioOutput::of(host.engine());
     ASSERT_NE(audio, nullptr);
-    content::sounds::play(content::sounds::click());
+    shell::sounds::play(shell::sounds::click());
     EXPECT_GT(lastVolume(*audio, "click"), 0);
-    content::sounds::setSoundOn(false);
+    shell::sounds::setSoundOn(false);
     ASSERT_TRUE(host.load("2048"));  // the setting is read back on every scene
     host.step();
-    EXPECT_EQ(gp::Prefs::getInt(content::sounds::kSoundOffKey), 1);
-    content::sounds::play(content::sounds::click());
+    EXPECT_EQ(gp::Prefs::getInt(shell::sounds::kSoundOffKey), 1);
+    shell::sounds::play(shell::sounds::click());
     EXPECT_EQ(lastVolume(*audio, "click"), 0);
-    content::sounds::setSoundOn(true);
-    content::sounds::play(content::sounds::merge());
+    shell::sounds::setSoundOn(true);
+    shell::sounds::play(shell::sounds::merge());
     EXPECT_GT(lastVolume(*audio, "merge"), 0);
 }
 
@@ -82,7 +82,7 @@ TEST(Sounds, APipeTapPlaysTheTurnClick) {
     host.step(2);
     auto* audio = gp::RecordingAudioOutput::of(host.engine());
     ASSERT_NE(audio, nullptr);
-    auto pieces = host.engine().findObjectsOfType<pipegame::piece>();
+    auto pieces = host.engine().findObjectsOfType<games::pipe::piece>();
     ASSERT_FALSE(pieces.empty());
     audio->clear();
     pieces.front()->tap();
@@ -98,7 +98,7 @@ TEST(PipeScene, TheTapHintGoesOnceTheBoardIsWon) {
     gp::GameObject* hint = host.engine().find("Hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->activeInHierarchy());
-    host.engine().findObjectOfType<pipegame::GameManager>()->Win();
+    host.engine().findObjectOfType<games::pipe::GameManager>()->Win();
     host.step();
     EXPECT_FALSE(hint->activeInHierarchy());
 }

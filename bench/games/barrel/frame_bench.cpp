@@ -18,7 +18,7 @@ namespace {
 void startCollapse(gp::HeadlessHost& host, const std::string& scene) {
     host.load(scene);
     host.step(5);
-    auto pieces = host.engine().findObjectsOfType<barrel::GameManagerBarrelHit>();
+    auto pieces = host.engine().findObjectsOfType<games::barrel::GameManagerBarrelHit>();
     auto* low = *std::min_element(pieces.begin(), pieces.end(), [](auto* a, auto* b) {
         gp::vec3 p = a->transform().position(), q = b->transform().position();
         return p.y < q.y - 0.1f || (std::abs(p.y - q.y) <= 0.1f && std::abs(p.x) < std::abs(q.x));
@@ -32,9 +32,9 @@ void BM_HardestLevelFrameWhileTheStackFalls(benchmark::State& state) {
     gp::SceneList list;
     list.add("start", [] {});
     list.add("mainmenu", [] {});
-    content::addBarrelScenes(list);
+    content::barrel::addScenes(list);
     host.setScenes(list);
-    const std::string scene = "barrel" + std::to_string(barrel::levels().size());
+    const std::string scene = "barrel" + std::to_string(content::barrel::levels().size());
     // The first 90 frames after the hit are the busy part: many bodies in contact and moving.
     constexpr int window = 90;
     int frame = 0;
@@ -48,7 +48,8 @@ void BM_HardestLevelFrameWhileTheStackFalls(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(scene + ", " + std::to_string(barrel::levels().back().pieces()) + " pieces");
+    state.SetLabel(scene + ", " + std::to_string(content::barrel::levels().back().pieces()) +
+                   " pieces");
 }
 BENCHMARK(BM_HardestLevelFrameWhileTheStackFalls)->Unit(benchmark::kMicrosecond);
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace barrel;
+using namespace games::barrel;
 
 gp::GameObject* button(const std::string& name, gp::Transform* parent = nullptr) {
     auto* o = gp::createObject(name, parent);

@@ -19,14 +19,14 @@
 
 namespace {
 
-using barrel::GameManagerBarrelHit;
+using games::barrel::GameManagerBarrelHit;
 
 /// The barrel scenes behind a start scene and the main menu, as in the app.
 gp::SceneList barrelScenes() {
     gp::SceneList list;
     list.add("start", [] {});
     list.add("mainmenu", [] {});
-    content::addBarrelScenes(list);
+    content::barrel::addScenes(list);
     return list;
 }
 
@@ -127,20 +127,21 @@ TEST(BarrelScenes, LevelsAreConsecutiveAndTheSelectFollowsTheLast) {
     gp::SceneList list = barrelScenes();
     int first = list.indexOf("barrel1");
     ASSERT_GE(first, 2);
-    int count = static_cast<int>(barrel::levels().size());
+    int count = static_cast<int>(content::barrel::levels().size());
     ASSERT_EQ(count, 12);
     for (int n = 1; n <= count; ++n)
         EXPECT_EQ(list.indexOf("barrel" + std::to_string(n)), first + n - 1);
     EXPECT_EQ(list.indexOf("barrelmenu"), first + count);
     // Harder as they go: never fewer pieces than the level before, and a taller stack at the end.
     for (int n = 1; n < count; ++n)
-        EXPECT_GE(barrel::levels()[n].pieces(), barrel::levels()[n - 1].pieces()) << n + 1;
-    EXPECT_GT(barrel::levels().back().rows(), barrel::levels().front().rows());
+        EXPECT_GE(content::barrel::levels()[n].pieces(), content::barrel::levels()[n - 1].pieces())
+            << n + 1;
+    EXPECT_GT(content::barrel::levels().back().rows(), content::barrel::levels().front().rows());
 }
 
 TEST(BarrelScenes, EveryButtonLeadsWhereItSays) {
     gp::SceneList list = barrelScenes();
-    int count = static_cast<int>(barrel::levels().size());
+    int count = static_cast<int>(content::barrel::levels().size());
     for (const auto& entry : list.entries()) {
         if (entry.name == "start" || entry.name == "mainmenu") continue;
         gp::HeadlessHost probe;
@@ -162,15 +163,15 @@ TEST(BarrelScenes, EveryButtonLeadsWhereItSays) {
             auto* b = host.engine().findObjectsOfType<gp::Button>()[k];
             std::string expected;
             int level = entry.name == "barrelmenu" ? 0 : std::stoi(entry.name.substr(6));
-            if (b->getComponent<barrel::lvlBtnBarrelHit>())
+            if (b->getComponent<games::barrel::lvlBtnBarrelHit>())
                 expected = "barrel" + std::to_string(b->transform().siblingIndex() + 1);
-            else if (b->getComponent<barrel::nextBarrelHit>())
+            else if (b->getComponent<games::barrel::nextBarrelHit>())
                 expected = level == count ? "barrelmenu" : "barrel" + std::to_string(level + 1);
-            else if (b->getComponent<barrel::reloadBarrelHit>())
+            else if (b->getComponent<games::barrel::reloadBarrelHit>())
                 expected = entry.name;
-            else if (auto* m = b->getComponent<barrel::menuBarrelHit>())
+            else if (auto* m = b->getComponent<games::barrel::menuBarrelHit>())
                 expected = m->sceneName;
-            else if (auto* o = b->getComponent<barrel::onClickBarrelHit>())
+            else if (auto* o = b->getComponent<games::barrel::onClickBarrelHit>())
                 expected = o->sin;
             ASSERT_FALSE(expected.empty()) << entry.name << " button " << b->gameObject()->path();
             EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject()->path();
@@ -183,7 +184,7 @@ TEST(BarrelScenes, EveryButtonLeadsWhereItSays) {
         // The select's targets: one button per level, the back button to the main menu.
         int levelButtons = 0;
         for (auto* b : buttons)
-            levelButtons += b->getComponent<barrel::lvlBtnBarrelHit>() != nullptr;
+            levelButtons += b->getComponent<games::barrel::lvlBtnBarrelHit>() != nullptr;
         EXPECT_EQ(levelButtons, count);
     }
 }
@@ -196,7 +197,7 @@ TEST(BarrelScenes, EveryLevelHasASoftPieceAndABudgetBelowItsPieceCount) {
         host.load("barrel" + std::to_string(n));
         host.step(1);
         auto ps = pieces(host.engine());
-        ASSERT_EQ(static_cast<int>(ps.size()), barrel::levels()[n - 1].pieces());
+        ASSERT_EQ(static_cast<int>(ps.size()), content::barrel::levels()[n - 1].pieces());
         gp::Transform* stack = ps[0]->transform().parent();
         EXPECT_EQ(stack->childCount(), static_cast<int>(ps.size()));
         bool soft = false;
@@ -208,7 +209,7 @@ TEST(BarrelScenes, EveryLevelHasASoftPieceAndABudgetBelowItsPieceCount) {
             if (body) {
                 EXPECT_EQ(body->collisionDetectionMode, gp::CollisionDetectionMode::Continuous);
             }
-            soft = soft || p->getComponent<barrel::jelly>();
+            soft = soft || p->getComponent<games::barrel::jelly>();
         }
         EXPECT_TRUE(soft) << n;
         if (n > 3) {
@@ -222,7 +223,7 @@ TEST(BarrelScenes, TappingTheStackThroughTheCameraWinsTheLevel) {
     host.setScenes(barrelScenes());
     ASSERT_TRUE(host.load("barrel1"));
     int index = host.engine().activeSceneIndex();
-    int budget = barrel::levels()[0].hits;
+    int budget = content::barrel::levels()[0].hits;
     int taps = play(host, budget);
     EXPECT_LE(taps, budget);
     for (auto* p : pieces(host.engine())) EXPECT_FALSE(standing(p)) << p->gameObject()->path();
@@ -342,7 +343,7 @@ TEST(BarrelScenes, EveryLevelIsWonByRealTapsWithinItsBudget) {
     gp::SceneList list = barrelScenes();
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE("barrel" + std::to_string(n));
-        const barrel::LevelData& level = barrel::levels()[n - 1];
+        const content::barrel::LevelData& level = content::barrel::levels()[n - 1];
         bool won = false;
         for (Pick pick : {Pick::LowestNearest, Pick::NearestLowest, Pick::HighestNearest}) {
             for (int wait : {0, 20}) {
@@ -372,7 +373,7 @@ TEST(BarrelScenes, EveryLevelIsLostWhenTheHitsAreSpentWithAPieceStanding) {
     gp::SceneList list = barrelScenes();
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE("barrel" + std::to_string(n));
-        const barrel::LevelData& level = barrel::levels()[n - 1];
+        const content::barrel::LevelData& level = content::barrel::levels()[n - 1];
         gp::HeadlessHost host;
         host.setScenes(list);
         host.load("barrel" + std::to_string(n));

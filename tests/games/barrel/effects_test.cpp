@@ -12,10 +12,10 @@
 
 namespace {
 
-using barrel::jelly;
-using barrel::starsBarrelHit;
-using barrel::tryAgainBarrelHit;
-using barrel::winCupBarrelHit;
+using games::barrel::jelly;
+using games::barrel::starsBarrelHit;
+using games::barrel::tryAgainBarrelHit;
+using games::barrel::winCupBarrelHit;
 
 TEST(TryAgainCaption, CyclesThroughTheDotsAndAnyOtherTextRestarts) {
     struct Case {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using barrel::GameManagerBarrelHit;
+using games::barrel::GameManagerBarrelHit;
 
 struct BoxSetup {
     gp::vec3 pos;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "board_fixture.h"
+#include "fixture.h"
 #include "platform/media/animation.h"
 #include "platform/core/input.h"
 #include "platform/core/random.h"
@@ -152,7 +152,7 @@ TEST(Game2048Start, NewGameShowsTwoNumbersOfTwoOrFour) {
     for (uint64_t seed : {1u, 7u, 42u, 2024u}) {
         gp::HeadlessHost h;
         h.seed(seed);
-        h.run([] { content::build2048Scene(0); }, "2048");
+        h.run([] { content::game2048::build(0); }, "2048");
         h.step();
         int shown = 0;
         for (auto* t : h.engine().findObjectsOfType<games::game2048::Tile2048>())

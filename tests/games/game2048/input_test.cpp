@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "board_fixture.h"
+#include "fixture.h"
 #include "platform/core/input.h"
 
 using gp::Key;

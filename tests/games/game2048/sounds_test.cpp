@@ -1,6 +1,6 @@
 // The board's move sounds: a merge sounds different from a plain slide, and a move that moves
 // nothing is silent.
-#include "board_fixture.h"
+#include "fixture.h"
 #include "platform/core/input.h"
 #include "platform/media/sound.h"
 

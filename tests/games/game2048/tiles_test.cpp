@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "board_fixture.h"
+#include "fixture.h"
 #include "content/game2048/scenes.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "platform/core/log.h"
@@ -83,7 +83,7 @@ TEST_F(Board2048, TwoMergedFourThousandNinetySixesShowEightThousandOneHundredNin
 TEST(Game2048Score, BestScoreStartsAtZeroAndSurvivesANewGame) {
     gp::HeadlessHost host;
     host.addScene("mainmenu-stand-in", [] {});
-    host.addScene("2048", [] { content::build2048Scene(0); });
+    host.addScene("2048", [] { content::game2048::build(0); });
     host.load("2048");
     host.step();
     ASSERT_TRUE(gp::Prefs::hasKey("HighScore"));
@@ -211,7 +211,7 @@ TEST(Game2048Buttons, ButtonsLoadTheMenuTheOtherMoveModeAndANewGame) {
         host.addScene("start", [] {});
         host.addScene("mainmenu", [] {});
         gp::SceneList list;
-        content::add2048Scenes(list);
+        content::game2048::addScenes(list);
         for (auto& e : list.entries()) host.addScene(e.name, e.build);
         host.load(row.from);
         host.step();
@@ -261,7 +261,7 @@ TEST(Game2048Score, BestScoreFollowsWritesToTheStoreBetweenScores) {
     };
     for (const Case& c : cases) {
         gp::HeadlessHost host;
-        host.addScene("2048", [] { content::build2048Scene(0); });
+        host.addScene("2048", [] { content::game2048::build(0); });
         host.load("2048");
         host.step();
         auto& tracker = *games::game2048::ScoreTracker2048::Instance.get();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "pipe_fixture.h"
+#include "fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/maths.h"
 #include "platform/core/random.h"
@@ -71,7 +71,7 @@ TEST(PipeBoard, GeneratedBoardIsSolvedClosedAtTheBorderAndUsesTheRightShapes) {
                 // The copy came from the template of its shape: its openings are a turn of that
                 // template's.
                 int n = v[0] + v[1] + v[2] + v[3];
-                int shape = pipegame::shapeOf(v);
+                int shape = games::pipe::shapeOf(v);
                 EXPECT_EQ(shape, n == 2 && v[0] != v[2] ? 5 : n);
                 EXPECT_EQ(p->gameObject()->name, "shape " + std::to_string(shape) + "(Clone)");
                 EXPECT_TRUE(isTurnOf(shapeValues()[static_cast<size_t>(shape)], v));
@@ -104,14 +104,14 @@ TEST(PipeBoard, ShuffleKeepsEveryShapeAndTheTurnsAgreeWithTheAngles) {
             piece* p = b.gm->puzzle.at(x, y);
             EXPECT_EQ(p->gameObject()->name, names[i]);
             EXPECT_TRUE(isTurnOf(before[i], p->values)) << x << "," << y;
-            EXPECT_EQ(pipegame::shapeOf(p->values), pipegame::shapeOf(before[i]));
+            EXPECT_EQ(games::pipe::shapeOf(p->values), games::pipe::shapeOf(before[i]));
             if (p->values != before[i]) ++changed;
             // realRotation counts quarter turns: turning the shape back by it gives the template.
             std::vector<int> back = p->values;
             int quarter = static_cast<int>(p->realRotation) / 90;
             for (int k = 0; k < quarter; ++k)
                 std::rotate(back.rbegin(), back.rbegin() + 1, back.rend());
-            EXPECT_EQ(back, shapeValues()[static_cast<size_t>(pipegame::shapeOf(back))]);
+            EXPECT_EQ(back, shapeValues()[static_cast<size_t>(games::pipe::shapeOf(back))]);
         }
     EXPECT_GT(changed, 10) << "a scramble of 120 pieces turns many of them";
     EXPECT_EQ(b.gm->Sweep(), countJoints(*b.gm));

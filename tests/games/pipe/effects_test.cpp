@@ -5,7 +5,7 @@
 #include <set>
 
 #include "games/pipe/effects.h"
-#include "pipe_fixture.h"
+#include "fixture.h"
 #include "platform/physics/physics2d.h"
 
 using namespace pipetest;
@@ -20,7 +20,7 @@ TEST(PipeEffects, SwitchesAndBulbsFollowTheRespawnContactThroughTriggers) {
             gp::GameObject* sw = gp::createObject("switch");
             sw->addComponent<gp::CircleCollider2D>()->isTrigger = true;
             g = gp::createObject("g");
-            auto* trick = sw->addComponent<pipegame::waterpzltrick>();
+            auto* trick = sw->addComponent<games::pipe::waterpzltrick>();
             trick->flip = flip;
             trick->g = g.get();
             gp::GameObject* bulb = gp::createObject("bulb");
@@ -32,7 +32,7 @@ TEST(PipeEffects, SwitchesAndBulbsFollowTheRespawnContactThroughTriggers) {
             gp::GameObject* s2 = gp::createObject("s2", &s1->transform());
             s2->addComponent<gp::SpriteRenderer>();
             gp::createObject("s3", &s2->transform())->addComponent<gp::SpriteRenderer>();
-            bulb->addComponent<pipegame::bulbblink>();
+            bulb->addComponent<games::pipe::bulbblink>();
             lit->setActive(false);
             mover = gp::createObject("spark");
             mover->tag = "Respawn";
@@ -55,7 +55,7 @@ TEST(PipeEffects, SwitchesAndBulbsFollowTheRespawnContactThroughTriggers) {
 TEST(PipeEffects, BulbFlickersUntilTheWinThenGlowsSteadily) {
     gp::HeadlessHost host;
     Board b;
-    gp::Ref<pipegame::bulbblink> blink;
+    gp::Ref<games::pipe::bulbblink> blink;
     host.run([&] {
         b = buildBoard(2, 2);
         gp::GameObject* bulb = gp::createObject("bulb");
@@ -65,7 +65,7 @@ TEST(PipeEffects, BulbFlickersUntilTheWinThenGlowsSteadily) {
             s->addComponent<gp::SpriteRenderer>();
             t = &s->transform();
         }
-        blink = bulb->addComponent<pipegame::bulbblink>();
+        blink = bulb->addComponent<games::pipe::bulbblink>();
     });
     host.step();
     std::set<float> alphas;
@@ -83,12 +83,12 @@ TEST(PipeEffects, BulbFlickersUntilTheWinThenGlowsSteadily) {
 
 TEST(PipeEffects, WaterTurnsOnlyPastItsWorldHeightsAndRepositionsLocally) {
     gp::HeadlessHost host;
-    gp::Ref<pipegame::water> drop;
+    gp::Ref<games::pipe::water> drop;
     gp::Ref<gp::GameObject> pipeObj;
     host.run([&] {
         pipeObj = gp::createObject("pipe");
         gp::GameObject* d = gp::createObject("water", &pipeObj->transform());
-        drop = d->addComponent<pipegame::water>();
+        drop = d->addComponent<games::pipe::water>();
     });
     host.step();
     EXPECT_FALSE(drop->b);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "ads/ad_manager.h"
-#include "content/pipe/pipe_content.h"
+#include "content/pipe/scenes.h"
 #include "content/game_table.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/pzlscore.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using pipegame::GameManager;
+using games::pipe::GameManager;
 
 gp::vec2 centreOf(gp::GameObject* o) {
     return gp::screenRect(o).center();
@@ -76,14 +76,14 @@ TEST(PipeFlow, NextLevelShowsAnInterstitialEveryThirdBoardThroughIicount) {
 
 TEST(PipeFlow, LevelMenusUnlockAndLabelTheirBoardsByMode) {
     struct Case {
-        pipecontent::Mode mode;
+        content::pipe::Mode mode;
         const char* object;
         const char* unlock;
         const char* suffix;
     };
-    const Case cases[] = {{pipecontent::Mode::Classic, "pipe", "am", ""},
-                          {pipecontent::Mode::Colour, "colorpipe", "am2", "2"},
-                          {pipecontent::Mode::Water, "waterpipe", "am3", "3"}};
+    const Case cases[] = {{content::pipe::Mode::Classic, "pipe", "am", ""},
+                          {content::pipe::Mode::Colour, "colorpipe", "am2", "2"},
+                          {content::pipe::Mode::Water, "waterpipe", "am3", "3"}};
     auto shown = [](gp::GameObject* menu) {
         int n = 0;
         for (int k = 0; k < menu->transform().childCount(); ++k)
@@ -101,7 +101,7 @@ TEST(PipeFlow, LevelMenusUnlockAndLabelTheirBoardsByMode) {
             // loads it.
             gp::HeadlessHost host;
             host.setScenes(content::gamepackScenes());
-            host.addScene("menu under test", [&] { pipecontent::buildModeMenu(c.mode); });
+            host.addScene("menu under test", [&] { content::pipe::buildModeMenu(c.mode); });
             host.load("menu under test");
             host.step();
             gp::GameObject* menu = host.engine().find(c.object);
@@ -120,14 +120,14 @@ TEST(PipeFlow, LevelMenusUnlockAndLabelTheirBoardsByMode) {
             gp::Prefs::setInt("8x15" + sfx, 1);
             gp::Prefs::setInt("7x13",
                               2 + 5 * (sfx != ""));  // another mode's count must not show here
-            host.run([&] { pipecontent::buildModeMenu(c.mode); });
+            host.run([&] { content::pipe::buildModeMenu(c.mode); });
             host.step();
             gp::GameObject* menu = host.engine().find(c.object);
             EXPECT_EQ(shown(menu), std::min(u + 1, 11)) << "u = " << u;
             EXPECT_EQ(label(menu, 9), "2");
             EXPECT_EQ(label(menu, 10), "1");
             EXPECT_EQ(label(menu, 0), "0");
-            auto* score = menu->getComponent<pipegame::pzlscore>();
+            auto* score = menu->getComponent<games::pipe::pzlscore>();
             score->am(3);
             EXPECT_EQ(gp::Prefs::getInt(c.unlock), u) << "an earlier board unlocks nothing";
             score->am(u < 11 ? u : 10);
@@ -138,10 +138,10 @@ TEST(PipeFlow, LevelMenusUnlockAndLabelTheirBoardsByMode) {
     gp::HeadlessHost host;
     gp::Prefs::setInt("am2", 2);
     gp::Prefs::setInt("4x52", 3);
-    pipegame::pzlscore* score = nullptr;
+    games::pipe::pzlscore* score = nullptr;
     host.run([&] {
         gp::GameObject* menu = gp::createObject("");
-        score = menu->addComponent<pipegame::pzlscore>();
+        score = menu->addComponent<games::pipe::pzlscore>();
         for (int k = 0; k < 11; ++k) {
             gp::GameObject* b = gp::createObject("b", &menu->transform());
             gp::createObject("size", &b->transform());
@@ -166,33 +166,35 @@ TEST(PipeFlow, LevelMenusUnlockAndLabelTheirBoardsByMode) {
 TEST(PipeFlow, EveryBoardSceneReadsItsSizeFromItsNameAndFitsOnScreen) {
     gp::HeadlessHost host;
     host.setScenes(content::gamepackScenes());
-    for (const char* suffix : {"", "2", "3"})
-        for (const char* size : pipecontent::kBoardSizes) {
-            const std::string name = std::string(size) + suffix;
-            SCOPED_TRACE(name);
-            int cols = 0, rows = 0;
-            ASSERT_EQ(std::sscanf(size, "%dx%d", &cols, &rows), 2);
-            ASSERT_TRUE(host.load(name));
-            host.step(2);
-            GameManager* gm = GameManager::gamemanagerinstance.get();
-            ASSERT_NE(gm, nullptr);
-            EXPECT_EQ(gm->gameObject()->tag, "GameController");
-            EXPECT_EQ(gm->puzzle.width, cols);
-            EXPECT_EQ(gm->puzzle.height, rows);
-            EXPECT_EQ(host.engine().findObjectsWithTag("Piece").size(),
-                      static_cast<size_t>(cols * rows));
-            // Every cell lies on screen, clear of the title band and big enough to tap.
-            gp::Camera* cam = gp::Camera::main();
-            gp::vec3 lo = cam->worldToScreenPoint({-0.5f, -0.5f, 0});
-            gp::vec3 hi = cam->worldToScreenPoint({cols - 0.5f, rows - 0.5f, 0});
-            EXPECT_GE(lo.x, 0.f);
-            EXPECT_GE(lo.y, 0.f);
-            EXPECT_LE(hi.x, 1080.f);
-            EXPECT_LE(hi.y, 1920.f - 310.f);
-            EXPECT_GE((hi.x - lo.x) / cols, 80.f);  // 40 pixels a cell in the 540 x 960 window
-            for (const auto& line : gp::Log::lines())
-                EXPECT_NE(line.level, gp::LogLevel::Error) << line.text;
-        }
+    for (const content::pipe::Board& board : content::pipe::boards()) {
+        const std::string& name = board.name;
+        SCOPED_TRACE(name);
+        // The name starts with the size; the mode's suffix follows it.
+        int cols = 0, rows = 0;
+        ASSERT_EQ(std::sscanf(content::pipe::sizeText(board).c_str(), "%dx%d", &cols, &rows), 2);
+        EXPECT_EQ(name,
+                  content::pipe::sizeText(board) + content::pipe::modeInfo(board.mode).suffix);
+        ASSERT_TRUE(host.load(name));
+        host.step(2);
+        GameManager* gm = GameManager::gamemanagerinstance.get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->gameObject()->tag, "GameController");
+        EXPECT_EQ(gm->puzzle.width, cols);
+        EXPECT_EQ(gm->puzzle.height, rows);
+        EXPECT_EQ(host.engine().findObjectsWithTag("Piece").size(),
+                  static_cast<size_t>(cols * rows));
+        // Every cell lies on screen, clear of the title band and big enough to tap.
+        gp::Camera* cam = gp::Camera::main();
+        gp::vec3 lo = cam->worldToScreenPoint({-0.5f, -0.5f, 0});
+        gp::vec3 hi = cam->worldToScreenPoint({cols - 0.5f, rows - 0.5f, 0});
+        EXPECT_GE(lo.x, 0.f);
+        EXPECT_GE(lo.y, 0.f);
+        EXPECT_LE(hi.x, 1080.f);
+        EXPECT_LE(hi.y, 1920.f - 310.f);
+        EXPECT_GE((hi.x - lo.x) / cols, 80.f);  // 40 pixels a cell in the 540 x 960 window
+        for (const auto& line : gp::Log::lines())
+            EXPECT_NE(line.level, gp::LogLevel::Error) << line.text;
+    }
 }
 
 TEST(PipeFlow, TheHudMenuButtonShowsTheWaitingPanelAtOnceAndLeavesAfterTheBoardsWait) {

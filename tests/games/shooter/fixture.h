@@ -10,6 +10,7 @@
 #include "games/shooter/tomato_manager.h"
 #include "platform/core/camera.h"
 #include "platform/host/headless.h"
+#include "tests/games/objects.h"
 #include "platform/physics/physics3d.h"
 
 namespace shooter_test {
@@ -17,13 +18,7 @@ namespace shooter_test {
 using gp::GameObject;
 using gp::vec3;
 
-inline GameObject* object(const std::string& name, vec3 pos, const std::string& tag = "Untagged",
-                          gp::Transform* parent = nullptr) {
-    GameObject* o = gp::createObject(name, parent);
-    o->transform().setPosition(pos);
-    o->tag = tag;
-    return o;
-}
+using games_test::object;
 
 /// A static slab whose top face is at y = 0.
 inline GameObject* floorSlab(const std::string& tag = "ground") {

@@ -7,6 +7,7 @@
 #include "games/walker/pair.h"
 #include "platform/media/render_data.h"
 #include "platform/host/headless.h"
+#include "tests/games/objects.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics3d.h"
 
@@ -20,13 +21,7 @@ using gp::vec3;
 inline const vec2 kLeft{270, 960};
 inline const vec2 kRight{810, 960};
 
-inline GameObject* object(const std::string& name, vec3 pos, const std::string& tag = "Untagged",
-                          gp::Transform* parent = nullptr) {
-    GameObject* o = gp::createObject(name, parent);
-    o->transform().setPosition(pos);
-    o->tag = tag;
-    return o;
-}
+using games_test::object;
 
 inline GameObject* hiddenPanel(const std::string& name = "WinPanel") {
     GameObject* p = object(name, {0, 0, 0});

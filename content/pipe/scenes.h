@@ -1,4 +1,5 @@
-// Builders and art of the pipe puzzle's scenes, shared by the scene list, its tests and benchmarks.
+// The pipe puzzle's scenes: modes, the board table and the builders, shared by the scene list, its
+// tests and benchmarks.
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@
 #include "platform/media/render_data.h"
 #include "platform/scene.h"
 
-namespace pipecontent {
+namespace content::pipe {
 
 enum class Mode { Classic, Colour, Water, Laid };
 
@@ -21,10 +22,24 @@ struct ModeInfo {
     gp::Color pipe, backdrop, background, panel;
 };
 
-extern const std::array<const char*, 11> kBoardSizes;
 const ModeInfo& modeInfo(Mode m);
-/// Columns, rows and mode of a board scene name ("5x9" is 5 columns and 9 rows); false if unknown.
-bool parseBoardName(const std::string& name, int& cols, int& rows, Mode& mode);
+
+/// One board scene: its name ("5x9" plus the mode's suffix), its size and its mode.
+struct Board {
+    std::string name{};
+    int columns = 0;
+    int rows = 0;
+    Mode mode = Mode::Classic;
+};
+/// Every board scene, mode by mode (classic, colour, water), small to large within a mode: the
+/// scene list, the level menus and the main menu's tile read it.
+const std::vector<Board>& boards();
+/// The boards of one mode, small to large: the level menu's buttons in order.
+std::vector<const Board*> boardsOf(Mode mode);
+/// "5x9": the board's columns and rows.
+std::string sizeText(const Board& board);
+/// What the main menu's tile shows: the wins over every board.
+std::string progress();
 
 void buildBoard(int cols, int rows, Mode mode, const std::string& title);
 void buildLaidBoard();
@@ -33,20 +48,7 @@ void buildModeSelect();
 /// Openings (top, right, bottom, left) of cell (x, y) of a hand-drawn layout (top line = top row).
 std::vector<int> laidOutOpenings(const char* const* layout, int cols, int rows, int x, int y);
 
-// Art drawn in code (shared between scenes; sprites are white where they get tinted).
-std::shared_ptr<gp::Sprite> pieceSprite(int shape);
-std::shared_ptr<gp::Sprite> boardSprite(int cols, int rows);
-std::shared_ptr<gp::Sprite> tubeSprite();
-std::shared_ptr<gp::Sprite> lampBaseSprite();
-std::shared_ptr<gp::Sprite> valveSprite();
-std::shared_ptr<gp::Sprite> logoSprite();
-std::shared_ptr<gp::Texture> waveTexture();
-/// A strip of waves `units` world units wide, one wave per unit.
-std::shared_ptr<gp::Sprite> waveStripSprite(int units);
-
-}  // namespace pipecontent
-
-namespace content {
 /// The mode select ("pmenu"), the three level menus, the hand-made board and the 33 boards.
-void addPipeScenes(gp::SceneList& list);
-}  // namespace content
+void addScenes(gp::SceneList& list);
+
+}  // namespace content::pipe

@@ -10,7 +10,7 @@
 
 namespace {
 
-using pipegame::GameManager;
+using games::pipe::GameManager;
 
 // A deal as a player gets it: generate, scramble and measure 8 x 15, then the first frame, in
 // which the physics step makes the pieces' bodies and every piece starts (goal: at most 80 us,
@@ -31,7 +31,7 @@ void BM_DealWithFirstFrame8x15(benchmark::State& state) {
             gp::GameObject* t = gp::createObject("template");
             t->tag = "Piece";
             t->addComponent<gp::SpriteRenderer>();
-            t->addComponent<pipegame::piece>()->values = v;
+            t->addComponent<games::pipe::piece>()->values = v;
             t->addComponent<gp::BoxCollider2D>();
             t->setActive(false);
             g->pieceTemplates.push_back(t);
@@ -47,7 +47,7 @@ void BM_DealWithFirstFrame8x15(benchmark::State& state) {
         // clears its copies (the order things are freed in decides where the next ones land).
         for (int y = 0; y < gm->puzzle.height; ++y)
             for (int x = 0; x < gm->puzzle.width; ++x)
-                if (pipegame::piece* p = gm->puzzle.at(x, y)) gp::destroy(p->gameObject());
+                if (games::pipe::piece* p = gm->puzzle.at(x, y)) gp::destroy(p->gameObject());
         host.step();
         state.ResumeTiming();
         gm->GeneratePuzzle();
@@ -101,7 +101,7 @@ void BM_InstantiateFloor8x15(benchmark::State& state) {
         gp::GameObject* t = gp::createObject("template");
         t->tag = "Piece";
         t->addComponent<gp::SpriteRenderer>();
-        t->addComponent<pipegame::piece>()->values = {1, 0, 1, 0};
+        t->addComponent<games::pipe::piece>()->values = {1, 0, 1, 0};
         if (state.range(0)) t->addComponent<gp::BoxCollider2D>();
         t->setActive(false);
         tmpl = t;

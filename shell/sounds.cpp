@@ -1,12 +1,12 @@
 // The pack's interface sounds.
-#include "content/sounds.h"
+#include "shell/sounds.h"
 
 #include <cmath>
 #include <vector>
 
 #include "platform/core/prefs.h"
 
-namespace content::sounds {
+namespace shell::sounds {
 
 namespace {
 
@@ -77,4 +77,4 @@ void jingle::onEnable() {
     play(loss ? lossJingle() : winJingle());
 }
 
-}  // namespace content::sounds
+}  // namespace shell::sounds

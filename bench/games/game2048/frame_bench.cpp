@@ -22,7 +22,7 @@ void layBusy(games::game2048::GameManager2048& gm) {
 // and is laid again only when four moves in a row change nothing.
 void runMoves(benchmark::State& state, bool animators) {
     gp::HeadlessHost host;
-    host.run([] { content::build2048Scene(0); }, "2048");
+    host.run([] { content::game2048::build(0); }, "2048");
     host.step();
     auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
     if (!animators)
@@ -69,7 +69,7 @@ BENCHMARK(BM_MoveBusyBoardNoAnimators);
 // cell's animator holds no more than one game's triggers. Loading is left out of the time.
 void BM_MoveFreshGames(benchmark::State& state) {
     gp::HeadlessHost host;
-    host.run([] { content::build2048Scene(0); }, "2048");
+    host.run([] { content::game2048::build(0); }, "2048");
     host.step();
     gp::Log::setCapacity(1 << 16);
     const games::game2048::MoveDirection dirs[] = {
@@ -102,7 +102,7 @@ BENCHMARK(BM_MoveFreshGames);
 // Laying the board alone, to read the move's own share off the two figures above.
 void BM_LayBusyBoardOnly(benchmark::State& state) {
     gp::HeadlessHost host;
-    host.run([] { content::build2048Scene(0); }, "2048");
+    host.run([] { content::game2048::build(0); }, "2048");
     host.step();
     auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
     for (auto _ : state) layBusy(*gm);
@@ -113,7 +113,7 @@ BENCHMARK(BM_LayBusyBoardOnly);
 // One headless frame of the 2048 scene in play (layout, animators, input, every component).
 void BM_SceneFrame(benchmark::State& state) {
     gp::HeadlessHost host;
-    host.run([] { content::build2048Scene(0); }, "2048");
+    host.run([] { content::game2048::build(0); }, "2048");
     host.step(2);
     auto* gm = host.engine().findObjectOfType<games::game2048::GameManager2048>();
     layBusy(*gm);

@@ -22,7 +22,7 @@ protected:
 
     /// Loads the real scene and runs its first frame (the board starts there).
     void open(float delay = 0) {
-        host.addScene("2048", [delay] { content::build2048Scene(delay); });
+        host.addScene("2048", [delay] { content::game2048::build(delay); });
         host.load("2048");
         host.step();
     }

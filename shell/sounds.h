@@ -2,8 +2,8 @@
 // merge, and the win and loss jingles. They play through the engine's audio device at the
 // saved sound setting ("soundoff" 1 silences them); `--mute` leaves the device silent anyway.
 //
-//     content::sounds::play(content::sounds::click());
-//     gp::createObject("Jingle", panel)->addComponent<content::sounds::jingle>();  // on show
+//     shell::sounds::play(shell::sounds::click());
+//     gp::createObject("Jingle", panel)->addComponent<shell::sounds::jingle>();  // on show
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include "platform/scene.h"
 #include "platform/media/sound.h"
 
-namespace content::sounds {
+namespace shell::sounds {
 
 /// 1 when the player turned the sound off in the settings; missing means on.
 inline constexpr const char* kSoundOffKey = "soundoff";
@@ -39,4 +39,4 @@ public:
     GP_COMPONENT(jingle, loss)
 };
 
-}  // namespace content::sounds
+}  // namespace shell::sounds

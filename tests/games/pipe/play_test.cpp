@@ -14,8 +14,8 @@
 
 namespace {
 
-using pipegame::GameManager;
-using pipegame::piece;
+using games::pipe::GameManager;
+using games::pipe::piece;
 
 std::vector<int> turned(std::vector<int> v, int taps) {
     for (int t = 0; t < taps; ++t)

@@ -1,5 +1,5 @@
 // Plays whole seeded 2048 games through arrow keys only, checking every move against a plain model.
-#include "board_fixture.h"
+#include "fixture.h"
 #include "platform/core/input.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 namespace pipetest {
 
-using pipegame::GameManager;
-using pipegame::piece;
+using games::pipe::GameManager;
+using games::pipe::piece;
 
 inline const std::vector<std::vector<int>>& shapeValues() {
     static const std::vector<std::vector<int>> v = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0},
