@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/scene.h"
 #include "platform/services/ads.h"
 #include "platform/services/ads_config.h"
-#include "platform/scene.h"
 
 namespace ads {
 

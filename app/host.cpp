@@ -16,15 +16,15 @@
 #include "app/output_paths.h"
 #include "app/pacing.h"
 #include "app/replay.h"
-#include "platform/services/app_services.h"
-#include "platform/services/download.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/host/standard_services.h"
 #include "platform/media/sound.h"
-#include "platform/store/store_sqlite.h"
+#include "platform/services/app_services.h"
+#include "platform/services/download.h"
 #include "platform/services/webview.h"
+#include "platform/store/store_sqlite.h"
 
 namespace gp::app {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/options.h"
 #include "platform/core/input.h"
-#include "platform/scene.h"
 #include "platform/core/store.h"
+#include "platform/scene.h"
 
 namespace gp::app {
 

@@ -2,13 +2,13 @@
 #include "app/replay.h"
 
 #include <sys/stat.h>
-#include "app/options.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/options.h"
 #include "platform/core/log.h"
 #include "platform/media/ui.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/media/render_data.h"
 #include "platform/core/maths.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace content::kit {

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/render_data.h"
 #include "platform/core/maths.h"
-#include "platform/scene.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace content::kit {
 

@@ -1,9 +1,9 @@
 // Exit buttons, the back-key confirm dialog and link buttons.
 #include "shell/dialogs.h"
 
-#include "platform/services/app_services.h"
 #include "platform/core/input.h"
 #include "platform/media/ui.h"
+#include "platform/services/app_services.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
 #include "shell/settings.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/core/routine.h"
 #include "platform/core/random.h"
+#include "platform/core/routine.h"
 #include "platform/media/ui.h"
 
 namespace shell {

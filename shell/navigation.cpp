@@ -2,8 +2,8 @@
 #include "shell/navigation.h"
 
 #include "ads/ad_manager.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
 #include "platform/media/ui.h"
 #include "shell/loading.h"
 

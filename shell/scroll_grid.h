@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/maths.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace shell {
 

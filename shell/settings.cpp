@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "platform/services/app_services.h"
 #include "platform/core/log.h"
 #include "platform/scene.h"
+#include "platform/services/app_services.h"
 
 namespace shell {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "platform/scene.h"
 #include "platform/media/sound.h"
+#include "platform/scene.h"
 
 namespace shell::sounds {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/core/routine.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace shell {
 

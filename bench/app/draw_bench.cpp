@@ -1,9 +1,8 @@
 // Drawing cost: a board of 100 textured sprites and 20 texts under two full-screen layers, and
 // every scene of every pack, in a window (under Xvfb: SDL's software renderer) and offscreen.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,8 +16,8 @@
 #include "bench/app/own_display.h"
 #include "content/game_table.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
 namespace {

@@ -1,18 +1,17 @@
 // Level pictures: decoding and uploading a 1080 x 1080 PNG (goal: 15 ms), and a cached load from
 // the call to the loaded notice, fade-in excluded (goal: 20 ms), each beside its floor.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/draw.h"
-#include "platform/services/download.h"
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/services/download.h"
 #include "tools/pictures/png_file.h"
 
 namespace {

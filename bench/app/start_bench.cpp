@@ -1,8 +1,7 @@
 // Start-up: the gamepack executable to its first frame, headless and in a window, beside
 // `gamepack --help` and beside a bare SDL window with the same renderer.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

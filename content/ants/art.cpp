@@ -1,9 +1,10 @@
 // The ant smasher's pictures, drawn in code once per run: ants in light greys so each kind tints
 // them, the ground, the picnic, the queen, the power-ups, splats and gems.
+#include "content/ants/art.h"
+
 #include <cmath>
 #include <vector>
 
-#include "content/ants/art.h"
 #include "content/ants/scenes.h"
 
 namespace content::ants::art {

@@ -1,11 +1,11 @@
 // The ant smasher's scene: the ground between the queen's nest and the picnic, the ants, the
 // finger killer, the power-ups, the splat pool and the interface.
-#include "content/ants/art.h"
 #include "content/ants/scenes.h"
 
 #include <string>
 #include <vector>
 
+#include "content/ants/art.h"
 #include "content/ui_kit.h"
 #include "games/ants/ant_game_manager.h"
 #include "games/ants/ant_killer_gun.h"
@@ -18,8 +18,8 @@
 #include "games/ants/power_ups.h"
 #include "games/ants/rndm_gem.h"
 #include "platform/core/camera.h"
-#include "platform/physics/physics2d.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace content::ants {
 

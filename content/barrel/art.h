@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/media/render_data.h"
 #include "platform/core/maths.h"
+#include "platform/media/render_data.h"
 
 namespace content::barrel {
 

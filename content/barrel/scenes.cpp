@@ -1,29 +1,30 @@
 // Barrel hit scenes: the level select and twelve levels of boxes and barrels on a table.
+#include "content/barrel/scenes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "content/barrel/levels.h"
 #include "content/barrel/art.h"
-#include "content/barrel/scenes.h"
+#include "content/barrel/levels.h"
 #include "content/kit_mesh.h"
 #include "content/ui_kit.h"
-#include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/barrel_number.h"
 #include "games/barrel/buttons.h"
 #include "games/barrel/effects.h"
+#include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/jelly.h"
 #include "games/barrel/table_cover.h"
 #include "games/barrel/world_gravity.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
-#include "platform/physics/physics3d.h"
-#include "platform/media/sound.h"
-#include "platform/core/tween.h"
-#include "platform/media/ui.h"
 #include "platform/core/prefs.h"
+#include "platform/core/tween.h"
+#include "platform/media/render_data.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
+#include "platform/physics/physics3d.h"
 
 namespace content::barrel {
 

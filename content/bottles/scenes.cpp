@@ -1,7 +1,6 @@
 // The ball and bottle shoot scene: the launch pair on its spring, the target box and its broken
 // pieces, the flying stars, the ground, the scenery that follows the box, the hand, the cable
 // and the interface.
-#include "content/bottles/art.h"
 #include "content/bottles/scenes.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bottles/art.h"
 #include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "games/bottles/ball1.h"
@@ -25,11 +25,11 @@
 #include "games/bottles/sounds.h"
 #include "games/bottles/spring_line.h"
 #include "platform/core/camera.h"
+#include "platform/core/prefs.h"
 #include "platform/media/render_data.h"
-#include "platform/physics/physics3d.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
-#include "platform/core/prefs.h"
+#include "platform/physics/physics3d.h"
 #include "shell/terms.h"
 
 namespace content::bottles {

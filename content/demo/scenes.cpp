@@ -1,15 +1,16 @@
 // The demo scene: one of every kind of renderer and interface element, a button and moving things.
+#include "content/demo/scenes.h"
+
 #include <cmath>
 #include <string>
 
 #include "content/demo/art.h"
-#include "content/demo/scenes.h"
 #include "content/ui_kit.h"
 #include "games/demo/behaviours.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
 namespace content::demo {

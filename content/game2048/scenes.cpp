@@ -1,20 +1,20 @@
 // The 2048 scenes: "2048" with instant moves and "2048timed" with moves that step cell by cell.
 #include "content/game2048/scenes.h"
-#include "content/ui_kit.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "content/ui_kit.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
 #include "games/game2048/input_managers.h"
 #include "games/game2048/score_tracker.h"
 #include "games/game2048/tile.h"
-#include "platform/media/animation.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/core/prefs.h"
+#include "platform/media/animation.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 #include "shell/sounds.h"
 

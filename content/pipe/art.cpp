@@ -1,8 +1,9 @@
 // Pipe puzzle art drawn in code: the six piece shapes, the board cells, tubes, lamps, valves, logo.
+#include "content/pipe/art.h"
+
 #include <cmath>
 #include <map>
 
-#include "content/pipe/art.h"
 #include "content/pipe/scenes.h"
 
 namespace content::pipe {

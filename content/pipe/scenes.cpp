@@ -1,12 +1,13 @@
 // The pipe puzzle's scenes: 33 boards in three modes, their level menus, the mode select and a
 // laid-out board.
+#include "content/pipe/scenes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include "content/pipe/art.h"
-#include "content/pipe/scenes.h"
 #include "content/ui_kit.h"
 #include "games/pipe/effects.h"
 #include "games/pipe/game_manager.h"
@@ -14,13 +15,13 @@
 #include "games/pipe/pzlscore.h"
 #include "games/pipe/theme.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics2d.h"
 #include "platform/core/prefs.h"
 #include "platform/core/tween.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 #include "shell/sounds.h"
 
 namespace content::pipe {

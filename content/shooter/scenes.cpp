@@ -1,12 +1,13 @@
 // Shooter scenes: the level select and the arenas of guns, jumping targets, robots and blades.
+#include "content/shooter/scenes.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "content/shooter/levels.h"
-#include "content/shooter/art.h"
-#include "content/shooter/scenes.h"
 #include "content/kit_mesh.h"
+#include "content/shooter/art.h"
+#include "content/shooter/levels.h"
 #include "content/ui_kit.h"
 #include "games/shooter/bullet_die.h"
 #include "games/shooter/effects.h"
@@ -17,11 +18,11 @@
 #include "games/shooter/rotator.h"
 #include "games/shooter/tomato_manager.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
-#include "platform/physics/physics3d.h"
-#include "platform/media/sound.h"
 #include "platform/core/tween.h"
+#include "platform/media/render_data.h"
+#include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics3d.h"
 #include "shell/navigation.h"
 
 namespace content::shooter {

@@ -1,12 +1,12 @@
 // The sliding puzzle's two boards: the intro over the solved picture, the board with its tiles,
 // slot markers and empty cell, the controls and the win panel.
-#include "content/sliding/art.h"
 #include "content/sliding/scenes.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "content/sliding/art.h"
 #include "content/ui_kit.h"
 #include "games/sliding/buttons.h"
 #include "games/sliding/game_script.h"
@@ -19,10 +19,10 @@
 #include "games/sliding/tiles_script.h"
 #include "games/sliding/tiles_script_easy.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
-#include "platform/physics/physics2d.h"
-#include "platform/media/ui.h"
 #include "platform/core/prefs.h"
+#include "platform/media/render_data.h"
+#include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace content::sliding {
 

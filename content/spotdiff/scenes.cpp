@@ -1,5 +1,4 @@
 // Spot-the-difference scenes: the pack menu, the thirty levels and the reset screen.
-#include "content/spotdiff/art.h"
 #include "content/spotdiff/scenes.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/spotdiff/art.h"
 #include "content/spotdiff/layout.h"
 #include "content/ui_kit.h"
 #include "games/spotdiff/back_after_picture.h"
@@ -22,14 +22,14 @@
 #include "games/spotdiff/navigation.h"
 #include "games/spotdiff/panels.h"
 #include "games/spotdiff/win.h"
-#include "platform/services/app_services.h"
 #include "platform/core/camera.h"
-#include "platform/services/download.h"
-#include "platform/media/render_data.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics2d.h"
+#include "platform/media/render_data.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
+#include "platform/services/app_services.h"
+#include "platform/services/download.h"
 #include "shell/pack_switch.h"
 
 namespace content::spotdiff {

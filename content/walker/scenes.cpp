@@ -1,6 +1,5 @@
 // Walker pack scenes: the two level selects, the caves the linked pair climbs, and the pickup
 // fields the sweeper clears.
-#include "content/walker/art.h"
 #include "content/walker/scenes.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "content/kit_mesh.h"
 #include "content/ui_kit.h"
+#include "content/walker/art.h"
 #include "content/walker/levels.h"
 #include "games/walker/buttons.h"
 #include "games/walker/hold_movers.h"
@@ -19,12 +19,12 @@
 #include "games/walker/nxt_lvl.h"
 #include "games/walker/pair.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/media/render_data.h"
+#include "platform/media/ui.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics3d.h"
-#include "platform/media/ui.h"
-#include "platform/core/prefs.h"
 #include "shell/pack_switch.h"
 
 namespace content::walker {

@@ -1,6 +1,5 @@
 // The word grid's scenes: the level menu and the level builder that turns each level's data
 // into its picture, grid, tiles, status line, retry button and win panel.
-#include "content/words/art.h"
 #include "content/words/scenes.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "content/ui_kit.h"
+#include "content/words/art.h"
 #include "content/words/levels.h"
 #include "games/words/box8.h"
 #include "games/words/callbacks_example.h"
@@ -15,11 +15,11 @@
 #include "games/words/j8i1.h"
 #include "games/words/labels.h"
 #include "games/words/load_word_level.h"
-#include "platform/services/download.h"
 #include "platform/media/render_data.h"
-#include "platform/physics/physics2d.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
+#include "platform/services/download.h"
 #include "shell/navigation.h"
 
 namespace content::words {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/routine.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::ants {
 

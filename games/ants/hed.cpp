@@ -2,9 +2,9 @@
 #include "games/ants/hed.h"
 
 #include "games/ants/ant_game_manager.h"
-#include "platform/physics/physics2d.h"
 #include "platform/core/random.h"
 #include "platform/core/tween.h"
+#include "platform/physics/physics2d.h"
 
 namespace games::ants {
 

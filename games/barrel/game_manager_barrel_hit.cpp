@@ -6,9 +6,9 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics3d.h"
-#include "platform/media/sound.h"
 #include "platform/core/prefs.h"
+#include "platform/media/sound.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::barrel {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::barrel {
 

@@ -6,13 +6,13 @@
 
 #include "ads/ad_manager.h"
 #include "games/bottles/ball2.h"
-#include "platform/services/app_services.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/maths.h"
-#include "platform/physics/physics3d.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics3d.h"
+#include "platform/services/app_services.h"
 
 namespace games::bottles {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::bottles {
 

@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "games/bottles/ball1.h"
-#include "platform/physics/physics3d.h"
 #include "platform/media/sound.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::bottles {
 

@@ -2,10 +2,10 @@
 #include "games/bottles/bottle.h"
 
 #include "games/bottles/ball1.h"
-#include "platform/media/render_data.h"
-#include "platform/physics/physics3d.h"
 #include "platform/core/random.h"
+#include "platform/media/render_data.h"
 #include "platform/media/sound.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::bottles {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/render_data.h"
 #include "platform/core/maths.h"
+#include "platform/media/render_data.h"
 #include "platform/physics/physics3d.h"
 #include "platform/scene.h"
 

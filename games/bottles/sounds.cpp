@@ -2,8 +2,8 @@
 #include "games/bottles/sounds.h"
 
 #include "games/bottles/ball1.h"
-#include "platform/physics/physics3d.h"
 #include "platform/media/sound.h"
+#include "platform/physics/physics3d.h"
 
 namespace games::bottles {
 

@@ -8,9 +8,9 @@
 
 #include "games/game2048/tile.h"
 #include "platform/core/routine.h"
-#include "platform/scene.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::game2048 {
 

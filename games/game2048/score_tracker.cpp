@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/core/short_text.h"
 #include "platform/core/prefs.h"
+#include "platform/core/short_text.h"
 
 namespace games::game2048 {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/media/animation.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::game2048 {
 

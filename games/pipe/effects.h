@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/media/render_data.h"
 #include "platform/core/maths.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace games::pipe {

@@ -10,9 +10,9 @@
 #include "games/pipe/piece.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics2d.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics2d.h"
 
 namespace games::pipe {
 

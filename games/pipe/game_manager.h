@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/routine.h"
-#include "platform/scene.h"
-#include "platform/media/ui.h"
-#include "platform/core/uncopied.h"
 #include "games/pipe/piece.h"
+#include "platform/core/routine.h"
+#include "platform/core/uncopied.h"
+#include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::pipe {
 

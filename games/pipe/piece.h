@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene.h"
 #include "platform/core/uncopied.h"
+#include "platform/scene.h"
 
 namespace games::pipe {
 

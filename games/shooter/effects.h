@@ -1,8 +1,8 @@
 // Shooter decorations: flying burst pieces, the muzzle flash and the on-screen burst count.
 #pragma once
 
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::shooter {
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics2d.h"
 #include "platform/core/routine.h"
-#include "platform/scene.h"
 #include "platform/core/tween.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene.h"
 
 namespace games::sliding {
 

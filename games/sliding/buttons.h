@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/core/camera.h"
-#include "platform/scene.h"
 #include "platform/core/prefs.h"
+#include "platform/scene.h"
 
 namespace games::sliding {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/core/input.h"
-#include "platform/scene.h"
 #include "platform/core/prefs.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::sliding {
 

@@ -1,8 +1,8 @@
 // Draws a fixed four-point line with the line renderer on its object.
 #pragma once
 
-#include "platform/media/render_data.h"
 #include "platform/core/ref.h"
+#include "platform/media/render_data.h"
 #include "platform/scene.h"
 
 namespace games::spotdiff {

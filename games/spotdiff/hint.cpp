@@ -1,7 +1,7 @@
 #include "games/spotdiff/hint.h"
 
-#include "platform/media/render_data.h"
 #include "platform/core/random.h"
+#include "platform/media/render_data.h"
 
 namespace games::spotdiff {
 

@@ -1,7 +1,7 @@
 #include "games/spotdiff/lumpixf30.h"
 
-#include "platform/services/download.h"
 #include "platform/core/log.h"
+#include "platform/services/download.h"
 
 namespace games::spotdiff {
 

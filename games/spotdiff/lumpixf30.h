@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/media/render_data.h"
 #include "platform/core/ref.h"
-#include "platform/scene.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::spotdiff {
 

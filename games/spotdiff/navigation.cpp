@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
 #include "platform/media/ui.h"
 
 namespace games::spotdiff {

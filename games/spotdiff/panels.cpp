@@ -1,8 +1,8 @@
 #include "games/spotdiff/panels.h"
 
 #include "games/spotdiff/find30_manager.h"
-#include "platform/physics/physics2d.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace games::spotdiff {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/media/render_data.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/media/render_data.h"
 
 namespace games::walker {
 

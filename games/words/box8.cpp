@@ -3,10 +3,10 @@
 
 #include "games/words/j8i1.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/core/input.h"
-#include "platform/physics/physics2d.h"
 #include "platform/core/tween.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
 
 namespace games::words {
 

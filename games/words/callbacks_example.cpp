@@ -2,8 +2,8 @@
 #include "games/words/callbacks_example.h"
 
 #include "games/words/j8i1.h"
-#include "platform/services/download.h"
 #include "platform/core/log.h"
+#include "platform/services/download.h"
 
 namespace games::words {
 

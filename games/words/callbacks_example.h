@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/media/render_data.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::words {
 

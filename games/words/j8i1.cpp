@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/media/render_data.h"
-#include "platform/physics/physics2d.h"
 #include "platform/core/random.h"
 #include "platform/core/tween.h"
+#include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
 
 namespace games::words {
 

@@ -7,8 +7,8 @@
 
 #include "games/words/array_layouti1.h"
 #include "platform/core/routine.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 
 namespace games::words {
 

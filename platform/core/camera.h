@@ -1,8 +1,8 @@
 // The camera: orthographic or perspective, screen <-> world conversions and rays.
 #pragma once
 
-#include "platform/core/maths.h"
 #include "platform/core/engine.h"
+#include "platform/core/maths.h"
 
 namespace gp {
 

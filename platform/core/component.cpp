@@ -1,9 +1,9 @@
 // Components: their calls into their object, and the timed routines they own.
 #include "platform/core/component.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
-#include "platform/core/engine.h"
 
 namespace gp {
 

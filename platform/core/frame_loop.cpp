@@ -2,10 +2,10 @@
 // a frame. Every timing rule the game code relies on is kept here.
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
-#include "platform/core/engine.h"
 #include "platform/core/store.h"
 #include "platform/core/tween.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/maths.h"
 #include "platform/core/engine.h"
+#include "platform/core/maths.h"
 
 namespace gp {
 

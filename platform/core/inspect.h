@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
 #include "platform/core/maths.h"
 #include "platform/core/ref.h"
 

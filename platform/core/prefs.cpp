@@ -1,8 +1,8 @@
 // Prefs over the current engine's store.
 #include "platform/core/prefs.h"
 
-#include "platform/core/store.h"
 #include "platform/core/engine.h"
+#include "platform/core/store.h"
 
 namespace gp {
 

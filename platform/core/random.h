@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+
 #include "platform/core/maths.h"
 
 namespace gp {

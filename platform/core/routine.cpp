@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/core/log.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace gp {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace gp {
 

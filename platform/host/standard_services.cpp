@@ -1,14 +1,14 @@
 // The standard services every host installs.
 #include "platform/host/standard_services.h"
 
+#include "platform/media/animation.h"
+#include "platform/media/sound.h"
+#include "platform/media/ui.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene.h"
-#include "platform/media/ui.h"
-#include "platform/media/animation.h"
+#include "platform/services/ads.h"
 #include "platform/services/app_services.h"
 #include "platform/services/download.h"
-#include "platform/media/sound.h"
-#include "platform/services/ads.h"
 #include "platform/services/webview.h"
 
 namespace gp {

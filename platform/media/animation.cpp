@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/media/render_data.h"
 #include "platform/core/log.h"
 #include "platform/core/short_text.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
 namespace gp {

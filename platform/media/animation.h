@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/short_text.h"
+#include "platform/scene.h"
 
 namespace gp {
 

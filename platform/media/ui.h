@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_registry.h"
 #include "platform/media/render_data.h"
 #include "platform/scene.h"
-#include "platform/core/scene_registry.h"
 
 namespace gp {
 

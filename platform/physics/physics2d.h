@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/maths.h"
-#include "platform/scene.h"
 #include "platform/core/uncopied.h"
+#include "platform/scene.h"
 
 namespace gp {
 

@@ -1,8 +1,8 @@
 // The 2D world's bodies: registration of colliders and bodies, their Box2D fixtures, and keeping
 // them in step with the components (fields and transforms changed by code, poses written back).
-#include "platform/physics/physics2d_world.h"
-
 #include <algorithm>
+
+#include "platform/physics/physics2d_world.h"
 
 namespace gp {
 

@@ -1,7 +1,7 @@
 // The 2D world's queries: points, rays and circles, and the pointer's hit test.
-#include "platform/physics/physics2d_world.h"
-
 #include <algorithm>
+
+#include "platform/physics/physics2d_world.h"
 
 namespace gp {
 

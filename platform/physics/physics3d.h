@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/core/maths.h"
-#include "platform/scene.h"
 #include "platform/core/uncopied.h"
+#include "platform/scene.h"
 
 namespace gp {
 

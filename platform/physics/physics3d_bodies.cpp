@@ -1,9 +1,9 @@
 // The 3D world's bodies: registration of colliders and bodies, their Bullet shapes, and keeping
 // them in step with the components (fields and transforms changed by code, poses written back).
-#include "platform/physics/physics3d_world.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/physics/physics3d_world.h"
 
 namespace gp {
 

@@ -1,8 +1,8 @@
 // The 3D world's queries: ray casts against every collider, exact for boxes and spheres.
-#include "platform/physics/physics3d_world.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/physics/physics3d_world.h"
 
 namespace gp {
 

@@ -1,10 +1,10 @@
 // House ads: a banner strip and a full-screen interstitial made of interface objects.
 #include "platform/services/ads_house.h"
 
-#include "platform/services/app_services.h"
-#include "platform/media/render_data.h"
 #include "platform/core/log.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/services/app_services.h"
 
 namespace gp {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ads.h"
 #include "platform/scene.h"
+#include "platform/services/ads.h"
 
 namespace gp {
 

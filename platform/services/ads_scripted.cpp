@@ -1,9 +1,9 @@
 // The scripted ad network used by tests and headless runs.
 #include "platform/services/ads_scripted.h"
 
-#include "platform/scene.h"
-
 #include <algorithm>
+
+#include "platform/scene.h"
 
 namespace gp {
 

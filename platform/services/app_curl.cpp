@@ -16,8 +16,8 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "platform/services/app_services.h"
 #include "platform/core/log.h"
+#include "platform/services/app_services.h"
 
 namespace gp {
 

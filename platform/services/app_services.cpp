@@ -1,9 +1,6 @@
 // App services: quit, browser, reachability, folders, checked file access and web requests.
 #include "platform/services/app_services.h"
 
-#include "platform/services/ads.h"
-#include "platform/services/webview.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +13,9 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/services/ads.h"
 #include "platform/services/web_services.h"
+#include "platform/services/webview.h"
 
 extern char** environ;
 

@@ -56,11 +56,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/services/app_services.h"
-#include "platform/media/render_data.h"
 #include "platform/core/ref.h"
-#include "platform/scene.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
+#include "platform/services/app_services.h"
 
 namespace gp {
 

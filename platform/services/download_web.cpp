@@ -1,7 +1,7 @@
 // The browser build's web requests: the page's fetch with the desktop's limits, files from the
 // page's file system or from beside the page, and a new tab as the system browser.
-#include "platform/services/download.h"
 #include "platform/core/log.h"
+#include "platform/services/download.h"
 #include "platform/services/web_services.h"
 
 #ifdef __EMSCRIPTEN__

@@ -15,9 +15,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/services/app_services.h"
 #include "platform/core/log.h"
 #include "platform/scene.h"
+#include "platform/services/app_services.h"
 #include "platform/services/web_services.h"
 #include "platform/services/webview.h"
 

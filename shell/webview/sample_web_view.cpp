@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "platform/core/log.h"
 #include "platform/media/animation.h"
 #include "platform/services/app_services.h"
-#include "platform/core/log.h"
 #include "shell/settings.h"
 
 namespace shell {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/routine.h"
-#include "platform/scene.h"
 #include "platform/media/ui.h"
+#include "platform/scene.h"
 #include "shell/settings.h"
 #include "shell/webview/web_view_object.h"
 

@@ -1,10 +1,11 @@
 // The ad manager: banner back-off, pacing counters, one manager per run, no manager at all.
+#include "ads/ad_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "ads/ad_manager.h"
-#include "platform/services/ads_scripted.h"
-#include "platform/host/headless.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
+#include "platform/services/ads_scripted.h"
 #include "shell/navigation.h"
 #include "shell/terms.h"
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
-#include "platform/services/ads_house.h"
-#include "platform/services/app_services.h"
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/services/ads_house.h"
+#include "platform/services/app_services.h"
 
 namespace {
 

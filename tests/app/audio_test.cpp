@@ -1,11 +1,12 @@
 // Sound sources through the desktop's audio device (SDL's dummy audio driver: nothing is heard).
+#include "app/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "app/audio.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
+#include "platform/host/headless.h"
 #include "platform/media/sound.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The browser build's portable parts: page parameters to options, the store that flushes after
 // each write, and the voice mixer it plays sound with.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>

@@ -1,14 +1,15 @@
 // What the drawing backend puts on screen: colours at known pixels of the offscreen picture.
+#include "app/draw.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "app/draw.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
-#include "platform/host/headless.h"
 #include "platform/core/input.h"
+#include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Frame pacing of the window, on a fake clock.
-#include <gtest/gtest.h>
-
 #include "app/pacing.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "app/draw.h"
-#include "platform/services/download.h"
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/services/download.h"
 
 namespace {
 

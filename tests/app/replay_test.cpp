@@ -1,7 +1,8 @@
 // Replays, dumps and options of the gamepack executable, run headless through the real host.
+#include "app/replay.h"
+
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,13 +14,12 @@
 
 #include "app/host.h"
 #include "app/options.h"
-#include "app/replay.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
-#include "platform/store/store_sqlite.h"
 #include "platform/media/ui.h"
+#include "platform/store/store_sqlite.h"
 #include "tests/app/json.h"
 
 namespace {

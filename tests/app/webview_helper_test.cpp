@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/services/app_services.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
+#include "platform/host/headless.h"
+#include "platform/services/app_services.h"
 #include "platform/services/webview.h"
 #include "platform/services/webview_scripted.h"
 #include "shell/settings.h"

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "app/host.h"
+#include "platform/core/prefs.h"
+#include "platform/media/ui.h"
 #include "platform/services/app_services.h"
 #include "platform/services/download.h"
-#include "platform/core/prefs.h"
-#include "platform/store/store_sqlite.h"
-#include "platform/media/ui.h"
 #include "platform/services/webview.h"
+#include "platform/store/store_sqlite.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The game table: a game added by one entry gets its scenes and its main menu button.
+#include "content/game_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/game_table.h"
 #include "content/ui_kit.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "content/game_table.h"
 #include "content/ui_kit.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
 #include "shell/dialogs.h"
 

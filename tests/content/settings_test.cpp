@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "content/game_table.h"
-#include "platform/services/app_services.h"
-#include "platform/host/headless.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/services/app_services.h"
 #include "shell/sounds.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // The pack's interface sounds, found in the recording device's output where they belong.
+#include "shell/sounds.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,11 +11,10 @@
 #include "games/game2048/tile.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
+#include "platform/core/prefs.h"
 #include "platform/host/headless.h"
 #include "platform/media/sound.h"
-#include "platform/core/prefs.h"
 #include "platform/media/ui.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The interface kit: end panels cover the scene's controls, whatever order they were made in;
 // headings, progress words and mesh objects come out as their definitions say.
+#include "content/ui_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "content/kit_mesh.h"
-#include "content/ui_kit.h"
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
 

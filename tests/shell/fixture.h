@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "platform/host/headless.h"
+#include "platform/media/ui.h"
+#include "platform/scene.h"
 #include "platform/services/ads_scripted.h"
 #include "platform/services/app_services.h"
-#include "platform/host/headless.h"
-#include "platform/scene.h"
-#include "platform/media/ui.h"
 #include "platform/services/webview_scripted.h"
 
 namespace shelltest {

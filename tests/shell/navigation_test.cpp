@@ -1,4 +1,6 @@
 // Navigation components load the scenes they name, and the loading bar steps before it loads.
+#include "shell/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "platform/core/prefs.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
-#include "shell/navigation.h"
 #include "shell/terms.h"
 
 using namespace shelltest;

@@ -1,4 +1,6 @@
 // Packs of scenes: switching works like launching another app, and every pack finds home.
+#include "shell/pack_switch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "content/ui_kit.h"
 #include "fixture.h"
 #include "platform/core/log.h"
-#include "shell/pack_switch.h"
 
 using namespace shelltest;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
+#include "platform/host/headless.h"
 #include "platform/services/webview.h"
 #include "shell/webview/web_view_object.h"
 

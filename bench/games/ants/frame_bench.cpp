@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/games/empty_scene_floor.h"
-
 #include "content/ants/scenes.h"
 #include "games/ants/ant_game_manager.h"
 #include "games/ants/power_ups.h"

@@ -2,10 +2,9 @@
 // pieces live (goal: at most 200 µs), beside the same flight alone and an empty scene.
 #include <benchmark/benchmark.h>
 
-#include "bench/games/empty_scene_floor.h"
-
 #include <string>
 
+#include "bench/games/empty_scene_floor.h"
 #include "content/bottles/scenes.h"
 #include "games/bottles/ball1.h"
 #include "games/bottles/blinkstar.h"
@@ -13,9 +12,9 @@
 #include "games/bottles/cable_component.h"
 #include "games/bottles/marde.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/host/headless.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "content/game2048/scenes.h"
 #include "games/game2048/game_manager.h"
-#include "platform/media/animation.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
+#include "platform/host/headless.h"
+#include "platform/media/animation.h"
 
 namespace {
 

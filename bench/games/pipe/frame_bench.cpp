@@ -5,8 +5,8 @@
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
 #include "platform/host/headless.h"
-#include "platform/physics/physics2d.h"
 #include "platform/media/render_data.h"
+#include "platform/physics/physics2d.h"
 
 namespace {
 

@@ -1,19 +1,18 @@
 // One frame of the busiest shooter level with its jumpers hopping and 30 bullets in the air.
 #include <benchmark/benchmark.h>
 
-#include "bench/games/empty_scene_floor.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/games/empty_scene_floor.h"
 #include "content/shooter/levels.h"
 #include "content/shooter/scenes.h"
 #include "games/shooter/bullet_die.h"
 #include "games/shooter/plr_die.h"
+#include "platform/core/random.h"
 #include "platform/host/headless.h"
 #include "platform/physics/physics3d.h"
-#include "platform/core/random.h"
 
 namespace {
 

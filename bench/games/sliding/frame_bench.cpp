@@ -2,10 +2,9 @@
 // scene in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bench/games/empty_scene_floor.h"
-
 #include <vector>
 
+#include "bench/games/empty_scene_floor.h"
 #include "content/sliding/scenes.h"
 #include "games/sliding/tile_manager.h"
 #include "games/sliding/tiles_script.h"

@@ -1,11 +1,10 @@
 // One frame of the busiest collect level: its pickups on triggers and the sweeper turning.
 #include <benchmark/benchmark.h>
 
-#include "bench/games/empty_scene_floor.h"
-
 #include <algorithm>
 #include <string>
 
+#include "bench/games/empty_scene_floor.h"
 #include "content/walker/levels.h"
 #include "content/walker/scenes.h"
 #include "games/walker/nxt_lvl.h"

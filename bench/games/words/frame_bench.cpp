@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/games/empty_scene_floor.h"
-
 #include "content/words/scenes.h"
 #include "games/words/j8i1.h"
 #include "platform/core/camera.h"

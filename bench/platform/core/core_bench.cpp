@@ -1,9 +1,9 @@
 // Frame, load, routine and tween costs of the engine core.
 #include <benchmark/benchmark.h>
 
-#include "platform/host/headless.h"
 #include "platform/core/routine.h"
 #include "platform/core/tween.h"
+#include "platform/host/headless.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "games/ants/body_parts.h"
 #include "games/ants/feet.h"
 #include "games/ants/followers.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 
 namespace {
 

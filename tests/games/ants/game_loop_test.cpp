@@ -11,8 +11,8 @@
 #include "games/ants/ant_rani.h"
 #include "games/ants/kill_meant.h"
 #include "games/ants/rndm_gem.h"
-#include "platform/media/render_data.h"
 #include "platform/core/input.h"
+#include "platform/media/render_data.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Power-ups: the throw, the bomb's blast and the freeze, the knife's darts and the blast's sparks.
+#include "games/ants/power_ups.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "fixture.h"
-#include "games/ants/power_ups.h"
-#include "platform/media/render_data.h"
 #include "platform/core/tween.h"
+#include "platform/media/render_data.h"
 
 namespace {
 

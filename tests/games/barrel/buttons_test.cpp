@@ -1,13 +1,14 @@
 // Barrel hit buttons and the level select: where each button leads, and the numbering and colours.
+#include "games/barrel/buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "games/barrel/barrel_number.h"
-#include "games/barrel/buttons.h"
-#include "platform/host/headless.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
 
 namespace {

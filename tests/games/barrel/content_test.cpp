@@ -7,15 +7,15 @@
 
 #include "content/barrel/levels.h"
 #include "content/barrel/scenes.h"
-#include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/buttons.h"
+#include "games/barrel/game_manager_barrel_hit.h"
 #include "games/barrel/jelly.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
-#include "platform/physics/physics3d.h"
-#include "platform/media/sound.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
+#include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics3d.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Barrel hit decorations: the caption cycle, the cup's swing, the star's pulse and the jelly
 // springs.
+#include "games/barrel/effects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "games/barrel/effects.h"
 #include "games/barrel/jelly.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "games/barrel/game_manager_barrel_hit.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
-#include "platform/physics/physics3d.h"
-#include "platform/media/sound.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
+#include "platform/media/sound.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics3d.h"
 
 namespace {
 

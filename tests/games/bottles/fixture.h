@@ -8,11 +8,11 @@
 #include "games/bottles/ball1.h"
 #include "games/bottles/ball2.h"
 #include "games/bottles/bottle.h"
-#include "platform/services/ads_scripted.h"
 #include "platform/core/camera.h"
 #include "platform/host/headless.h"
-#include "platform/physics/physics3d.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics3d.h"
+#include "platform/services/ads_scripted.h"
 
 namespace bottles_test {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/services/app_services.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/services/app_services.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "games/bottles/bottle.h"
 #include "games/bottles/cable_component.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
-#include "platform/physics/physics3d.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics3d.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The scenery around the throw: followers of the box, the tutorial hand, the cable and the
 // pulsing button.
+#include "games/bottles/scenery.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "games/bottles/cable_component.h"
 #include "games/bottles/finger.h"
 #include "games/bottles/pingpong.h"
-#include "games/bottles/scenery.h"
 #include "platform/core/prefs.h"
 
 namespace {

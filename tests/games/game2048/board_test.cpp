@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/media/animation.h"
 #include "platform/core/input.h"
 #include "platform/core/random.h"
+#include "platform/media/animation.h"
 
 using games::game2048::GameState;
 using games::game2048::MoveDirection;

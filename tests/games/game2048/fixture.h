@@ -10,9 +10,9 @@
 #include "games/game2048/game_manager.h"
 #include "games/game2048/score_tracker.h"
 #include "games/game2048/tile.h"
-#include "platform/host/headless.h"
 #include "platform/core/prefs.h"
 #include "platform/core/store.h"
+#include "platform/host/headless.h"
 
 using Board = std::array<std::array<int, 4>, 4>;
 

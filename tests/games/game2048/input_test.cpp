@@ -1,9 +1,10 @@
 // Arrow keys and swipes on the 2048 board: key order, swipe thresholds, and when input is ignored.
+#include "platform/core/input.h"
+
 #include <optional>
 #include <vector>
 
 #include "fixture.h"
-#include "platform/core/input.h"
 
 using gp::Key;
 using gp::TouchPhase;

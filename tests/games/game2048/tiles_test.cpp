@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "fixture.h"
 #include "content/game2048/scenes.h"
+#include "fixture.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"

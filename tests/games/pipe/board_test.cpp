@@ -8,8 +8,8 @@
 #include "fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/maths.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
 
 using namespace pipetest;
 

@@ -1,10 +1,11 @@
 // Pipe scene effects: contact switches, bulbs before and after the win, water turning heights.
+#include "games/pipe/effects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "games/pipe/effects.h"
 #include "fixture.h"
 #include "platform/physics/physics2d.h"
 

@@ -9,8 +9,8 @@
 #include "games/pipe/piece.h"
 #include "platform/core/camera.h"
 #include "platform/host/headless.h"
-#include "platform/physics/physics2d.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace pipetest {
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "ads/ad_manager.h"
-#include "content/pipe/scenes.h"
 #include "content/game_table.h"
+#include "content/pipe/scenes.h"
 #include "games/pipe/game_manager.h"
 #include "games/pipe/pzlscore.h"
-#include "platform/services/ads_scripted.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/services/ads_scripted.h"
 
 namespace {
 

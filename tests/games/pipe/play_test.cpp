@@ -8,8 +8,8 @@
 #include "games/pipe/game_manager.h"
 #include "games/pipe/piece.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "games/shooter/tomato_manager.h"
 #include "platform/core/camera.h"
 #include "platform/host/headless.h"
-#include "tests/games/objects.h"
 #include "platform/physics/physics3d.h"
+#include "tests/games/objects.h"
 
 namespace shooter_test {
 

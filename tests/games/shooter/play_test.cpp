@@ -12,8 +12,8 @@
 #include "games/shooter/plr_die.h"
 #include "games/shooter/tomato_manager.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
+#include "platform/host/headless.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
 

@@ -6,16 +6,16 @@
 
 #include "content/game_table.h"
 #include "content/ui_kit.h"
+#include "fixture.h"
 #include "games/sliding/tile_manager.h"
 #include "games/sliding/tile_manager_easy.h"
 #include "games/sliding/tiles_script.h"
 #include "games/sliding/tiles_script_easy.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
-#include "platform/physics/physics2d.h"
 #include "platform/core/prefs.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
-#include "fixture.h"
+#include "platform/physics/physics2d.h"
 
 namespace {
 

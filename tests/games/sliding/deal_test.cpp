@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "games/sliding/board.h"
-#include "platform/host/headless.h"
 #include "platform/core/random.h"
+#include "platform/host/headless.h"
 
 namespace {
 

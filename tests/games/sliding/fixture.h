@@ -15,8 +15,8 @@
 #include "games/sliding/tiles_script_easy.h"
 #include "platform/core/camera.h"
 #include "platform/host/headless.h"
-#include "platform/physics/physics2d.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace slidingtest {
 

@@ -7,8 +7,8 @@
 #include "games/spotdiff/find30_manager.h"
 #include "games/spotdiff/getvv.h"
 #include "games/spotdiff/win.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 
 namespace {
 

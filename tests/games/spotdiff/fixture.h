@@ -12,12 +12,12 @@
 #include "games/spotdiff/find30_manager.h"
 #include "games/spotdiff/lumpixf30.h"
 #include "platform/core/camera.h"
-#include "platform/services/download.h"
-#include "platform/media/render_data.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics2d.h"
+#include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
+#include "platform/services/download.h"
 
 namespace spot_test {
 

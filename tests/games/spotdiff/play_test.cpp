@@ -1,11 +1,10 @@
 // The shipped levels played in the headless host through real pointer presses.
-#include "tests/games/spotdiff/fixture.h"
-
 #include "games/spotdiff/hint.h"
 #include "games/spotdiff/navigation.h"
-#include "platform/core/random.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
 #include "platform/core/store.h"
+#include "tests/games/spotdiff/fixture.h"
 
 namespace spot_test {
 namespace {

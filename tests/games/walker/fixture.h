@@ -5,11 +5,11 @@
 
 #include "games/walker/nxt_lvl.h"
 #include "games/walker/pair.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
-#include "tests/games/objects.h"
+#include "platform/media/render_data.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics3d.h"
+#include "tests/games/objects.h"
 
 namespace walker_test {
 

@@ -1,11 +1,12 @@
 // Fireworks, pulse, button numbers and the fill bar.
+#include "games/words/effects.h"
+
 #include <gtest/gtest.h>
 
-#include "games/words/effects.h"
 #include "games/words/labels.h"
+#include "platform/core/prefs.h"
 #include "platform/host/headless.h"
 #include "platform/media/sound.h"
-#include "platform/core/prefs.h"
 #include "platform/media/ui.h"
 
 namespace {

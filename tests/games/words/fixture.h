@@ -8,10 +8,10 @@
 #include "games/words/box8.h"
 #include "games/words/j8i1.h"
 #include "platform/core/camera.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
-#include "platform/physics/physics2d.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace wordstest {
 

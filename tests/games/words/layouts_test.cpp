@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "content/words/levels.h"
-#include "platform/services/app_services.h"
 #include "platform/host/headless.h"
+#include "platform/services/app_services.h"
 
 namespace {
 

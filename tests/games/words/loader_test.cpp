@@ -4,8 +4,8 @@
 
 #include "fixture.h"
 #include "games/words/callbacks_example.h"
-#include "platform/services/download.h"
 #include "platform/core/log.h"
+#include "platform/services/download.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "games/words/j8i1.h"
 #include "games/words/load_word_level.h"
 #include "platform/core/camera.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics2d.h"
+#include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "platform/physics/physics2d.h"
 
 namespace {
 

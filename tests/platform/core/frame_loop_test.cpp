@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless.h"
 #include "platform/core/routine.h"
+#include "platform/host/headless.h"
 #include "platform/media/sound.h"
 
 namespace {

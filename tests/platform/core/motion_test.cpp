@@ -1,9 +1,9 @@
 // Smooth following and the spherical interpolation of positions.
+#include "platform/core/motion.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-
-#include "platform/core/motion.h"
 
 namespace {
 

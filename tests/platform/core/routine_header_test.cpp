@@ -1,11 +1,11 @@
 // platform/core/routine.h stands on its own: this file includes no other engine header, so the
 // handles it holds point at classes it has only declared.
-#include "platform/core/routine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/core/routine.h"
 
 namespace {
 

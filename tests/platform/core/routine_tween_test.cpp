@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/host/headless.h"
 #include "platform/core/routine.h"
 #include "platform/core/tween.h"
+#include "platform/host/headless.h"
 
 namespace {
 

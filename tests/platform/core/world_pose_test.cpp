@@ -1,8 +1,8 @@
 // World positions through a chain of rotated, unevenly scaled parents agree with the matrices.
 #include <gtest/gtest.h>
 
-#include "platform/host/headless.h"
 #include "platform/core/maths.h"
+#include "platform/host/headless.h"
 #include "platform/scene.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // Animators: sampled values at fixed frames, the exact end on the last key, triggers recorded.
+#include "platform/media/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 
-#include "platform/media/animation.h"
-#include "platform/media/render_data.h"
 #include "platform/host/headless.h"
+#include "platform/media/render_data.h"
 #include "platform/media/ui.h"
 
 using namespace gp;

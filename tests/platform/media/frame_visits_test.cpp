@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/animation.h"
 #include "platform/host/headless.h"
+#include "platform/media/animation.h"
 #include "platform/media/ui.h"
 
 using namespace gp;

@@ -1,4 +1,6 @@
 // Sound sources: what the headless device is told to play and stop, and when a sound ends.
+#include "platform/media/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <limits>
 
 #include "platform/host/headless.h"
-#include "platform/media/sound.h"
 
 using namespace gp;
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/services/app_services.h"
 #include "platform/host/headless.h"
+#include "platform/services/app_services.h"
 
 using namespace gp;
 namespace fs = std::filesystem;

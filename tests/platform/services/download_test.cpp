@@ -1,5 +1,7 @@
 // Picture downloads into interface images: notices and their order, the real fetch against a
 // local server, the limits, decoding checks, the cache and dropped targets.
+#include "platform/services/download.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/services/download.h"
 #include "platform/host/headless.h"
 #include "tests/platform/services/local_server.h"
 

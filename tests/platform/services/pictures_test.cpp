@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/services/download.h"
 #include "platform/host/headless.h"
+#include "platform/services/download.h"
 
 using namespace gp;
 

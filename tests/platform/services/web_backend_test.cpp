@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/services/app_services.h"
-#include "platform/host/headless.h"
 #include "platform/core/log.h"
+#include "platform/host/headless.h"
+#include "platform/services/app_services.h"
 #include "tests/platform/services/local_server.h"
 
 using namespace gp;

@@ -1,7 +1,7 @@
 // Where the browser build finds the game's files beside its page.
-#include <gtest/gtest.h>
-
 #include "platform/services/web_services.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
