@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -343,8 +344,11 @@ bool AppRun::start() {
     auto& packs = s.packs;
     auto fail = [&](int code) {
         s.code = code;
+        Log::closeFile();
         return false;
     };
+    // The terminal gets warnings and errors; --verbose shows every line there too.
+    Log::setEchoLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
     if (o.version) {
         out << "gamepack " << GP_VERSION << "\n";
         return fail(0);
@@ -406,6 +410,7 @@ bool AppRun::start() {
         err << "gamepack: " << clash << "\n";
         return fail(2);
     }
+    if (s.hooks.logFile) Log::openFile(logFilePath(dataDir));
     s.store = openSqliteStore(storePath(dataDir));
     if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
     s.engine = std::make_unique<Engine>();
@@ -531,8 +536,13 @@ int AppRun::finish() {
     silenceMixerForExit();
     s.window.reset();
     s.engine.reset();
+    Log::closeFile();
     s.code = code;
     return code;
+}
+
+std::string logFilePath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / "gamepack.log").string();
 }
 
 int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err) {
