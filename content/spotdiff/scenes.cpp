@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/solved_marks.h"
 #include "content/spotdiff/art.h"
 #include "content/spotdiff/layout.h"
 #include "content/ui_kit.h"
@@ -285,6 +286,7 @@ void buildLevel(int n) {
                                              .binding = "winr.nextra"},
                                             {.name = "Menu", .caption = "Menu", .color = kGrey}}});
     manager->winpanl = winCard.root;
+    markSolvedOnWin(winCard.root, levelScene(n));
     if (gp::Transform* menu = winCard.card->find("Menu"))
         menu->gameObject()->addComponent<gs::skipra>();
 
@@ -369,6 +371,7 @@ void buildMenu() {
             ->addComponent<gs::kontisin>()
             ->scn = n;
     }
+    markSolvedButtons(&g->transform(), levelScenes());
     button(c, {.name = "Random",
                .place = bottom({460, 120}, 250),
                .caption = "Random picture",
@@ -429,9 +432,23 @@ void buildReset() {
 
 }  // namespace
 
+std::string levelScene(int n) {
+    return "spot" + std::to_string(n);
+}
+
+std::vector<std::string> levelScenes() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= kLevels; ++n) scenes.push_back(levelScene(n));
+    return scenes;
+}
+
+std::string progress() {
+    return solvedText(levelScenes());
+}
+
 void addScenes(gp::SceneList& list) {
     list.add(kMenu, buildMenu);
-    for (int n = 1; n <= kLevels; ++n) list.add("spot" + std::to_string(n), [n] { buildLevel(n); });
+    for (int n = 1; n <= kLevels; ++n) list.add(levelScene(n), [n] { buildLevel(n); });
     list.add(kReset, buildReset);
 }
 

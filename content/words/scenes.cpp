@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/solved_marks.h"
 #include "content/ui_kit.h"
 #include "content/words/art.h"
 #include "content/words/levels.h"
@@ -40,6 +42,13 @@ const Color kSky = Color::hex(0x1D2A3A);
 const Color kTile = Color::hex(0x2F7DD1);
 const Color kEmptyCell = Color::hex(0x2C3D52);
 const Color kSoftText = Color::hex(0xC9D4E0);
+
+std::vector<std::string> levelScenes() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= static_cast<int>(wordLevels().size()); ++n)
+        scenes.push_back(levelScene(n));
+    return scenes;
+}
 
 void toMenu() {
     gp::SceneManager::loadScene("words");
@@ -84,6 +93,7 @@ void buildMenu() {
                                           },
                                       .binding = "loadWordLevel.LoadWordScene(" + scene + ")"});
     }
+    markSolvedButtons(&levels->transform(), levelScenes());
 
     button(c, {.name = "Back",
                .place = bottom({300, 110}, 50, -330),
@@ -282,9 +292,14 @@ void buildLevel(int level) {
     retry->gameObject()->setActive(false);
 
     board->winPanl = buildWinPanel(level);
+    markSolvedOnWin(board->winPanl.get(), levelScene(level));
 }
 
 }  // namespace
+
+std::string progress() {
+    return solvedText(levelScenes());
+}
 
 void addScenes(gp::SceneList& list) {
     list.add("words", buildMenu);
