@@ -316,6 +316,7 @@ void build() {
          -4);
 
     std::vector<gp::Ref<GameObject>> splats;
+    splats.reserve(kSplats);
     for (int k = 0; k < kSplats; ++k) splats.push_back(splat(k));
 
     // The queen sits on her nest and lets the ants out one by one, the four kinds in turn.

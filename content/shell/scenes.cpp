@@ -33,7 +33,8 @@ std::shared_ptr<gp::Sprite> logoSprite() {
     tex->fillRoundedRect(10, 10, 500, 500, 90, kInk);
     const gp::Color tiles[4] = {kAccent, kGreen, kOrange, kRed};
     for (int i = 0; i < 4; ++i) {
-        float x = 50 + (i % 2) * 220, y = 50 + (i / 2) * 220;
+        const int column = i % 2, row = i / 2;
+        float x = 50 + column * 220, y = 50 + row * 220;
         tex->fillRoundedRect(x, y, 200, 200, 40, tiles[i]);
     }
     tex->fillCircle(260, 260, 90, gp::Color::white());
@@ -263,8 +264,8 @@ void buildSettings() {
                    .bold = true});
 
     // A button whose caption shows the setting it flips.
-    auto toggleRow = [canvas](const std::string& name, float y, std::function<bool()> get,
-                              std::function<void(bool)> set, const std::string& what) {
+    auto toggleRow = [canvas](const std::string& name, float y, const std::function<bool()>& get,
+                              const std::function<void(bool)>& set, const std::string& what) {
         auto caption = [what](bool on) { return what + (on ? ": On" : ": Off"); };
         gp::Button* b =
             button(canvas, bigButton(name, {0, y}, {820, 170}, caption(get()), kAccent, 64));

@@ -96,10 +96,13 @@ public:
                        std::function<void(WebResponse)> done) = 0;
     /// The same with limits and progress reports (any thread, before done). Backends without
     /// either ignore them.
-    virtual void startWith(uint64_t id, const std::string& url, const WebLimits& limits,
-                           WebProgress progress, std::function<void(WebResponse)> done) {
+    // By value, as the backends that keep the reports move it into their jobs.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
+    virtual void startWith(uint64_t id, const std::string& url, const WebLimits& /*limits*/,
+                           WebProgress /*progress*/, std::function<void(WebResponse)> done) {
         start(id, url, std::move(done));
     }
+    // NOLINTEND(performance-unnecessary-value-param)
     /// Best effort: the result of a cancelled request is dropped by the caller anyway.
     virtual void cancel(uint64_t id) {}
     /// True when every request ends by itself on the backend's threads, so that a lockstep run
@@ -135,7 +138,7 @@ public:
     /// Scripts a failure for an address.
     void fail(const std::string& url, std::string error);
     /// Answers every waiting request for url; returns how many were answered.
-    int complete(const std::string& url, WebResponse response);
+    int complete(const std::string& url, const WebResponse& response);
     /// Every address asked for, in order.
     std::vector<std::string> requested;
     size_t waiting() const { return waiting_.size(); }
