@@ -160,6 +160,8 @@ TEST(AntPlay, EachPowerUpIsHeardWhenItFliesUpAndWhenItIsPressed) {
                 if (p && p->activeSelf()) up = p.get();
             return up != nullptr;
         };
+        scene.host.step(1);
+        EXPECT_EQ(scene.audio().playCount("toss"), 0) << "nothing is thrown as the game starts";
         ASSERT_TRUE(scene.host.stepUntil(flying, 60 * 40));
         EXPECT_GE(scene.audio().playCount("toss"), 1) << up->name;
         // Hold it in the air where the finger can find it, and press it.
