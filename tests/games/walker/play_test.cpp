@@ -130,44 +130,68 @@ TEST(WalkerLevels, TheFirstNaturalPressShowsTheHitBeforeTheRestart) {
     EXPECT_EQ(pack.host.engine().activeSceneIndex(), 1);
 }
 
+/// Plays presses on a fresh load of the level, checking after every frame that both pieces
+/// are on screen; stops once the level has started again or is won.
+void expectThePairInView(const std::string& scene, const std::vector<cw::Hold>& script) {
+    Pack pack;
+    ASSERT_TRUE(pack.host.load(scene));
+    pack.host.step();
+    GameObject* first = pack.host.engine().find("PieceA");
+    for (const cw::Hold& h : script) {
+        const vec2 where = h.half < 0 ? kLeft : kRight;
+        pack.host.press(where);
+        for (int f = 0; f <= h.frames; ++f) {
+            if (f == h.frames) pack.host.release(where);
+            pack.host.step();
+            gp::Camera* cam = gp::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            for (const char* name : {"PieceA", "PieceB"}) {
+                GameObject* p = pack.host.engine().find(name);
+                ASSERT_NE(p, nullptr);
+                const gp::vec3 s = cam->worldToScreenPoint(p->transform().position());
+                ASSERT_GT(s.x, 0) << name;
+                ASSERT_LT(s.x, 1080) << name;
+                ASSERT_GT(s.y, 0) << name;
+                ASSERT_LT(s.y, 1920) << name;
+            }
+        }
+        // Once it has started again, the rest of the script means nothing.
+        if (pack.won() || pack.host.engine().find("PieceA") != first) return;
+    }
+}
+
 TEST(WalkerLevels, NoPressesLeadThePairOffScreen) {
+    // Presses a player made on walker 1, which once walked the pair out past the cave's right
+    // side, where nothing stopped it.
+    {
+        SCOPED_TRACE("walker 1, the walk to the right");
+        expectThePairInView("walker1", {{-1, 1},
+                                        {-1, 66},
+                                        {1, 1},
+                                        {1, 113},
+                                        {-1, 0},
+                                        {1, 116},
+                                        {1, 137},
+                                        {-1, 126},
+                                        {1, 44},
+                                        {-1, 23},
+                                        {1, 93},
+                                        {-1, 184},
+                                        {1, 193}});
+    }
     // Part of the climb, then random presses, on every level: the pair stays within the screen
     // (half width 3.375 at the camera's size) or touches rock and starts again.
     for (int n = 1; n <= static_cast<int>(cw::walkerLevels().size()); ++n) {
         const cw::Route route = cw::walkerRoute(cw::walkerLevels()[static_cast<size_t>(n - 1)]);
         for (unsigned trial = 0; trial < 6; ++trial) {
             SCOPED_TRACE("walker " + std::to_string(n) + " trial " + std::to_string(trial));
-            Pack pack;
-            ASSERT_TRUE(pack.host.load("walker" + std::to_string(n)));
-            pack.host.step();
             std::mt19937 rng(static_cast<unsigned>(n) * 31u + trial);
             std::vector<cw::Hold> script(
                 route.script.begin(),
                 route.script.begin() + static_cast<long>(rng() % route.script.size()));
             for (int k = 0; k < 12; ++k)
                 script.push_back({rng() % 2 ? -1 : 1, 10 + static_cast<int>(rng() % 140)});
-            GameObject* first = pack.host.engine().find("PieceA");
-            for (const cw::Hold& h : script) {
-                const vec2 where = h.half < 0 ? kLeft : kRight;
-                pack.host.press(where);
-                for (int f = 0; f <= h.frames; ++f) {
-                    if (f == h.frames) pack.host.release(where);
-                    pack.host.step();
-                    gp::Camera* cam = gp::Camera::main();
-                    ASSERT_NE(cam, nullptr);
-                    for (const char* name : {"PieceA", "PieceB"}) {
-                        GameObject* p = pack.host.engine().find(name);
-                        ASSERT_NE(p, nullptr);
-                        const gp::vec3 s = cam->worldToScreenPoint(p->transform().position());
-                        ASSERT_GT(s.x, 0) << name;
-                        ASSERT_LT(s.x, 1080) << name;
-                        ASSERT_GT(s.y, 0) << name;
-                        ASSERT_LT(s.y, 1920) << name;
-                    }
-                }
-                // Once it has started again, the rest of the script means nothing.
-                if (pack.won() || pack.host.engine().find("PieceA") != first) break;
-            }
+            expectThePairInView("walker" + std::to_string(n), script);
         }
     }
 }
