@@ -255,9 +255,9 @@ void build(float delay) {
     // Switching loads the other scene, which ends the game on the board: with points at stake
     // the player is asked first.
     kit::Card ask =
-        kit::card(canvas, {.name = "ModeConfirm", .size = {860, 640}, .sortingOrder = 30});
+        kit::card(canvas, {.name = "ModeConfirm", .size = {860, 700}, .sortingOrder = 30});
     kit::label(ask.card, {.name = "Question",
-                          .place = kit::top({780, 240}, 60),
+                          .place = kit::top({780, 240}, 40),
                           .text = std::string("Switch to ") + (timed ? "fast" : "slow") +
                                   " moves?\nThis game ends and a new one starts.",
                           .fontSize = 50,
@@ -265,15 +265,17 @@ void build(float delay) {
                           .bold = true});
     gp::Ref<GameObject> askRoot = ask.root;
     kit::button(ask.card, {.name = "ModeConfirmYes",
-                           .place = kit::at({0, -40}, {640, 140}),
-                           .caption = "Switch and start over",
+                           .place = kit::at({0, -60}, {640, 140}),
+                           .caption = "Yes, start over",
                            .color = Color::hex(0xF59563),
+                           .fontSize = 56,
                            .onClick = [other] { gp::SceneManager::loadScene(other); },
                            .binding = std::string("SceneManager.loadScene(") + other + ")"});
     kit::button(ask.card, {.name = "ModeConfirmNo",
-                           .place = kit::at({0, -220}, {640, 140}),
+                           .place = kit::at({0, -240}, {640, 140}),
                            .caption = "Keep playing",
                            .color = kButton,
+                           .fontSize = 56,
                            .onClick =
                                [askRoot] {
                                    if (askRoot) askRoot->setActive(false);
