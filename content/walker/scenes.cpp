@@ -313,6 +313,8 @@ void buildWalker(int number) {
             for (vec2 p : reached)
                 nearest = std::min(nearest, pointBoxDistance(p, centre, vec2(kCell / 2)));
             free = free || nearest < kPieceRadius + level.margin;
+            // The outermost column is wall, whatever the climb.
+            if (std::abs(centre.x) > kCaveHalfWidth - kCell) free = false;
             if (free) {
                 flush(x);
                 if (nearest > kPieceRadius + 0.6f) open.push_back(centre);
