@@ -274,6 +274,12 @@ TEST(WalkerLevels, MenuToWalkerOneToTheWinPanelByPresses) {
     pack.host.step(10);
     ASSERT_TRUE(pack.won());
     EXPECT_EQ(gp::Prefs::getInt("lvlcomplete"), 2);
+    // Every swing was heard, and the goal once, however many of the pair touched it.
+    auto* audio = gp::RecordingAudioOutput::of(pack.host.engine());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_GE(audio->playCount("walker swing"), 2);
+    EXPECT_EQ(audio->playCount("walker finish"), 1);
+    EXPECT_EQ(audio->playCount("walker hit"), 0);
 
     // Next level from the panel, then back to the menu, where level 2 is open now.
     pack.host.tap(pack.screenPoint("Next"));
