@@ -454,6 +454,11 @@ bool AppRun::start() {
         services.setFullScreenHandler([sdl](bool on) {
             SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         });
+        services.setClipboardHandler([](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            Log::error(std::string("Clipboard not set: ") + SDL_GetError());
+            return false;
+        });
     }
     if (s.window && !o.mute && s.hooks.openAudioAtStart) {
         if (auto mixer = openMixerOutput())

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "content/terms_page.h"
 #include "content/ui_kit.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -89,9 +90,11 @@ gp::GameObject* termsPanel(gp::Transform* canvas) {
               .text = "Before you play, please read our terms of use. They explain the ads in "
                       "this game and how we treat your data.",
               .fontSize = 46});
-    button(t, bigButton("TermsButton", {0, 100}, {700, 150}, "Read the terms", kAccent))
-        ->gameObject()
-        ->addComponent<shell::terms>();
+    auto* terms =
+        button(t, bigButton("TermsButton", {0, 100}, {700, 150}, "Read the terms", kAccent))
+            ->gameObject()
+            ->addComponent<shell::terms>();
+    termsPage(canvas, terms);
     gp::Toggle* toggle = checkbox(t, {0, -90});
     gp::Text* warning = label(t, {.name = "Warning",
                                   .place = at({0, -220}, {900, 120}),

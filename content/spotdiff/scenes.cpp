@@ -17,7 +17,6 @@
 #include "games/spotdiff/effects.h"
 #include "games/spotdiff/enemy.h"
 #include "games/spotdiff/find30_manager.h"
-#include "games/spotdiff/getvv.h"
 #include "games/spotdiff/hint.h"
 #include "games/spotdiff/lumpixf30.h"
 #include "games/spotdiff/navigation.h"
@@ -266,8 +265,11 @@ void buildLevel(int n) {
     auto* replay = managerObj->addComponent<gs::winr>();
     gp::Ref<gs::winr> replayRef = replay;
 
+    // Three buttons: a card tall enough for them, the column starting right under the title.
+    constexpr float kWinHeight = 900;
     Card winCard = winPanel(c, {.name = "WinPanel",
                                 .title = "All five found!",
+                                .card = {.size = {900, kWinHeight}, .sortingOrder = 30},
                                 .buttons = {{.name = "Replay",
                                              .caption = "Play again",
                                              .color = kAccent,
@@ -287,6 +289,10 @@ void buildLevel(int n) {
                                             {.name = "Menu", .caption = "Menu", .color = kGrey}}});
     manager->winpanl = winCard.root;
     markSolvedOnWin(winCard.root, levelScene(n));
+    for (int k = 0; k < winCard.card->childCount(); ++k)
+        if (auto* b = winCard.card->child(k)->gameObject()->getComponent<gp::Button>())
+            if (auto* r = b->getComponent<gp::UiRect>())
+                r->setAnchoredPosition(r->anchoredPosition() + vec2(0, kWinHeight / 2 - 355));
     if (gp::Transform* menu = winCard.card->find("Menu"))
         menu->gameObject()->addComponent<gs::skipra>();
 
@@ -346,15 +352,6 @@ void buildMenu() {
                 .subtitleSize = 38,
                 .titleColor = kWhite,
                 .subtitleColor = Color::hex(0xb9d4ee)});
-    // A small zigzag under the title.
-    GameObject* zig = gp::createObject("Zigzag");
-    zig->transform().setPosition({0, 2.65f, 0});
-    zig->transform().setLocalScale(vec3(0.2f));
-    auto* line = zig->addComponent<gp::LineRenderer>();
-    line->useWorldSpace = false;
-    line->startWidth = line->endWidth = 0.05f;
-    line->startColor = line->endColor = kGold;
-    zig->addComponent<gs::getvv>();
 
     gp::GridLayoutGroup* g = grid(c, {.name = "Levels",
                                       .place = top({1000, 930}, kBannerStrip + 400),

@@ -214,6 +214,19 @@ public:
         fullScreenHandler_ = std::move(handler);
     }
 
+    /// The system clipboard. The desktop host installs the handler that hands the text to the
+    /// desktop; without one (headless) the text is only kept here. False when the handler
+    /// could not place it.
+    bool setClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return clipboardHandler_ ? clipboardHandler_(text) : true;
+    }
+    /// The text last placed through setClipboardText.
+    const std::string& clipboardText() const { return clipboard_; }
+    void setClipboardHandler(std::function<bool(const std::string&)> handler) {
+        clipboardHandler_ = std::move(handler);
+    }
+
     Reachability reachability() const { return reachability_; }
     bool networkReachable() const { return reachability_ != Reachability::NotReachable; }
     void setReachability(Reachability r) { reachability_ = r; }
@@ -271,6 +284,8 @@ public:
 private:
     bool fullScreen_ = false;
     std::function<void(bool)> fullScreenHandler_;
+    std::string clipboard_;
+    std::function<bool(const std::string&)> clipboardHandler_;
     struct Inbox {
         struct Entry {
             uint64_t id;
