@@ -367,7 +367,9 @@ async function runBench() {
 async function runTests() {
     const browser = await launch();
     try {
+        const only = process.env.GP_WEB_ONLY ? new RegExp(process.env.GP_WEB_ONLY) : null;
         for (const t of [testPlay, testPictures, testPolicyFrame]) {
+            if (only && !only.test(t.name)) continue;
             try {
                 await t(browser);
             } catch (e) {
