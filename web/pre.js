@@ -77,6 +77,20 @@ Module.gpGesture = false;
   });
 })();
 
+// Touches are the game's alone. SDL already cancels the browser's own handling of the touches
+// it reads; this also covers the canvas before SDL is up, so a phone never scrolls, zooms or
+// sends the mouse events it emulates after a tap (which would reach the game as a second
+// press).
+(function () {
+  var canvas = Module.canvas;
+  if (!canvas) return;
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    canvas.addEventListener(type, function (e) {
+      if (e.cancelable) e.preventDefault();
+    }, {passive: false});
+  });
+})();
+
 // Drawing size. The canvas fills its box at the device pixel ratio, so the game is sharp on a
 // phone, but never above kMaxPixels drawn pixels: past that a phone's frame (the whole screen
 // drawn every frame) would go over its budget for little to see. SDL reads the ratio from
