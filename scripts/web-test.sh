@@ -74,6 +74,6 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
-GP_WEB_URL="http://127.0.0.1:$port/" GP_WEB_OUT="$out" GP_CHROMIUM="$chromium" \
+GP_WEB_URL="http://127.0.0.1:$port/" GP_WEB_SERVE="$serve" GP_WEB_OUT="$out" GP_CHROMIUM="$chromium" \
     GP_PUPPETEER="$cache/node_modules/puppeteer-core" \
     node "$root/tests/web/web-test.js" "$@"

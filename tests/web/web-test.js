@@ -7,32 +7,32 @@
 //
 // Environment: GP_WEB_URL (the served folder, ending in /), GP_WEB_OUT (screenshots),
 // GP_CHROMIUM (the browser), GP_PUPPETEER (the puppeteer-core folder).
-'use strict';
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
 const puppeteer = require(process.env.GP_PUPPETEER);
 
 const base = process.env.GP_WEB_URL;
 const out = process.env.GP_WEB_OUT;
-const bench = process.argv.includes('--bench');
-const board = JSON.parse(fs.readFileSync(path.join(__dirname, 'pipe-4x4.json'), 'utf8'));
+const bench = process.argv.includes("--bench");
+const board = JSON.parse(fs.readFileSync(path.join(__dirname, "pipe-4x4.json"), "utf8"));
 
 let failures = 0;
 let passes = 0;
 function check(ok, what) {
     if (ok) {
         passes++;
-        console.log('  ok    ' + what);
+        console.log("  ok    " + what);
     } else {
         failures++;
-        console.log('  FAIL  ' + what);
+        console.log("  FAIL  " + what);
     }
     return ok;
 }
 function fatal(what) {
     failures++;
-    console.log('  FAIL  ' + what);
+    console.log("  FAIL  " + what);
     throw new Error(what);
 }
 
@@ -44,24 +44,24 @@ async function until(what, fn, limitMs = 60000, everyMs = 100) {
     for (;;) {
         const v = await fn();
         if (v) return v;
-        if (Date.now() > end) fatal(what + ': not within ' + limitMs / 1000 + ' s');
+        if (Date.now() > end) fatal(what + ": not within " + limitMs / 1000 + " s");
         await sleep(everyMs);
     }
 }
 
 async function launch() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gamepack-chromium-'));
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gamepack-chromium-"));
     const browser = await puppeteer.launch({
         executablePath: process.env.GP_CHROMIUM,
         headless: true,
         userDataDir: profile,
         args: [
-            '--no-sandbox',
-            '--enable-unsafe-swiftshader',
-            '--use-angle=swiftshader',
+            "--no-sandbox",
+            "--enable-unsafe-swiftshader",
+            "--use-angle=swiftshader",
             // Nothing leaves the machine: every host name but the local one fails to resolve.
-            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-            '--window-size=540,960',
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+            "--window-size=540,960",
         ],
         defaultViewport: {width: 540, height: 960},
     });
@@ -79,16 +79,18 @@ async function open(browser) {
     const page = await browser.newPage();
     page.gpConsole = [];
     page.gpErrors = [];
-    page.on('console', (m) => page.gpConsole.push(m.text()));
-    page.on('pageerror', (e) => page.gpErrors.push(String(e)));
+    page.on("console", (m) => page.gpConsole.push(m.text()));
+    page.on("pageerror", (e) => page.gpErrors.push(String(e)));
     // Frame timing: emscripten runs Module.preMainLoop and Module.postMainLoop around each frame
     // of the main loop. Installed the moment the page makes its Module.
     await page.evaluateOnNewDocument(() => {
         window.gpTiming = {first: 0, frames: [], count: 0, keep: false};
         let mod;
-        Object.defineProperty(window, 'Module', {
+        Object.defineProperty(window, "Module", {
             configurable: true,
-            get() { return mod; },
+            get() {
+                return mod;
+            },
             set(v) {
                 mod = v;
                 let started = 0;
@@ -110,17 +112,14 @@ async function open(browser) {
 
 async function load(page, query) {
     page.gpConsole.length = 0;
-    await page.goto(base + 'index.html' + query, {waitUntil: 'load'});
-    await until(
-        'the page is ready (' + query + ')',
-        () => page.evaluate(
-            () => window.gamepackReady === true ||
-                /gamepack stopped|could not start/.test(
-                    (document.getElementById('status') || {}).textContent || '')));
-    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    await page.goto(base + "index.html" + query, {waitUntil: "load"});
+    await until("the page is ready (" + query + ")", () =>
+        page.evaluate(() => window.gamepackReady === true || /gamepack stopped|could not start/
+            .test((document.getElementById("status") || {}).textContent || "")));
+    const status = await page.evaluate(() => document.getElementById("status").textContent);
     if (!(await page.evaluate(() => window.gamepackReady === true)))
-        fatal('the page did not start: ' + status);
-    if (page.gpErrors.length) fatal('script errors: ' + page.gpErrors.join('; '));
+        fatal("the page did not start: " + status);
+    if (page.gpErrors.length) fatal("script errors: " + page.gpErrors.join("; "));
 }
 
 async function dump(page) {
@@ -136,172 +135,161 @@ function component(d, type) {
 }
 
 function spriteShown(d, name) {
-    return d.objects.some(
-        (o) =>
-            o.activeInHierarchy && o.components.some((c) => c.fields && c.fields.sprite === name));
+    return d.objects.some((o) => o.activeInHierarchy &&
+        o.components.some((c) => c.fields && c.fields.sprite === name));
 }
 
-function logHas(d, text) { return d.log.some((l) => l.text.includes(text)); }
+function logHas(d, text) {
+    return d.log.some((l) => l.text.includes(text));
+}
 
-function errors(d) { return d.log.filter((l) => l.level === 'error').map((l) => l.text); }
+function errors(d) {
+    return d.log.filter((l) => l.level === "error").map((l) => l.text);
+}
 
 async function testPlay(browser) {
-    console.log('play: start scene, replay, dump, screenshot, reload');
+    console.log("play: start scene, replay, dump, screenshot, reload");
     const page = await open(browser);
-    const query = '?offline&seed=' + board.seed + '&replay=pipe-4x4.txt';
+    const query = "?offline&seed=" + board.seed + "&replay=pipe-4x4.txt";
     await load(page, query);
     let d = await dump(page);
-    check(
-        d.scene.name === 'start' && d.scene.buildIndex === 0,
-        'the page starts in the start ' +
-            'scene (' + d.scene.name + ', frame ' + d.frame + ')');
-    check(
-        d.objects.some((o) => o.path === 'Canvas/TermsPanel' && o.activeInHierarchy),
-        'the terms panel is up');
-    await page.screenshot({path: path.join(out, 'web-start.png')});
+    check(d.scene.name === "start" && d.scene.buildIndex === 0, "the page starts in the start " +
+        "scene (" + d.scene.name + ", frame " + d.frame + ")");
+    check(d.objects.some((o) => o.path === "Canvas/TermsPanel" && o.activeInHierarchy),
+        "the terms panel is up");
+    await page.screenshot({path: path.join(out, "web-start.png")});
 
     // The dealt board, read before the first tap: the same seed deals the same board. The page
     // is dumped only twice while the replay runs (a dump is a long task that would stretch
     // frames); the main loop's frame count is read in between.
     const frames = () => page.evaluate(() => window.gpTiming.count);
-    await until(
-        'the replay reaches the board', async () => (await frames()) >= board.firstTap - 60, 90000,
-        100);
+    await until("the replay reaches the board", async () => (await frames()) >= board.firstTap - 60,
+        90000, 100);
     d = await dump(page);
-    const gm = component(d, 'GameManager');
-    if (d.scene.name !== '4x4' || !gm || d.frame >= board.firstTap)
-        fatal(
-            'the board is not dealt before the first tap (' + d.scene.name + ', frame ' + d.frame +
-            ')');
-    check(
-        JSON.stringify(gm.fields.puzzle.pieces) === JSON.stringify(board.pieces),
-        'seed ' + board.seed + ' deals the desktop\'s board ' + JSON.stringify(board.pieces) +
-            ' (here ' + JSON.stringify(gm.fields.puzzle.pieces) + ')');
+    const gm = component(d, "GameManager");
+    if (d.scene.name !== "4x4" || !gm || d.frame >= board.firstTap)
+        fatal("the board is not dealt before the first tap (" + d.scene.name + ", frame " +
+            d.frame + ")");
+    check(JSON.stringify(gm.fields.puzzle.pieces) === JSON.stringify(board.pieces),
+        "seed " + board.seed + " deals the desktop's board " + JSON.stringify(board.pieces) +
+        " (here " + JSON.stringify(gm.fields.puzzle.pieces) + ")");
 
-    await until(
-        'the replay\'s last frame', async () => (await frames()) >= board.frames + 2, 120000, 250);
+    await until("the replay's last frame", async () => (await frames()) >= board.frames + 2,
+        120000, 250);
     d = await dump(page);
-    fs.writeFileSync(path.join(out, 'web-dump.json'), JSON.stringify(d, null, 1));
-    fs.writeFileSync(path.join(out, 'web-console.txt'), page.gpConsole.join('\n') + '\n');
-    check(d.scene.name === '4x4', 'the replay ends on the board (' + d.scene.name + ')');
-    check(d.store.terms === '1', 'the terms are accepted in the store');
-    check(d.store['4x4'] === '1', 'the board\'s win count is 1 (' + d.store['4x4'] + ')');
-    const won = component(d, 'GameManager');
-    check(won && won.fields.isWin === true, 'the board is won');
-    const panel = d.objects.find((o) => o.path === 'WinCanvas/winPanl');
-    check(panel && panel.activeSelf, 'the win panel shows');
-    check(!d.log.some((l) => /^replay line/.test(l.text)), 'every replay line found its target');
-    await page.screenshot({path: path.join(out, 'web-pipe-won.png')});
+    fs.writeFileSync(path.join(out, "web-dump.json"), JSON.stringify(d, null, 1));
+    fs.writeFileSync(path.join(out, "web-console.txt"), page.gpConsole.join("\n") + "\n");
+    check(d.scene.name === "4x4", "the replay ends on the board (" + d.scene.name + ")");
+    check(d.store.terms === "1", "the terms are accepted in the store");
+    check(d.store["4x4"] === "1", "the board's win count is 1 (" + d.store["4x4"] + ")");
+    const won = component(d, "GameManager");
+    check(won && won.fields.isWin === true, "the board is won");
+    const panel = d.objects.find((o) => o.path === "WinCanvas/winPanl");
+    check(panel && panel.activeSelf, "the win panel shows");
+    check(!d.log.some((l) => /^replay line/.test(l.text)), "every replay line found its target");
+    await page.screenshot({path: path.join(out, "web-pipe-won.png")});
 
-    await load(page, '?offline&seed=' + board.seed);
+    await load(page, "?offline&seed=" + board.seed);
     d = await dump(page);
-    check(
-        d.store['4x4'] === '1' && d.store.terms === '1',
-        'after a reload the win count and the terms are still stored (' + JSON.stringify(d.store) +
-            ')');
-    check(
-        !d.objects.some((o) => o.path === 'Canvas/TermsPanel' && o.activeInHierarchy),
-        'after a reload the terms panel stays away');
+    check(d.store["4x4"] === "1" && d.store.terms === "1",
+        "after a reload the win count and the terms are still stored (" +
+            JSON.stringify(d.store) + ")");
+    check(!d.objects.some((o) => o.path === "Canvas/TermsPanel" && o.activeInHierarchy),
+        "after a reload the terms panel stays away");
     await page.close();
 }
 
 async function testPictures(browser) {
-    console.log('pictures: fetched from beside the page and checked before use');
+    console.log("pictures: fetched from beside the page and checked before use");
     const page = await open(browser);
-    await load(page, '?offline&pack=spotdiff&scene=spot1');
-    let d = await until('the level picture is in', async () => {
+    await load(page, "?offline&pack=spotdiff&scene=spot1");
+    let d = await until("the level picture is in", async () => {
         const now = await dump(page);
-        return spriteShown(now, 'spot_01.png') ? now : null;
+        return spriteShown(now, "spot_01.png") ? now : null;
     }, 30000, 200);
-    const loader = component(d, 'lumpixf30');
-    check(
-        loader && loader.fields.url === 'file:///assets/pictures/spot_01.png',
-        'the level asks for its shipped picture (' + (loader && loader.fields.url) + ')');
-    check(errors(d).length === 0, 'no error lines (' + errors(d).join('; ') + ')');
-    await page.screenshot({path: path.join(out, 'web-spot.png')});
+    const loader = component(d, "lumpixf30");
+    check(loader && loader.fields.url === "file:///assets/pictures/spot_01.png",
+        "the level asks for its shipped picture (" + (loader && loader.fields.url) + ")");
+    check(errors(d).length === 0, "no error lines (" + errors(d).join("; ") + ")");
+    await page.screenshot({path: path.join(out, "web-spot.png")});
 
     // Copies of the page whose picture beside it is wrong: an error notice each, never a picture.
     const cases = [
-        {copy: 'damaged', error: 'not a PNG or JPEG picture'},
-        {copy: 'huge', error: 'response larger than 10485760 bytes'},
-        {copy: 'missing', error: 'HTTP 404'},
+        {copy: "damaged", error: "not a PNG or JPEG picture"},
+        {copy: "huge", error: "response larger than 10485760 bytes"},
+        {copy: "missing", error: "HTTP 404"},
     ];
     for (const c of cases) {
-        await page.goto(base + c.copy + '/index.html?offline&pack=spotdiff&scene=spot1');
-        await until(
-            c.copy + ': the page is ready',
-            () => page.evaluate(() => window.gamepackReady === true));
-        d = await until(c.copy + ': the picture\'s error', async () => {
+        await page.goto(base + c.copy + "/index.html?offline&pack=spotdiff&scene=spot1");
+        await until(c.copy + ": the page is ready", () =>
+            page.evaluate(() => window.gamepackReady === true));
+        d = await until(c.copy + ": the picture's error", async () => {
             const now = await dump(page);
-            return logHas(now, 'spot_01.png: ') ? now : null;
+            return logHas(now, "spot_01.png: ") ? now : null;
         }, 30000, 200);
-        const line = d.log.find((l) => l.text.includes('spot_01.png: '));
-        check(
-            line.level === 'error' && line.text.includes(c.error),
-            c.copy + ' picture refused: ' + line.text);
-        check(!spriteShown(d, 'spot_01.png'), c.copy + ' picture never shown');
+        const line = d.log.find((l) => l.text.includes("spot_01.png: "));
+        check(line.level === "error" && line.text.includes(c.error),
+            c.copy + " picture refused: " + line.text);
+        check(!spriteShown(d, "spot_01.png"), c.copy + " picture never shown");
     }
     await page.close();
 }
 
 async function testPolicyFrame(browser) {
-    console.log('policy frame: shown over the game, keeps to the policy page');
+    console.log("policy frame: shown over the game, keeps to the policy page");
     const page = await open(browser);
-    await load(page, '?seed=' + board.seed);  // online: the banner loads, the gate shows the page
-    const frame = await until('the policy frame shows', async () => {
-        const handle = await page.$('iframe[id^=gamepack-frame-]');
+    await load(page, "?seed=" + board.seed);  // online: the banner loads, the gate shows the page
+    const frame = await until("the policy frame shows", async () => {
+        const handle = await page.$("iframe[id^=gamepack-frame-]");
         if (!handle) return null;
-        const shown = await handle.evaluate(
-            (el) => el.style.display === 'block' && el.contentDocument &&
-                el.contentDocument.readyState === 'complete');
+        const shown = await handle.evaluate((el) => el.style.display === "block" &&
+            el.contentDocument && el.contentDocument.readyState === "complete");
         return shown ? handle : null;
     }, 30000, 200);
     const inside = await frame.contentFrame();
-    const title = await inside.$eval('h1', (h) => h.textContent);
-    check(title === 'Privacy policy', 'the frame shows the policy page (' + title + ')');
-    let d = await until('the page\'s bridge messages', async () => {
+    const title = await inside.$eval("h1", (h) => h.textContent);
+    check(title === "Privacy policy", "the frame shows the policy page (" + title + ")");
+    let d = await until("the page's bridge messages", async () => {
         const now = await dump(page);
-        return logHas(now, 'CallFromJS[ua=') ? now : null;
+        return logHas(now, "CallFromJS[ua=") ? now : null;
     }, 15000, 200);
-    check(logHas(d, 'CallOnStarted[file:///data/policy.html]'), 'its start is reported');
-    check(logHas(d, 'CallOnLoaded[file:///data/policy.html]'), 'its load is reported');
-    check(logHas(d, 'CallFromJS[policy page ready]'), 'the page\'s own message arrives');
+    check(logHas(d, "CallOnStarted[file:///data/policy.html]"), "its start is reported");
+    check(logHas(d, "CallOnLoaded[file:///data/policy.html]"), "its load is reported");
+    check(logHas(d, "CallFromJS[policy page ready]"), "the page's own message arrives");
     const box = await frame.boundingBox();
-    check(
-        box && box.width > 100 && box.height > 100 && box.y > 0,
-        'the frame sits over the game (' + JSON.stringify(box) + ')');
-    await page.screenshot({path: path.join(out, 'web-policy.png')});
+    check(box && box.width > 100 && box.height > 100 && box.y > 0,
+        "the frame sits over the game (" + JSON.stringify(box) + ")");
+    await page.screenshot({path: path.join(out, "web-policy.png")});
 
     // A link on the page: not followed in the frame, opened in a new tab, the scene restarts.
-    const tab = new Promise((resolve) => browser.once('targetcreated', resolve));
-    await inside.click('a[href^=\'https://\']');
+    const tab = new Promise((resolve) => browser.once("targetcreated", resolve));
+    await inside.click("a[href^='https://']");
     const target = await Promise.race([tab, sleep(10000).then(() => null)]);
-    check(
-        target && target.url().startsWith('https://gamepack.example.com/contact'),
-        'the link opens in a new tab (' + (target ? target.url() : 'none') + ')');
+    check(target && target.url().startsWith("https://gamepack.example.com/contact"),
+        "the link opens in a new tab (" + (target ? target.url() : "none") + ")");
     if (target) {
         const other = await target.page();
         if (other) await other.close();
     }
-    d = await until('the scene restarts', async () => {
+    d = await until("the scene restarts", async () => {
         const now = await dump(page);
-        return logHas(now, 'CallOnStarted[https://gamepack.example.com/contact]') ? now : null;
+        return logHas(now, "CallOnStarted[https://gamepack.example.com/contact]") ? now : null;
     }, 15000, 200);
     const stayed = await page.evaluate(() => {
-        const el = document.querySelector('iframe[id^=gamepack-frame-]');
+        const el = document.querySelector("iframe[id^=gamepack-frame-]");
         try {
-            return el ? el.contentWindow.location.href : '';
+            return el ? el.contentWindow.location.href : "";
         } catch (e) {
-            return 'another site';
+            return "another site";
         }
     });
-    check(
-        !stayed.includes('example.com'),
-        'the frame never showed the other site (' + (stayed || 'frame gone with the scene') + ')');
+    check(!stayed.includes("example.com"), "the frame never showed the other site (" +
+        (stayed || "frame gone with the scene") + ")");
     await page.close();
 }
 
-const phone = require('./phone.js')({check, fatal, until, open, load, dump, component, sleep, out});
+const phone = require("./phone.js")({check, fatal, until, open, load, dump, component, sleep,
+    out});
 
 // ---- Benchmarks: figures beside their goals, no assertions ----
 
@@ -316,9 +304,9 @@ function pct(v, p) {
 
 async function firstFrame(browser) {
     const page = await open(browser);
-    await page.goto(base + 'index.html?offline', {waitUntil: 'load'});
-    const ms =
-        await until('the first frame', () => page.evaluate(() => window.gpTiming.first), 60000, 20);
+    await page.goto(base + "index.html?offline", {waitUntil: "load"});
+    const ms = await until("the first frame", () =>
+        page.evaluate(() => window.gpTiming.first), 60000, 20);
     await page.close();
     return ms;
 }
@@ -329,13 +317,11 @@ async function runBench() {
         const cold = await firstFrame(browser);
         const warm = [];
         for (let i = 0; i < 3; ++i) warm.push(await firstFrame(browser));
-        console.log(
-            'first frame after page load: %s ms cold, %s ms warm (median of 3)   ' +
-                'goal <= 2000 ms',
-            cold.toFixed(0), median(warm).toFixed(0));
+        console.log("first frame after page load: %s ms cold, %s ms warm (median of 3)   " +
+            "goal <= 2000 ms", cold.toFixed(0), median(warm).toFixed(0));
 
         const page = await open(browser);
-        await load(page, '?offline&seed=7&scene=8x153');
+        await load(page, "?offline&seed=7&scene=8x153");
         await sleep(2000);
         await page.evaluate(() => {
             window.gpTiming.frames = [];
@@ -350,13 +336,12 @@ async function runBench() {
         });
         const cost = frames.map(([a, b]) => b - a);
         const d = await dump(page);
-        console.log(
-            'a frame of the 8 x 15 water board (%s, %d frames, %s fps shown): median %s ' +
-                'ms, p95 %s ms, max %s ms   goal <= 8 ms',
-            d.scene.name, cost.length, (cost.length / seconds).toFixed(1), median(cost).toFixed(2),
+        console.log("a frame of the 8 x 15 water board (%s, %d frames, %s fps shown): median %s " +
+            "ms, p95 %s ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
+            (cost.length / seconds).toFixed(1), median(cost).toFixed(2),
             pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
 
-        await load(page, '?offline&seed=7&scene=mainmenu');
+        await load(page, "?offline&seed=7&scene=mainmenu");
         await sleep(2000);
         const fps = await page.evaluate(async () => {
             const t = window.gpTiming;
@@ -374,10 +359,8 @@ async function runBench() {
             const s = (performance.now() - t0) / 1000;
             return {game: (t.count - n0) / s, raf: raf / s};
         });
-        console.log(
-            'frame rate in the main menu: %s fps (the browser\'s own animation frames: ' +
-                '%s fps)   goal 60 fps',
-            fps.game.toFixed(1), fps.raf.toFixed(1));
+        console.log("frame rate in the main menu: %s fps (the browser's own animation frames: " +
+            "%s fps)   goal 60 fps", fps.game.toFixed(1), fps.raf.toFixed(1));
         await page.close();
     } finally {
         await close(browser);
@@ -388,27 +371,26 @@ async function runTests() {
     const browser = await launch();
     try {
         const only = process.env.GP_WEB_ONLY ? new RegExp(process.env.GP_WEB_ONLY) : null;
-        for (const t
-                 of [testPlay, testPictures, testPolicyFrame, phone.testPhonePipes,
-                     phone.testPhoneWords]) {
+        for (const t of [testPlay, testPictures, testPolicyFrame, phone.testPhonePipes,
+            phone.testPhoneWords, phone.testPhoneWalker, phone.testPhoneAnts,
+            phone.testPhoneHidden, phone.testPhoneOffline]) {
             if (only && !only.test(t.name)) continue;
             try {
                 await t(browser);
             } catch (e) {
-                if (!/^not within|: not within/.test(String(e.message)))
-                    console.log('  ' + e.stack);
+                if (!/^not within|: not within/.test(String(e.message))) console.log("  " + e.stack);
             }
         }
     } finally {
         await close(browser);
     }
-    console.log('web-test: %d passed, %d failed', passes, failures);
+    console.log("web-test: %d passed, %d failed", passes, failures);
     return failures === 0 && passes > 0;
 }
 
 (bench ? runBench().then(() => true) : runTests())
     .then((ok) => process.exit(ok ? 0 : 1))
     .catch((e) => {
-        console.log('web-test: ' + e.stack);
+        console.log("web-test: " + e.stack);
         process.exit(1);
     });
