@@ -443,7 +443,8 @@ module.exports = function phoneTests(h) {
     function killScore(d) {
         const o = d.objects.find((k) => k.path === "Hud/killScore");
         const t = o && o.components.find((c) => c.type === "Text");
-        return t ? parseInt(t.fields.text, 10) : NaN;
+        const n = t ? /(\d+)\s*$/.exec(t.fields.text) : null;  // "... Score: 12"
+        return n ? parseInt(n[1], 10) : NaN;
     }
 
     async function testPhoneAnts(browser) {
