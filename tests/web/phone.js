@@ -312,43 +312,24 @@ module.exports = function phoneTests(h) {
         console.log("phone, drag game: a word level won by dragging tiles");
         const page = await phonePage(browser);
         await load(page, "?offline&seed=5&pack=gamepack&scene=words1");
-        await until("the tiles are up", async () => {
-            const d = await dump(page);
-            const wb = wordBoard(d);
-            return wb && wb.fields.chkString.length &&
-                wb.tiles.length === wb.fields.chkString.length;
-        }, 40000, 300);
-        await sleep(1500);  // the last tile's arrival
-        let box = await pageBox(page);
-        await shot(page, "phone-words-portrait.png");
-        let swaps = 0;
-        for (let round = 0; round < 60; ++round) {
-            const d = await dump(page);
-            const wb = wordBoard(d);
-            if (component(d, "j8i1").fields.k === wb.fields.chkString.length) break;
-            const move = nextSwap(wb);
-            if (!move) break;
-            const from = worldToScreen(d, move.from.at[0], move.from.at[1]);
-            const to = worldToScreen(d, move.to.at[0], move.to.at[1]);
-            await drag(page, box, from, to);
-            ++swaps;
-            await sleep(700);  // the swap's tweens and the check after them
-        }
+        const swaps = await playWords(page, async () => {
+            await shot(page, "phone-words-portrait.png");
+            await rotate(page, LANDSCAPE);
+            await shot(page, "phone-words-landscape.png");
+            await rotate(page, PORTRAIT);
+        });
         let d = await poll(async () => {
             const now = await dump(page);
             const wb = wordBoard(now);
             return wb && component(now, "j8i1").fields.k === wb.fields.chkString.length ? now :
-                                                                                          null;
+                null;
         }, 10000);
-        const wb = d ? wordBoard(d) : wordBoard(await dump(page));
-        check(
-            d !== null,
-            "every letter is in place after " + swaps + " drags (" + wb.fields.chkString.join("") +
-                ")");
+        const wb = wordBoard(d || (await dump(page)));
+        check(d !== null, "every letter is in place after " + swaps + " drags (" +
+            wb.fields.chkString.join("") + ")");
         d = await poll(async () => {
             const now = await dump(page);
-            return now.objects.some((o) => /winPan/.test(o.path) && o.activeInHierarchy) ? now :
-                                                                                           null;
+            return wordsWon(now) ? now : null;
         }, 20000, 300);
         check(d !== null, "the word level's win panel shows");
         await shot(page, "phone-words-won.png");
@@ -456,6 +437,11 @@ module.exports = function phoneTests(h) {
             const now = await dump(page);
             return component(now, "antGameManager") ? now : null;
         }, 30000, 200);
+        await frames(page, 120);
+        await rotate(page, LANDSCAPE);
+        await shot(page, "phone-ants-landscape.png");
+        await rotate(page, PORTRAIT);
+        await shot(page, "phone-ants-portrait.png");
         const box = await pageBox(page);
         // The first finger sweeps the killer back and forth across the lower field.
         let sweep = 0;
@@ -595,8 +581,9 @@ module.exports = function phoneTests(h) {
     }
     const wordsWon = (d) => d.objects.some((o) => /winPan/.test(o.path) && o.activeInHierarchy);
 
-    // Plays the word level on the page to its win panel by drags; the number of drags.
-    async function playWords(page) {
+    // Plays the word level on the page until every letter fits, by drags; the number of drags.
+    // `ready` runs once the tiles are up, before the first drag.
+    async function playWords(page, ready) {
         await until("the tiles are up", async () => {
             const now = await dump(page);
             const wb = wordBoard(now);
@@ -604,6 +591,7 @@ module.exports = function phoneTests(h) {
                 wb.tiles.length === wb.fields.chkString.length;
         }, 40000, 300);
         await sleep(1500);  // the last tile's arrival
+        if (ready) await ready();
         const box = await pageBox(page);
         let swaps = 0;
         for (let round = 0; round < 60; ++round) {
@@ -721,7 +709,107 @@ module.exports = function phoneTests(h) {
         }
     }
 
+    // ---- Phone-sized cost: figures, no assertions ----
+
+    // Main-loop frames over `ms`: frames a second and the frame's own cost (median, p95).
+    async function measure(page, ms) {
+        await page.evaluate(() => {
+            window.gpTiming.frames = [];
+            window.gpTiming.keep = true;
+        });
+        const t0 = Date.now();
+        await sleep(ms);
+        const seconds = (Date.now() - t0) / 1000;
+        const f = await page.evaluate(() => {
+            window.gpTiming.keep = false;
+            return window.gpTiming.frames;
+        });
+        const cost = f.map(([a, b]) => b - a).sort((a, b) => a - b);
+        const at = (p) => cost.length ? cost[Math.min(cost.length - 1,
+            Math.floor(cost.length * p))] : NaN;
+        return {fps: cost.length / seconds, median: at(0.5), p95: at(0.95)};
+    }
+
+    // The first frame of a page opened in a fresh browser (nothing cached), in ms since the
+    // navigation began.
+    async function coldFirstFrame(rate) {
+        const browser = await h.launch();
+        try {
+            const page = await phonePage(browser);
+            await page.gpCdp.send("Emulation.setCPUThrottlingRate", {rate});
+            await page.goto(h.base + "index.html?offline&mute", {waitUntil: "load"});
+            return await until("the first frame", () =>
+                page.evaluate(() => window.gpTiming.first), 120000, 20);
+        } finally {
+            await h.close(browser);
+        }
+    }
+
+    // Every scene of `scenes` ([pack, name] pairs) in phone emulation with the CPU slowed 4
+    // times, each said to hold 60 fps or why not.
+    async function runPhoneBench(browser, scenes) {
+        const coldFast = await coldFirstFrame(1);
+        const coldSlow = await coldFirstFrame(4);
+        console.log("phone, first frame after a cold navigation: %s ms at full speed, %s ms " +
+            "with the CPU slowed 4 times   goal <= 2000 ms", coldFast.toFixed(0),
+        coldSlow.toFixed(0));
+        const page = await phonePage(browser);
+        await page.gpCdp.send("Emulation.setCPUThrottlingRate", {rate: 4});
+        const rows = [];
+        for (const [pack, name] of scenes) {
+            try {
+                await load(page, "?offline&mute&seed=7&pack=" + pack + "&scene=" + name);
+            } catch (e) {
+                console.log("phone, %s/%s: did not start (%s)", pack, name, e.message);
+                continue;
+            }
+            await sleep(1500);
+            const r = await measure(page, 3000);
+            const box = await pageBox(page);
+            rows.push({pack, name, ...r, pixels: box.pixels.join(" x ")});
+            console.log("phone 4x, %s/%s: %s fps, frame median %s ms, p95 %s ms (drawn %s)",
+                pack, name, r.fps.toFixed(1), r.median.toFixed(2), r.p95.toFixed(2),
+                box.pixels.join(" x "));
+        }
+        // Why a scene misses frames: the same scene at full speed tells the slow CPU from the
+        // browser's own drawing.
+        await page.gpCdp.send("Emulation.setCPUThrottlingRate", {rate: 1});
+        for (const row of rows.filter((r) => r.fps < 57)) {
+            await load(page, "?offline&mute&seed=7&pack=" + row.pack + "&scene=" + row.name);
+            await sleep(1500);
+            const fast = await measure(page, 3000);
+            const why = fast.fps < 57 ?
+                "as slow at full speed (" + fast.fps.toFixed(1) + " fps, frame " +
+                    fast.median.toFixed(2) + " ms): the browser's drawing of the page " +
+                    "(SwiftShader, software GL, " + row.pixels + " pixels), not the game's frame" :
+                "60 fps at full speed (" + fast.fps.toFixed(1) + "); at 4x the game's frame " +
+                    "(median " + row.median.toFixed(2) + " ms, p95 " + row.p95.toFixed(2) +
+                    " ms) and the browser's own work each frame no longer fit the 16.7 ms slot";
+            console.log("phone 4x, %s/%s below 60 fps (%s): %s", row.pack, row.name,
+                row.fps.toFixed(1), why);
+        }
+        await page.gpCdp.send("Emulation.setCPUThrottlingRate", {rate: 4});
+        // The drawing cap's worth: the main menu drawn at the full device ratio.
+        await load(page, "?offline&mute&seed=7&scene=mainmenu");
+        await sleep(1000);
+        const capped = await measure(page, 3000);
+        await page.evaluate(() => {
+            Module.gpMaxPixels = 1e9;
+            window.dispatchEvent(new Event("resize"));
+        });
+        await sleep(1000);
+        const full = await measure(page, 3000);
+        const box = await pageBox(page);
+        console.log("phone 4x, main menu drawn at the full ratio (%s): %s fps, frame median %s " +
+            "ms; capped at 1080 x 1920 pixels: %s fps, %s ms", box.pixels.join(" x "),
+        full.fps.toFixed(1), full.median.toFixed(2), capped.fps.toFixed(1),
+        capped.median.toFixed(2));
+        await page.close();
+        return rows;
+    }
+
     return {
+        runPhoneBench,
         testPhonePipes,
         testPhoneWords,
         testPhoneWalker,
