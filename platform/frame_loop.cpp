@@ -324,8 +324,9 @@ void Engine::deliverPointer() {
     // Other fingers press and release the collider under them as well (a second finger on a
     // power-up while the first drags). Only the press and the release: drags and buttons stay
     // with the pointer. While a finger's handler runs, the pointer reads that finger's place.
-    const std::vector<Touch> touches = in.touches();
-    for (const Touch& t : touches) {
+    // (Handlers only queue input, so the frame's touches stay as they are during the calls.)
+    for (size_t i = 0; i < in.touches().size(); ++i) {
+        const Touch t = in.touches()[i];
         if (t.fingerId == 0 || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary)
             continue;
         const vec2 pointer = in.pointer_;

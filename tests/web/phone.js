@@ -346,7 +346,8 @@ module.exports = function phoneTests(h) {
     const wrap = (a) => ((a % 360) + 540) % 360 - 180;  // to -180..180
 
     async function testPhoneWalker(browser) {
-        console.log("phone, hold game: walker 1 walked to its goal by holding halves of the screen");
+        console.log("phone, hold game: walker 1 walked to its goal by holding halves of the " +
+            "screen");
         const page = await phonePage(browser);
         await load(page, "?offline&seed=3&pack=walker&scene=walker1");
         let d = await until("the pair is up", async () => {
@@ -569,6 +570,14 @@ module.exports = function phoneTests(h) {
         check(d3.time > d2.time && d3.scene.name === d0.scene.name,
             "shown again, the game goes on where it was (" + d2.time + " s -> " + d3.time +
             " s)");
+
+        // The phone's back gesture (the browser's back) is the game's back key.
+        const address = page.url();
+        await page.evaluate(() => history.back());
+        const asked = await poll(async () => (await dump(page)).objects.some((o) =>
+            o.path === "BackKeyCanvas/Confirm/Dialog" && o.activeInHierarchy), 5000, 100);
+        check(asked && page.url() === address && (await dump(page)).scene.name === "4x4",
+            "the back gesture opens the game's \"are you sure\" dialog and stays on the page");
         await page.close();
     }
 
@@ -625,6 +634,9 @@ module.exports = function phoneTests(h) {
                     return false;
                 }
             }, 10000, 200);
+            // A cache left by an older build, which this build's worker must replace.
+            await page.evaluate(() => caches.open("gamepack-0000older0000build").then((c) =>
+                c.put("index.html", new Response("an older page"))));
             await page.goto(site + "index.html?offline&seed=5&pack=gamepack&scene=words2",
                 {waitUntil: "load"});
             await until("the page is ready", () => page.evaluate(() =>
@@ -668,11 +680,13 @@ module.exports = function phoneTests(h) {
                 const keys = names.length ? await (await caches.open(names[0])).keys() : [];
                 return {names, files: keys.map((k) => new URL(k.url).pathname)};
             });
-            check(cached.names.length === 1 && ["/index.html", "/gamepack.wasm",
+            check(cached.names.length === 1 &&
+                cached.names[0] !== "gamepack-0000older0000build" &&
+                ["/index.html", "/gamepack.wasm",
                 "/gamepack.data", "/gamepack.js", "/assets/pictures/words_01.png",
                 "/assets/pictures/spot_01.png"].every((f) => cached.files.includes(f)),
-            "one cache for this build (" + cached.names.join(", ") + ") with the page, the " +
-                "program, its data and the level pictures");
+            "one cache, this build's (" + cached.names.join(", ") + "; the older build's is " +
+                "gone), with the page, the program, its data and the level pictures");
 
             server.kill();
             await page.gpCdp.send("Network.emulateNetworkConditions", {offline: true,
