@@ -196,6 +196,8 @@ module.exports = function phoneTests(h) {
             return component(now, "GameManager") && Object.keys(pipeCells(now)).length ? now : null;
         }, 30000, 200);
         const gm = component(d, "GameManager").fields;
+        const winsBefore = parseInt(d.store["4x4"] || "0", 10);
+        const winsAfter = String(winsBefore + 1);
         const w = gm.puzzle.width;
         const hgt = gm.puzzle.height;
         const cells = pipeCells(d);
@@ -265,10 +267,11 @@ module.exports = function phoneTests(h) {
             component(d, "GameManager").fields.isWin === true,
             "the board is won by taps alone (" + order.length + " taps)");
         d = (await poll(async () => {
-                const now = await dump(page);
-                return now.store["4x4"] === "1" ? now : null;
-            }, 10000)) || (await dump(page));
-        check(d.store["4x4"] === "1", "the win count is stored (" + d.store["4x4"] + ")");
+            const now = await dump(page);
+            return now.store["4x4"] === winsAfter ? now : null;
+        }, 10000)) || (await dump(page));
+        check(d.store["4x4"] === winsAfter, "the win is counted in the store (" + winsBefore +
+            " -> " + d.store["4x4"] + ")");
         await sleep(3500);  // the win panel comes up after the win
         await shot(page, "phone-pipe-won.png");
         await page.close();
