@@ -352,12 +352,22 @@ module.exports = function phoneTests(h) {
         console.log("phone, hold game: walker 1 walked to its goal by holding halves of the " +
             "screen");
         const page = await phonePage(browser);
+        // A phone with a notch above and a home bar below.
+        const inset = {top: 47, bottom: 34, left: 0, right: 0};
+        await page.gpCdp.send("Emulation.setSafeAreaInsetsOverride", {insets: inset});
         await load(page, "?offline&seed=3&pack=walker&scene=walker1");
         let d = await until("the pair is up", async () => {
             const now = await dump(page);
             return piece(now, "PieceA") ? now : null;
         }, 30000, 200);
         const box = await pageBox(page);
+        const top = toPage(box, 0, SCREEN_H);
+        const bottom = toPage(box, 0, 0);
+        check(box.top === inset.top && box.top + box.height === PORTRAIT.height - inset.bottom &&
+            top.y >= inset.top && bottom.y <= PORTRAIT.height - inset.bottom,
+        "the game's screen keeps clear of the notch and the home bar (from " + top.y.toFixed(1) +
+            " to " + bottom.y.toFixed(1) + " of " + PORTRAIT.height + " CSS pixels)");
+        await shot(page, "phone-walker-notch.png");
         const startA = piece(d, "PieceA");
         // Each hold swings one piece about the other to an angle, turning the given way (+1
         // against the clock); a hold that starts the wrong way is let go and pressed again,
