@@ -92,9 +92,10 @@ Module.gpGesture = false;
 })();
 
 // Drawing size. The canvas fills its box at the device pixel ratio, so the game is sharp on a
-// phone, but never above kMaxPixels drawn pixels: past that a phone's frame (the whole screen
-// drawn every frame) would go over its budget for little to see. SDL reads the ratio from
-// window.devicePixelRatio when it sizes the canvas, so the ratio it sees is the capped one.
+// phone, but never above Module.gpMaxPixels drawn pixels (the game's own 1080 x 1920): past
+// that a phone's frame, the whole screen drawn every frame, would go over its budget for
+// nothing more to see. SDL reads the ratio from window.devicePixelRatio when it sizes the
+// canvas, so the ratio it sees is the capped one.
 Module.gpMaxPixels = 1080 * 1920;
 (function () {
   var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
