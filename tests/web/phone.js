@@ -554,6 +554,30 @@ module.exports = function phoneTests(h) {
         const page = await phonePage(browser);
         await load(page, "?offline&seed=11&scene=4x4");
         await frames(page, 30);
+
+        // Fingers that would scroll, pull to refresh and pinch-zoom a page do none of it here.
+        const box = await pageBox(page);
+        await fingerDown(page, 0, toPage(box, 500, 150));
+        await fingerDown(page, 1, toPage(box, 580, 150));
+        for (let i = 1; i <= 10; ++i) {
+            await fingerMove(page, 0, toPage(box, 500 - 30 * i, 150 - 10 * i));
+            await fingerMove(page, 1, toPage(box, 580 + 30 * i, 150 + 60 * i));
+            await frames(page, 1);
+        }
+        await fingerUp(page, 1);
+        await fingerUp(page, 0);
+        await frames(page, 5);
+        const view = await page.evaluate(() => {
+            const style = getComputedStyle(document.body);
+            return {scale: window.visualViewport.scale, x: window.scrollX, y: window.scrollY,
+                touch: getComputedStyle(Module.canvas).touchAction,
+                overscroll: style.overscrollBehaviorY, select: style.userSelect ||
+                    style.webkitUserSelect};
+        });
+        check(view.scale === 1 && view.x === 0 && view.y === 0 && view.touch === "none" &&
+            view.overscroll === "none" && view.select === "none",
+        "a pinch and a pull leave the page unzoomed and unscrolled, nothing to select (" +
+            JSON.stringify(view) + ")");
         const d0 = await dump(page);
         const flushedBefore = await page.evaluate(() => Module.gpFlushedAt || 0);
         const other = await browser.newPage();
