@@ -92,6 +92,13 @@ EMSCRIPTEN_KEEPALIVE void gp_web_back() {
     g_backHeld = true;
 }
 
+/// The page was hidden (0) or shown again (1): the game pauses at once, as on a lost focus,
+/// and goes on when it is back. The page stops its frames while hidden, so this cannot wait
+/// for the next frame's window events.
+EMSCRIPTEN_KEEPALIVE void gp_web_visibility(int visible) {
+    if (gp::Engine* engine = g_run ? g_run->engine() : nullptr) engine->setPaused(visible == 0);
+}
+
 /// window.gamepackDump(): the same JSON as --dump, of the engine as it is now.
 EMSCRIPTEN_KEEPALIVE const char* gp_web_dump() {
     gp::Engine* engine = g_run ? g_run->engine() : nullptr;

@@ -25,7 +25,8 @@ set_target_properties(gamepack PROPERTIES OUTPUT_NAME gamepack SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${GP_WEB_OUT}
     # Debian's emcc finds acorn through NODE_PATH (Debian's node-acorn).
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
-string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'")
+string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'"
+    "'_gp_web_visibility'")
 target_link_options(gamepack PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -74,4 +75,21 @@ foreach(f ${GP_WEB_BESIDE})
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${GP_WEB_OUT}/${rel}
         DEPENDS ${f} VERBATIM)
 endforeach()
+# The install pieces: the manifest and its icons (made by gamepack-icon, see docs/web.md).
+foreach(f manifest.webmanifest icons/gamepack-192.png icons/gamepack-512.png
+        icons/gamepack-maskable-192.png icons/gamepack-maskable-512.png)
+    list(APPEND beside ${GP_WEB_OUT}/${f})
+    add_custom_command(OUTPUT ${GP_WEB_OUT}/${f}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f}
+            ${GP_WEB_OUT}/${f}
+        DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
+endforeach()
 add_custom_target(gamepack_page ALL DEPENDS ${beside})
+
+# The service worker, versioned by what it keeps: written after the program and the page.
+add_custom_target(gamepack_offline ALL
+    COMMAND ${CMAKE_COMMAND} -DOUT=${GP_WEB_OUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+        -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+    BYPRODUCTS ${GP_WEB_OUT}/sw.js
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake VERBATIM)
+add_dependencies(gamepack_offline gamepack gamepack_page)

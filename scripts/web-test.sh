@@ -74,6 +74,13 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
-GP_WEB_URL="http://127.0.0.1:$port/" GP_WEB_OUT="$out" GP_CHROMIUM="$chromium" \
+# The benchmark measures every scene the desktop build lists, when there is one.
+desktop=${GP_DESKTOP:-$root/build/debug/gamepack}
+if [ "${1:-}" = --bench ] && [ -x "$desktop" ] &&
+    ASAN_OPTIONS=detect_leaks=0 "$desktop" --list-scenes >"$out/scenes.txt" 2>/dev/null; then
+    export GP_WEB_SCENES="$out/scenes.txt"
+fi
+
+GP_WEB_URL="http://127.0.0.1:$port/" GP_WEB_SERVE="$serve" GP_WEB_OUT="$out" GP_CHROMIUM="$chromium" \
     GP_PUPPETEER="$cache/node_modules/puppeteer-core" \
     node "$root/tests/web/web-test.js" "$@"

@@ -1,5 +1,6 @@
 // gamepack-icon: draws the application icon (a rounded tile with a game pad) into PNGs of given
-// sizes.
+// sizes. With --maskable the tile fills the square and the pad keeps inside the middle circle
+// of 80 % that a phone's launcher may cut its own shape from (the web page's install icons).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -22,9 +23,9 @@ float roundedCoverage(int x, int y, int n, float r) {
     return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
 }
 
-void drawBackground(SDL_Surface* s) {
+void drawBackground(SDL_Surface* s, bool maskable) {
     int n = s->w;
-    float r = n * 0.22f;
+    float r = maskable ? 0.0f : n * 0.22f;
     auto* px = static_cast<Uint32*>(s->pixels);
     for (int y = 0; y < n; ++y) {
         float t = static_cast<float>(y) / (n - 1);
@@ -33,7 +34,7 @@ void drawBackground(SDL_Surface* s) {
         Uint8 cg = static_cast<Uint8>(163 * (1 - t) + 125 * t);
         Uint8 cb = static_cast<Uint8>(58 * (1 - t) + 209 * t);
         for (int x = 0; x < n; ++x) {
-            float a = roundedCoverage(x, y, n, r);
+            float a = maskable ? 1.0f : roundedCoverage(x, y, n, r);
             px[y * (s->pitch / 4) + x] =
                 SDL_MapRGBA(s->format, cr, cg, cb, static_cast<Uint8>(255 * a));
         }
@@ -51,7 +52,7 @@ void drawTiles(SDL_Surface* s) {
     }
 }
 
-bool drawGlyph(SDL_Surface* s, TTF_Font* font) {
+bool drawGlyph(SDL_Surface* s, TTF_Font* font, float share) {
     if (!font) return false;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* g = TTF_RenderUTF8_Blended(font, "\xF0\x9F\x8E\xAE", white);  // U+1F3AE game pad
@@ -59,7 +60,7 @@ bool drawGlyph(SDL_Surface* s, TTF_Font* font) {
     SDL_Surface* glyph = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(g);
     if (!glyph) return false;
-    int side = static_cast<int>(s->w * 0.74f);
+    int side = static_cast<int>(s->w * share);
     SDL_Rect dst{(s->w - side) / 2, (s->w - side) / 2, side, side};
     SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
     bool ok = SDL_BlitScaled(glyph, nullptr, s, &dst) == 0;
@@ -70,8 +71,13 @@ bool drawGlyph(SDL_Surface* s, TTF_Font* font) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    if (maskable) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: gamepack-icon OUT_PREFIX SIZE...\n");
+        std::fprintf(stderr, "usage: gamepack-icon [--maskable] OUT_PREFIX SIZE...\n");
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -87,8 +93,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
-        drawBackground(s);
-        if (!drawGlyph(s, font)) drawTiles(s);
+        drawBackground(s, maskable);
+        // A square of side 0.54 n stays inside the circle of diameter 0.8 n.
+        if (!drawGlyph(s, font, maskable ? 0.54f : 0.74f)) drawTiles(s);
         std::string out = std::string(argv[1]) + std::to_string(n) + ".png";
         if (IMG_SavePNG(s, out.c_str()) != 0) {
             std::fprintf(stderr, "gamepack-icon: cannot write %s: %s\n", out.c_str(),

@@ -16,6 +16,7 @@ Module.preRun.push(function () {
       console.error('store: cannot read the browser\'s saved data (' + Module.gpStoreError +
                     '); progress is kept for this visit only');
     }
+    Module.gpStoreRead = true;
     removeRunDependency('gamepack-store');
   });
 
@@ -43,7 +44,10 @@ Module.preRun.push(function () {
 
 // Writes to the store are copied to the browser's storage; writes during a copy start one
 // more copy when it ends, so the last write always reaches it.
+// Nothing is copied before the saved data has been read, which a copy would overwrite.
+// Module.gpFlushedAt is the time (performance.now()) the last copy finished.
 Module.gpFlush = function () {
+  if (!Module.gpStoreRead) return;
   if (Module.gpFlushing) {
     Module.gpFlushAgain = true;
     return;
@@ -52,6 +56,7 @@ Module.gpFlush = function () {
   FS.syncfs(false, function (err) {
     Module.gpFlushing = false;
     if (err) console.error('store: cannot save to the browser\'s storage (' + (err.message || err) + ')');
+    else Module.gpFlushedAt = performance.now();
     if (Module.gpFlushAgain) {
       Module.gpFlushAgain = false;
       Module.gpFlush();
@@ -69,6 +74,84 @@ Module.gpGesture = false;
   }
   ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, gesture, {capture: true});
+  });
+})();
+
+// Touches are the game's alone. SDL already cancels the browser's own handling of the touches
+// it reads; this also covers the canvas before SDL is up, so a phone never scrolls, zooms or
+// sends the mouse events it emulates after a tap (which would reach the game as a second
+// press).
+(function () {
+  var canvas = Module.canvas;
+  if (!canvas) return;
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    canvas.addEventListener(type, function (e) {
+      if (e.cancelable) e.preventDefault();
+    }, {passive: false});
+  });
+})();
+
+// Drawing size. The canvas fills its box at the device pixel ratio, so the game is sharp on a
+// phone, but never above Module.gpMaxPixels drawn pixels (the game's own 1080 x 1920): past
+// that a phone's frame, the whole screen drawn every frame, would go over its budget for
+// nothing more to see. SDL reads the ratio from window.devicePixelRatio when it sizes the
+// canvas, so the ratio it sees is the capped one.
+Module.gpMaxPixels = 1080 * 1920;
+(function () {
+  var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  var read = own && own.get ? function () { return own.get.call(window); }
+                            : function () { return 1; };
+  if (!own || !own.configurable) return;
+  Object.defineProperty(window, 'devicePixelRatio', {
+    configurable: true,
+    get: function () {
+      var real = read() || 1;
+      var box = document.getElementById('canvas');
+      var w = box ? box.clientWidth : window.innerWidth;
+      var h = box ? box.clientHeight : window.innerHeight;
+      if (!(w > 0 && h > 0)) return real;
+      return Math.min(real, Math.sqrt(Module.gpMaxPixels / (w * h)));
+    }
+  });
+})();
+
+// A changed viewport (a turned phone, the browser's bars or the on-screen keyboard coming and
+// going, safe areas moving) resizes the canvas: SDL follows the window's resize event, so every
+// change of the canvas's box becomes one.
+(function () {
+  var pending = false;
+  function resized() {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(function () {
+      pending = false;
+      window.dispatchEvent(new Event('resize'));
+    });
+  }
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
+  window.addEventListener('orientationchange', resized);
+  if (window.ResizeObserver) {
+    var observe = function () {
+      var screen = document.getElementById('screen');
+      if (screen) new ResizeObserver(resized).observe(screen);
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', observe);
+    else observe();
+  }
+})();
+
+// A hidden page (another app in front, the phone locked) is the game in the background: it
+// pauses at once, as on a lost focus, and the store is copied to lasting storage, since a
+// hidden page may be closed without another word. Back in front it goes on where it was.
+(function () {
+  function shown() {
+    var hidden = document.visibilityState === 'hidden';
+    if (Module._gp_web_visibility) Module._gp_web_visibility(hidden ? 0 : 1);
+    if (hidden) Module.gpFlush();
+  }
+  document.addEventListener('visibilitychange', shown);
+  window.addEventListener('pagehide', function () {
+    Module.gpFlush();
   });
 })();
 

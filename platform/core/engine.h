@@ -249,6 +249,7 @@ private:
     std::vector<PointerLayer*> pointerLayers_;
     PointerLayer* pointerLayerOwner_ = nullptr;
     Ref<GameObject> pointerTarget_;
+    std::vector<std::pair<int, Ref<GameObject>>> fingerTargets_;  // other fingers' presses
     PhysicsStepper* physics_ = nullptr;
     std::vector<FrameService*> frameServices_;
     FrameDrawer* drawer_ = nullptr;

@@ -320,6 +320,32 @@ void Engine::deliverPointer() {
         }
         pointerTarget_.reset();
     }
+    // Other fingers press and release the collider under them as well (a second finger on a
+    // power-up while the first drags). Only the press and the release: drags and buttons stay
+    // with the pointer. While a finger's handler runs, the pointer reads that finger's place.
+    // (Handlers only queue input, so the frame's touches stay as they are during the calls.)
+    for (size_t i = 0; i < in.touches().size(); ++i) {
+        const Touch t = in.touches()[i];
+        if (t.fingerId == 0 || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary)
+            continue;
+        const vec2 pointer = in.pointer_;
+        in.pointer_ = t.position;
+        auto held = std::find_if(fingerTargets_.begin(), fingerTargets_.end(),
+                                 [&](const auto& f) { return f.first == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            Ref<GameObject> target = tester->hitTest(t.position);
+            if (held != fingerTargets_.end())
+                held->second = target;
+            else
+                fingerTargets_.emplace_back(t.fingerId, target);
+            call(target.get(), &Component::onPointerDown);
+        } else if (held != fingerTargets_.end()) {
+            Ref<GameObject> target = held->second;
+            fingerTargets_.erase(held);
+            call(target.get(), &Component::onPointerUp);
+        }
+        in.pointer_ = pointer;
+    }
 }
 
 void Engine::endOfFrame() {

@@ -112,6 +112,7 @@ public:
     bool anyKeyDown() const { return !keysDown_.empty(); }
 
 private:
+    friend class Engine;  // points the pointer at another finger while delivering its press
     std::deque<InputEvent> queue_;
     std::vector<Touch> touches_;
     vec2 pointer_{0};

@@ -2,11 +2,16 @@
 //
 //   node tests/web/web-test.js            the test: start scene, a replay that solves a seeded
 //                                         pipe board, the dump, a screenshot, the win count after
-//                                         a reload, the level pictures and the policy frame
-//   node tests/web/web-test.js --bench    the speed figures beside their goals (no assertions)
+//                                         a reload, the level pictures and the policy frame; then
+//                                         the page on a phone (phone.js): games won by touch,
+//                                         turning, hiding, installing and playing offline
+//   node tests/web/web-test.js --bench    the speed figures beside their goals (no assertions),
+//                                         with every scene on a phone with the CPU slowed 4 times
 //
-// Environment: GP_WEB_URL (the served folder, ending in /), GP_WEB_OUT (screenshots),
-// GP_CHROMIUM (the browser), GP_PUPPETEER (the puppeteer-core folder).
+// Environment: GP_WEB_URL (the served folder, ending in /), GP_WEB_SERVE (that folder on disk,
+// served again by the offline test), GP_WEB_OUT (screenshots), GP_CHROMIUM (the browser),
+// GP_PUPPETEER (the puppeteer-core folder), GP_WEB_SCENES (--list-scenes output for the bench),
+// GP_WEB_ONLY (a pattern: only the test functions whose names match).
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -298,6 +303,9 @@ async function testPolicyFrame(browser) {
     await page.close();
 }
 
+const phone = require("./phone.js")({check, fatal, until, open, load, dump, component, sleep,
+    out, base, launch, close});
+
 // ---- Benchmarks: figures beside their goals, no assertions ----
 
 function median(v) {
@@ -369,6 +377,24 @@ async function runBench() {
         console.log("frame rate in the main menu: %s fps (the browser's own animation frames: " +
             "%s fps)   goal 60 fps", fps.game.toFixed(1), fps.raf.toFixed(1));
         await page.close();
+
+        // Every scene the desktop build lists (GP_WEB_SCENES, the output of --list-scenes),
+        // else one of each kind.
+        let scenes = [["gamepack", "mainmenu"], ["gamepack", "4x4"], ["gamepack", "8x153"],
+            ["gamepack", "2048"], ["gamepack", "barrel1"], ["gamepack", "ants"],
+            ["gamepack", "sliding"], ["gamepack", "words1"], ["walker", "walker1"],
+            ["walker", "collect1"], ["spotdiff", "spot1"]];
+        if (process.env.GP_WEB_SCENES) {
+            scenes = [];
+            let pack = "";
+            for (const line of fs.readFileSync(process.env.GP_WEB_SCENES, "utf8").split("\n")) {
+                const m = /^pack (\S+)$/.exec(line) || [];
+                if (m[1]) pack = m[1];
+                const s = /^\d+ (\S+)$/.exec(line);
+                if (s && pack) scenes.push([pack, s[1]]);
+            }
+        }
+        await phone.runPhoneBench(browser, scenes);
     } finally {
         await close(browser);
     }
@@ -377,7 +403,11 @@ async function runBench() {
 async function runTests() {
     const browser = await launch();
     try {
-        for (const t of [testPlay, testPictures, testPolicyFrame]) {
+        const only = process.env.GP_WEB_ONLY ? new RegExp(process.env.GP_WEB_ONLY) : null;
+        for (const t of [testPlay, testPictures, testPolicyFrame, phone.testPhonePipes,
+            phone.testPhoneWords, phone.testPhoneWalker, phone.testPhoneAnts,
+            phone.testPhoneHidden, phone.testPhoneOffline]) {
+            if (only && !only.test(t.name)) continue;
             try {
                 await t(browser);
             } catch (e) {

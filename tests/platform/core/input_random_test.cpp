@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <set>
+#include <vector>
 
 #include "platform/core/camera.h"
 #include "platform/host/headless.h"
@@ -92,6 +93,65 @@ TEST(Input, PointerReachesTheObjectUnderItAndOnlyThatOne) {
     e.find("side")->getComponent<gp::PointerArea2D>()->setEnabled(false);
     host.tap({840, 960});
     EXPECT_EQ(side->down, 1);
+}
+
+// Records where the pointer was when each press and release reached it.
+struct PressSpot : gp::Component {
+    std::vector<gp::vec2> downs, ups;
+    void onPointerDown() override { downs.push_back(gp::input().pointerPosition()); }
+    void onPointerUp() override { ups.push_back(gp::input().pointerPosition()); }
+    GP_COMPONENT(PressSpot)
+};
+
+TEST(Input, ASecondFingerPressesAndReleasesTheObjectUnderIt) {
+    gp::HeadlessHost host;
+    host.run([] {
+        auto* c = gp::createObject("cam");
+        c->tag = "MainCamera";
+        c->transform().setPosition({0, 0, -10});
+        c->addComponent<gp::Camera>()->orthographicSize = 9.6f;  // 100 px a unit
+        for (auto [name, x] : {std::pair{"dragged", 0.f}, {"power", 3.f}}) {
+            auto* o = gp::createObject(name);
+            o->transform().setPosition({x, 0, 0});
+            o->addComponent<gp::PointerArea2D>();
+            o->addComponent<Tappable>();
+            o->addComponent<PressSpot>();
+        }
+    });
+    auto& e = host.engine();
+    auto* dragged = e.find("dragged")->getComponent<Tappable>();
+    auto* power = e.find("power")->getComponent<Tappable>();
+    auto* spot = e.find("power")->getComponent<PressSpot>();
+    host.press({540, 960});
+    host.step();
+    host.touch(1, gp::TouchPhase::Began, {840, 960});  // on "power" while the first finger holds
+    host.moveTo({560, 960});
+    host.step();
+    EXPECT_EQ(power->down, 1);
+    EXPECT_EQ(dragged->drag, 1);                                 // the first finger's drag goes on
+    EXPECT_EQ(e.input().pointerPosition(), gp::vec2(560, 960));  // the pointer stays with it
+    host.touch(1, gp::TouchPhase::Moved, {850, 960});
+    host.step();
+    EXPECT_EQ(power->drag, 0);  // drags are the pointer's alone
+    host.touch(1, gp::TouchPhase::Ended, {850, 960});
+    host.step();
+    EXPECT_EQ(power->up, 1);
+    EXPECT_EQ(power->asButton, 0);
+    ASSERT_EQ(spot->downs.size(), 1u);
+    ASSERT_EQ(spot->ups.size(), 1u);
+    EXPECT_EQ(spot->downs[0], gp::vec2(840, 960));
+    EXPECT_EQ(spot->ups[0], gp::vec2(850, 960));
+    EXPECT_EQ(dragged->down, 1);
+    EXPECT_EQ(dragged->up, 0);
+    host.release();
+    host.step();
+    EXPECT_EQ(dragged->up, 1);
+    // A second finger over nothing, and one that is cancelled, press nothing.
+    host.touch(2, gp::TouchPhase::Began, {100, 100});
+    host.step();
+    host.touch(2, gp::TouchPhase::Cancelled, {840, 960});
+    host.step();
+    EXPECT_EQ(power->down + power->up, 2);
 }
 
 TEST(Random, RangesFollowTheEngineConventions) {
