@@ -60,6 +60,7 @@ public:
 
 private:
     struct State;
+    static void feedPads(State& s);
     std::unique_ptr<State> s_;
 };
 
