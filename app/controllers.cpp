@@ -169,20 +169,22 @@ bool Controllers::handle(const SDL_Event& ev, std::vector<std::pair<Key, bool>>&
         }
         case SDL_CONTROLLERAXISMOTION: {
             float v = static_cast<float>(ev.caxis.value) / 32767.f;
-            for (int d = 0; d < 4; ++d) {
-                const StickDirection& s = kStick[d];
-                if (ev.caxis.axis != s.axis) continue;
-                std::pair<SDL_JoystickID, int> source{ev.caxis.which, kStickControl + d};
-                bool held = stick_[source];
-                float along = v * s.sign;
-                if (!held && along >= kStickPress) {
-                    stick_[source] = true;
-                    press(source, s.key, true, out);
-                } else if (held && along < kStickRelease) {
-                    stick_[source] = false;
-                    press(source, s.key, false, out);
+            // Let go before pressing, so a stick flicked across lets go of one arrow first.
+            for (bool pressing : {false, true})
+                for (int d = 0; d < 4; ++d) {
+                    const StickDirection& s = kStick[d];
+                    if (ev.caxis.axis != s.axis) continue;
+                    std::pair<SDL_JoystickID, int> source{ev.caxis.which, kStickControl + d};
+                    bool held = stick_[source];
+                    float along = v * s.sign;
+                    if (pressing && !held && along >= kStickPress) {
+                        stick_[source] = true;
+                        press(source, s.key, true, out);
+                    } else if (!pressing && held && along < kStickRelease) {
+                        stick_[source] = false;
+                        press(source, s.key, false, out);
+                    }
                 }
-            }
             return true;
         }
         default:
