@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/media/animation.h"
+#include "platform/media/focus.h"
 #include "platform/media/render_data.h"
 #include "platform/services/app_services.h"
 #include "shell/dialogs.h"
@@ -101,6 +102,7 @@ gp::GameObject* termsPanel(gp::Transform* canvas) {
     warning->gameObject()->setActive(false);
     gp::GameObject* playBtn =
         button(t, bigButton("PlayButton", {0, -420}, {700, 190}, "PLAY", kGreen, 84))->gameObject();
+    playBtn->addComponent<gp::FocusStart>();
     auto* play = playBtn->addComponent<shell::playf30>();
     play->termspanel = p;
     play->umstagri = warning;
@@ -144,6 +146,7 @@ gp::GameObject* introGate(gp::Transform* canvas) {
     pipes.binding = "redirect.gomenu";
     button(b, pipes);
     gp::Button* all = button(b, bigButton("AllGames", {0, 0}, {320, 160}, "All games", kGreen, 50));
+    all->gameObject()->addComponent<gp::FocusStart>();
     ButtonDef levels = bigButton("Levels", {360, 0}, {320, 160}, "Levels", kOrange, 56);
     levels.onClick = shell::bindClick(r, &shell::redirect::gomenul);
     levels.binding = "redirect.gomenul";

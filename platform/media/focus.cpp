@@ -111,6 +111,14 @@ void FocusSystem::pickStart(const std::vector<GameObject*>& items) {
             focused_ = o;
             return;
         }
+    // A screen's grid (levels, games) holds what the screen is for: its first cell.
+    for (GameObject* o : items)
+        for (Transform* t = o->transform().parent(); t; t = t->parent())
+            if (auto* g = t->gameObject()->getComponent<GridLayoutGroup>();
+                g && g->isActiveAndEnabled()) {
+                focused_ = o;
+                return;
+            }
     if (!items.empty()) focused_ = items.front();
 }
 

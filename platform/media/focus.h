@@ -10,7 +10,9 @@
 
 namespace gp {
 
-/// Marks the button a screen's focus starts on (its main action: Play, the first open level).
+/// Marks the button a screen's focus starts on (its main action: Play). Without one the focus
+/// starts on the first cell of the screen's grid (the first open level), else on the first
+/// button in reading order.
 class FocusStart : public Component {
 public:
     GP_COMPONENT(FocusStart)

@@ -36,9 +36,12 @@ TEST(Pads, ButtonsAndTheStickAreKeysAndTheFirstPressWins) {
         SDL_GameControllerButton button;
         Key key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
-        {SDL_CONTROLLER_BUTTON_A, Key::Space},         {SDL_CONTROLLER_BUTTON_B, Key::Escape},
-        {SDL_CONTROLLER_BUTTON_START, Key::Return},    {SDL_CONTROLLER_BUTTON_Y, Key::Tab},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+        {SDL_CONTROLLER_BUTTON_A, Key::Space},
+        {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+        {SDL_CONTROLLER_BUTTON_START, Key::Return},
+        {SDL_CONTROLLER_BUTTON_Y, Key::Tab},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Right},
     };
     for (auto& c : cases) {
@@ -95,9 +98,12 @@ TEST(Pads, ReplayPadLinesParseAndBadOnesAreRefused) {
         const char* line;
         const char* says;
     } cases[] = {
-        {"3 pad-down 0 jump", "unknown pad button"}, {"3 pad-down x a", "bad pad"},
-        {"3 pad-down 16 a", "bad pad"},              {"3 pad-axis 0 sideways 0.5", "unknown pad axis"},
-        {"3 pad-axis 0 leftx 2", "bad axis value"},  {"3 pad-up 0", "takes 2"},
+        {"3 pad-down 0 jump", "unknown pad button"},
+        {"3 pad-down x a", "bad pad"},
+        {"3 pad-down 16 a", "bad pad"},
+        {"3 pad-axis 0 sideways 0.5", "unknown pad axis"},
+        {"3 pad-axis 0 leftx 2", "bad axis value"},
+        {"3 pad-up 0", "takes 2"},
     };
     for (auto& c : cases) {
         auto bad = gp::app::parseReplay(std::string(c.line) + "\n");
@@ -154,24 +160,26 @@ TEST(Pads, AReplayOfKeysOrPadLinesPressesTheButtonTheFocusMovedTo) {
         {"keys",
          "2 key-down right\n3 key-up right\n4 key-down right\n5 key-up right\n"
          "6 key-down return\n7 key-up return\n"},
-        {"d-pad", "2 pad-down 0 dpright\n3 pad-up 0 dpright\n4 pad-down 0 dpright\n"
-                  "5 pad-up 0 dpright\n6 pad-down 0 a\n7 pad-up 0 a\n"},
-        {"stick", "2 pad-axis 0 leftx 1\n3 pad-axis 0 leftx 0\n4 pad-axis 0 leftx 1\n"
-                  "5 pad-axis 0 leftx 0\n6 pad-down 0 start\n7 pad-up 0 start\n"},
+        {"d-pad",
+         "2 pad-down 0 dpright\n3 pad-up 0 dpright\n4 pad-down 0 dpright\n"
+         "5 pad-up 0 dpright\n6 pad-down 0 a\n7 pad-up 0 a\n"},
+        {"stick",
+         "2 pad-axis 0 leftx 1\n3 pad-axis 0 leftx 0\n4 pad-axis 0 leftx 1\n"
+         "5 pad-axis 0 leftx 0\n6 pad-down 0 start\n7 pad-up 0 start\n"},
     };
     for (auto& c : cases) {
         TempDir dir;
         std::string replay = (dir.path / "r.txt").string();
         std::ofstream(replay) << c.replay;
         std::string dump = (dir.path / "d.json").string();
-        std::vector<std::string> args{"gamepack", "--headless", "--offline",
+        std::vector<std::string> args{"gamepack",   "--headless",      "--offline",
                                       "--data-dir", dir.path.string(), "--replay",
                                       replay,       "--dump",          dump};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         std::ostringstream out, err;
-        int code = gp::app::runMain(static_cast<int>(argv.size()), argv.data(), twoButtons(), out,
-                                    err);
+        int code =
+            gp::app::runMain(static_cast<int>(argv.size()), argv.data(), twoButtons(), out, err);
         ASSERT_EQ(code, 0) << c.what << ": " << err.str();
         auto d = testjson::parse(slurp(dump));
         // The first move shows the ring on the first button, the second goes right.
