@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/controls.h"
 #include "content/kit_mesh.h"
 #include "content/shooter/art.h"
 #include "content/shooter/levels.h"
@@ -431,6 +432,7 @@ GameObject* levelInterface(const LevelData& level, int number) {
 }
 
 void buildLevel(int number) {
+    kit::keyControls("shooter");
     const LevelData& level = levels()[static_cast<size_t>(number - 1)];
     int rows = static_cast<int>(level.rows.size());
     float nearZ = cellZ(level, rows - 1), farZ = cellZ(level, 0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/controls.h"
 #include "content/ui_kit.h"
 #include "content/words/art.h"
 #include "content/words/levels.h"
@@ -223,6 +224,7 @@ GameObject* buildWinPanel(int level) {
 }
 
 void buildLevel(int level) {
+    kit::keyControls("words");
     using namespace kit;
     const auto& levels = wordLevels();
     if (level < 1 || level > static_cast<int>(levels.size())) return;

@@ -103,15 +103,36 @@ void KeyControls::release() {
 
 void KeyControls::start() {
     cursor_ = engine().screenSize() * 0.5f;
+    if (!hintName.empty())
+        if (GameObject* h = engine().find(hintName)) hint_ = h->getComponent<Text>();
 }
 
 void KeyControls::onDisable() {
     release();
 }
 
+void KeyControls::showKeysHint(bool on) {
+    if (on == usingKeys_) return;
+    usingKeys_ = on;
+    Text* t = hint_.get();
+    if (!t || keysHint.empty()) return;
+    if (on) {
+        ownHint_ = t->text;
+        t->text = keysHint;
+    } else if (t->text == keysHint) {
+        t->text = ownHint_;  // unless the game has written a new line meanwhile
+    }
+}
+
 void KeyControls::update() {
     Input& in = engine().input();
-    if (in.pointerMovedByHand()) shown_ = false;
+    if (in.pointerMovedByHand()) {
+        shown_ = false;
+        showKeysHint(false);
+    }
+    if (std::any_of(in.keysHeld().begin(), in.keysHeld().end(),
+                    [&](Key k) { return in.keyDown(k) && k != Key::F11; }))
+        showKeysHint(true);
     auto* focus = engine().service<FocusSystem>();
     if (focus && focus->menuHasKeys()) {
         release();

@@ -44,6 +44,10 @@ public:
     /// Cursor: the board's targets in screen pixels; the default looks for every object with a
     /// collider or pointer area that a tap at its centre reaches.
     std::function<std::vector<vec2>()> targets;
+    /// The game's one-line hint (the object named `hintName` in the scene) reads `keysHint`
+    /// while the player plays by keys or pad, and its own text again once the mouse moves.
+    std::string hintName = "Hint";
+    std::string keysHint;
 
     void start() override;
     void update() override;
@@ -60,18 +64,25 @@ public:
     /// The targets the cursor snaps to now, in reading order.
     std::vector<vec2> currentTargets() const;
 
-    GP_COMPONENT(KeyControls, mode, step, speed, maxPull, anchor)
+    /// True from the first key or pad press until a mouse or finger moves.
+    bool usingKeys() const { return usingKeys_; }
+
+    GP_COMPONENT(KeyControls, mode, step, speed, maxPull, anchor, hintName, keysHint)
 private:
     void pressAt(vec2 p);
     void moveTo(vec2 p);
     void release();
     vec2 anchorPoint() const;
+    void showKeysHint(bool on);
 
     vec2 cursor_{0};
     bool placed_ = false;
     bool shown_ = false;
     bool down_ = false;
     Key holdKey_ = Key::None;  // the key whose hold is the finger (Cursor, Smash, Halves)
+    bool usingKeys_ = false;
+    Ref<Text> hint_;
+    std::string ownHint_;  // the hint's text before the keys' line replaced it
 };
 
 /// Reading order for screen points: rows from the top, then left to right; points closer in
