@@ -177,6 +177,7 @@ void FocusSystem::frameUpdate(Engine& e) {
         parked_ = gameKeys;
     }
     if (!gameKeys) parked_ = false;
+    if (parked_) ringVisible_ = false;  // the game's cursor shows instead
     if (grew || !stillThere) scrolled_ = vec2(0);
 
     if (in.pointerMovedByHand()) ringVisible_ = false;
