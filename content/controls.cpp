@@ -27,7 +27,7 @@ const std::vector<GameControls>& gameControls() {
         {"spotdiff", "Spot the difference", Mode::Cursor, "Arrows pick a spot, Space taps it",
          "D-pad or stick picks a spot, A taps it"},
         {"words", "Word grid", Mode::Cursor, "Arrows and Space pick a letter, then its partner",
-         "D-pad and A pick a letter, then its partner"},
+         "D-pad and A pick a letter, then its partner", true},
         {"shooter", "Shooter", Mode::Cursor, "Arrows pick a gun, Space fires, or 1-4",
          "D-pad or stick picks a gun, A fires"},
         {"bottles", "Bottle shot", Mode::Pull, "Hold the arrows to pull back, let go to throw",
@@ -51,6 +51,7 @@ gp::KeyControls* kit::keyControls(const std::string& game) {
     auto* k = gp::createObject("KeyControls")->addComponent<gp::KeyControls>();
     k->mode = row->mode;
     k->keysHint = row->keys;
+    k->pickAndDrop = row->pickAndDrop;
     return k;
 }
 

@@ -13,8 +13,9 @@ struct GameControls {
     std::string game;     // the scene family: "pipe", "walker", "collect" ...
     std::string caption;  // as the settings list names it
     gp::KeyControls::Mode mode = gp::KeyControls::Mode::Cursor;
-    std::string keys;  // one line: the keyboard
-    std::string pad;   // one line: the game controller
+    std::string keys;          // one line: the keyboard
+    std::string pad;           // one line: the game controller
+    bool pickAndDrop = false;  // Space picks a piece up and drops it (games played by drags)
 };
 
 /// Every game's controls, in the order the settings list shows them.

@@ -171,7 +171,11 @@ void FocusSystem::frameUpdate(Engine& e) {
         move(items, scrolled_);
     } else if (grew) {
         pickStart(fresh);
-        parked_ = false;
+        // Over a game, only a panel or dialog that covers the play takes the keys from it; a
+        // button that merely shows up beside the board (Back, once a picture is in) does not.
+        auto* ui = e.service<UiSystem>();
+        bool covered = ui && ui->hit(e.screenSize() * 0.5f) != nullptr;
+        if (!gameKeys || covered) parked_ = false;
     } else if (!stillThere) {
         pickStart(items);
         parked_ = gameKeys;

@@ -178,13 +178,16 @@ void KeyControls::update() {
                 release();
             }
             for (Key k : {Key::Return, Key::Space}) {
-                if (in.keyDown(k) && !down_) {
-                    shown_ = true;
+                if (!in.keyDown(k)) continue;
+                shown_ = true;
+                if (!down_) {
                     pressAt(cursor_);
                     holdKey_ = k;
+                } else if (pickAndDrop) {
+                    release();
                 }
             }
-            if (down_ && in.keyUp(holdKey_)) release();
+            if (down_ && !pickAndDrop && in.keyUp(holdKey_)) release();
             return;
         }
         case Mode::Smash: {

@@ -34,6 +34,9 @@ public:
         Smash,
     };
     Mode mode = Mode::Cursor;
+    /// Cursor: Space picks up (the finger goes down and stays), the arrows carry, and Space
+    /// again drops, for games played by dragging one thing onto another.
+    bool pickAndDrop = false;
     /// Free cursor: pixels a press steps (Cursor) and pixels a second while held (Smash, Pull).
     float step = 90;
     float speed = 900;
@@ -67,7 +70,7 @@ public:
     /// True from the first key or pad press until a mouse or finger moves.
     bool usingKeys() const { return usingKeys_; }
 
-    GP_COMPONENT(KeyControls, mode, step, speed, maxPull, anchor, hintName, keysHint)
+    GP_COMPONENT(KeyControls, mode, pickAndDrop, step, speed, maxPull, anchor, hintName, keysHint)
 private:
     void pressAt(vec2 p);
     void moveTo(vec2 p);

@@ -99,9 +99,10 @@ public:
         return ok;
     }
 
-    gp::GameObject* focusable(const std::string& name) {
+    /// The `nth` focusable button named `name`, in reading order.
+    gp::GameObject* focusable(const std::string& name, int nth = 0) {
         for (gp::GameObject* o : focus()->focusable())
-            if (o->name == name) return o;
+            if (o->name == name && nth-- == 0) return o;
         return nullptr;
     }
 
@@ -113,11 +114,11 @@ public:
 
     /// Moves the focus with the arrows (Tab when an arrow gets no further) onto the button
     /// named `name`, waiting for it to show first.
-    bool focusTo(const std::string& name) {
-        if (!host.stepUntil([&] { return focusable(name) != nullptr; }, 900)) return false;
+    bool focusTo(const std::string& name, int nth = 0) {
+        if (!host.stepUntil([&] { return focusable(name, nth) != nullptr; }, 900)) return false;
         for (int tries = 0; tries < 80; ++tries) {
             gp::FocusSystem* f = focus();
-            gp::GameObject* target = focusable(name);
+            gp::GameObject* target = focusable(name, nth);
             if (!target) return false;
             gp::GameObject* at = f->focused();
             if (f->ringVisible() && at == target) return true;
@@ -135,43 +136,65 @@ public:
     }
 
     /// Focuses the button and presses it with Return (the pad's Start) or Space (its A).
-    bool activate(const std::string& name, gp::Key with = gp::Key::Return) {
-        if (!focusTo(name)) return false;
+    bool activate(const std::string& name, int nth = 0, gp::Key with = gp::Key::Return) {
+        if (!focusTo(name, nth)) return false;
         press(with);
         host.step(1);
         return true;
     }
 
-    /// Steers the game's cursor with the arrows to the target nearest `p` (screen pixels).
+    /// Steers the game's cursor with the arrows to the target nearest `p` (screen pixels),
+    /// planning the presses over the targets on screen as a player's eye would.
     bool cursorTo(gp::vec2 p) {
         gp::KeyControls* k = controls();
         if (!k) return false;
-        for (int tries = 0; tries < 80; ++tries) {
-            if (!k->cursorShown()) {
-                press(gp::Key::Up);
+        if (!k->cursorShown()) press(gp::Key::Up);  // the first press shows the cursor
+        const gp::Key arrows[] = {gp::Key::Left, gp::Key::Right, gp::Key::Up, gp::Key::Down};
+        const gp::vec2 dirs[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+        for (int tries = 0; tries < 60; ++tries) {
+            std::vector<gp::vec2> ts = k->currentTargets();
+            gp::vec2 from = k->cursor();
+            if (ts.empty()) {
+                gp::vec2 d = p - from;
+                if (glm::length(d) < k->step) return true;
+                press(std::abs(d.y) >= std::abs(d.x) ? (d.y > 0 ? arrows[2] : arrows[3])
+                                                     : (d.x > 0 ? arrows[1] : arrows[0]));
                 continue;
             }
-            gp::vec2 d = p - k->cursor();
-            if (glm::length(d) < 12) return true;
-            gp::vec2 before = k->cursor();
-            bool vertical = std::abs(d.y) >= std::abs(d.x);
-            auto arrow = [&](bool vert) {
-                return vert ? (d.y > 0 ? gp::Key::Up : gp::Key::Down)
-                            : (d.x > 0 ? gp::Key::Right : gp::Key::Left);
-            };
-            press(arrow(vertical));
-            if (k->cursor() == before && std::abs(vertical ? d.x : d.y) > 12)
-                press(arrow(!vertical));
-            if (k->cursor() == before) {
-                if (glm::length(d) < 60) return true;  // no target nearer
-                std::string ts;
-                for (gp::vec2 t : k->currentTargets())
-                    ts += "(" + std::to_string(int(t.x)) + "," + std::to_string(int(t.y)) + ") ";
-                ADD_FAILURE() << "cursor stuck at " << before.x << "," << before.y << " going to "
-                              << p.x << "," << p.y << "; targets " << ts;
+            size_t dest = 0;
+            for (size_t i = 1; i < ts.size(); ++i)
+                if (glm::length(ts[i] - p) < glm::length(ts[dest] - p)) dest = i;
+            if (glm::length(ts[dest] - p) > 60) {
+                ADD_FAILURE() << "no cursor stop near " << p.x << "," << p.y;
                 return false;
             }
+            if (glm::length(from - ts[dest]) < 1) return true;
+            // Breadth first over the stops, each arrow leading where the controls would go.
+            ts.push_back(from);
+            const size_t startAt = ts.size() - 1;
+            std::vector<int> firstArrow(ts.size(), -1);
+            std::vector<bool> seen(ts.size(), false);
+            std::vector<size_t> queue{startAt};
+            seen[startAt] = true;
+            for (size_t q = 0; q < queue.size() && !seen[dest]; ++q)
+                for (int a = 0; a < 4; ++a) {
+                    std::vector<gp::vec2> others(ts.begin(), ts.end() - 1);
+                    int n = gp::nearestInDirection(ts[queue[q]], dirs[a], others);
+                    if (n < 0 || seen[static_cast<size_t>(n)]) continue;
+                    seen[static_cast<size_t>(n)] = true;
+                    firstArrow[static_cast<size_t>(n)] =
+                        queue[q] == startAt ? a : firstArrow[queue[q]];
+                    queue.push_back(static_cast<size_t>(n));
+                }
+            if (!seen[dest]) {
+                ADD_FAILURE() << "no way by arrows from " << from.x << "," << from.y << " to "
+                              << ts[dest].x << "," << ts[dest].y;
+                return false;
+            }
+            press(arrows[firstArrow[dest]]);
         }
+        ADD_FAILURE() << "cursor at " << k->cursor().x << "," << k->cursor().y << " never reached "
+                      << p.x << "," << p.y;
         return false;
     }
 

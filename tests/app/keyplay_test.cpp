@@ -2,11 +2,20 @@
 // the main menu into the game, by keys and again by a game controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "content/sliding/scenes.h"
+#include "content/spotdiff/scenes.h"
+#include "content/walker/levels.h"
+#include "games/barrel/game_manager_barrel_hit.h"
+#include "games/pipe/game_manager.h"
+#include "games/shooter/guns.h"
+#include "games/words/j8i1.h"
 #include "platform/core/camera.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics3d.h"
 #include "tests/app/key_player.h"
 #include "tests/games/sliding/fixture.h"
 #include "tests/games/sliding/solver.h"
@@ -48,6 +57,215 @@ void playSlidingEasy(Player& p) {
     EXPECT_TRUE(board->winPanl->activeInHierarchy());
 }
 
+bool shown(Player& p, const std::string& name) {
+    gp::GameObject* o = p.engine().find(name);
+    return o && o->activeInHierarchy();
+}
+
+// Turns per piece that close every opening, cell by cell from the bottom left (backtracking).
+std::vector<int> pipeTurns(const games::pipe::GameManager& gm) {
+    const int w = gm.puzzle.width, h = gm.puzzle.height;
+    auto turned = [](std::vector<int> v, int t) {
+        for (int i = 0; i < t; ++i) std::rotate(v.begin(), v.begin() + 1, v.end());
+        return v;
+    };
+    std::vector<int> taps(static_cast<size_t>(w * h), 0);
+    std::vector<std::vector<int>> placed(static_cast<size_t>(w * h));
+    std::function<bool(int)> place = [&](int i) {
+        if (i == w * h) return true;
+        int x = i % w, y = i / w;
+        for (int t = 0; t < 4; ++t) {
+            auto r = turned(gm.puzzle.at(x, y)->values, t);
+            int below = y == 0 ? 0 : placed[static_cast<size_t>(i - w)][0];
+            int left = x == 0 ? 0 : placed[static_cast<size_t>(i - 1)][1];
+            if (r[2] != below || r[3] != left) continue;
+            if ((y == h - 1 && r[0]) || (x == w - 1 && r[1])) continue;
+            placed[static_cast<size_t>(i)] = r;
+            taps[static_cast<size_t>(i)] = t;
+            if (place(i + 1)) return true;
+        }
+        return false;
+    };
+    return place(0) ? taps : std::vector<int>{};
+}
+
+void playPipe(Player& p) {
+    ASSERT_TRUE(p.activate("Go pipe"));
+    ASSERT_TRUE(p.waitForScene("pmenu"));
+    ASSERT_TRUE(p.activate("mode Classic")) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("pipemenu"));
+    ASSERT_TRUE(p.activate("board 4x4")) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("4x4"));
+    auto* gm = games::pipe::GameManager::gamemanagerinstance.get();
+    ASSERT_NE(gm, nullptr);
+    std::vector<int> turns = pipeTurns(*gm);
+    ASSERT_EQ(turns.size(), 16u);
+    int total = 0;
+    for (int t : turns) total += t;
+    if (total == 0) turns[0] = 4;  // dealt solved: a full turn of one piece declares it
+    for (size_t i = 0; i < turns.size(); ++i)
+        for (int t = 0; t < turns[i]; ++t) {
+            ASSERT_FALSE(gm->isWin);
+            gp::vec3 at{static_cast<float>(i % 4), static_cast<float>(i / 4), 0};
+            ASSERT_TRUE(p.tapAt(onScreen(at)));
+        }
+    EXPECT_TRUE(gm->isWin);
+    EXPECT_EQ(gp::Prefs::getInt("4x4"), 1);
+}
+
+gp::GameObject* tileAt(games::words::j8i1* board, gp::vec3 at) {
+    for (int n = 0; n < board->transform().childCount(); ++n) {
+        gp::Transform* t = board->transform().child(n);
+        if (glm::distance(t->position(), at) < 0.001f) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void playWords(Player& p) {
+    using games::words::j8i1;
+    ASSERT_TRUE(p.activate("Go words"));
+    ASSERT_TRUE(p.waitForScene("words"));
+    ASSERT_TRUE(p.activate("Level 1")) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("words1"));
+    j8i1* board = p.engine().findObjectOfType<j8i1>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(p.host.stepUntil(
+        [&] {
+            if (board->chkString.empty()) return false;
+            for (int n = 0; n < board->transform().childCount(); ++n) {
+                gp::GameObject* t = board->transform().child(n)->gameObject();
+                if (!t->getComponent<gp::BoxCollider2D>()->enabled() &&
+                    t->getComponent<gp::SpriteRenderer>()->color != games::words::kLockedGreen)
+                    return false;
+            }
+            return true;
+        },
+        20000));
+    const size_t L = board->chkString.size();
+    auto correct = [&](size_t i) {
+        gp::GameObject* t = tileAt(board, board->helpChkPos[i]);
+        return t && games::words::letterText(t)->text == board->chkString[i];
+    };
+    for (size_t i = 0; i < L; ++i) {
+        if (correct(i)) continue;
+        gp::GameObject* from = nullptr;
+        for (size_t j = 0; j < L && !from; ++j) {
+            gp::GameObject* t = tileAt(board, board->helpChkPos[j]);
+            if (!correct(j) && t && games::words::letterText(t)->text == board->chkString[i])
+                from = t;
+        }
+        ASSERT_NE(from, nullptr);
+        // Pick the letter up, carry it to its cell, drop it on the one there.
+        ASSERT_TRUE(p.tapAt(onScreen(from->transform().position())));
+        ASSERT_TRUE(p.tapAt(onScreen(board->helpChkPos[i])));
+        p.host.stepSeconds(0.4);
+        EXPECT_TRUE(correct(i)) << "letter " << i;
+    }
+    p.host.stepSeconds(2.1);
+    EXPECT_TRUE(board->winPanl->activeSelf());
+}
+
+void playSpot(Player& p) {
+    ASSERT_TRUE(p.activate("Go spotdiff"));
+    ASSERT_TRUE(p.waitForScene(content::spotdiff::kMenu));
+    ASSERT_TRUE(p.activate("Level 1")) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("spot1"));
+    ASSERT_TRUE(
+        p.host.stepUntil([] { return gp::Log::contains("Operation has been finished."); }, 20000));
+    p.host.step(2);
+    gp::GameObject* level = p.engine().find("Level");
+    ASSERT_NE(level, nullptr);
+    // One spot of each pair: the top copy's for even pairs, the bottom copy's for odd ones.
+    for (int pair = 0; pair < 5; ++pair) {
+        int spot = pair % 2 ? 2 * pair + 1 : 2 * pair;
+        ASSERT_TRUE(p.tapAt(onScreen(level->transform().child(spot)->position()))) << spot;
+    }
+    p.host.stepSeconds(2.2);
+    EXPECT_TRUE(shown(p, "WinPanel"));
+}
+
+void toWalkerMenu(Player& p) {
+    ASSERT_TRUE(p.activate("Go walker"));
+    ASSERT_TRUE(p.host.stepUntil([&] { return p.engine().packName() == "walker"; }, 60));
+    p.host.step(2);
+}
+
+void playWalker(Player& p) {
+    toWalkerMenu(p);
+    ASSERT_TRUE(p.activate("b1", 0)) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("walker1"));
+    namespace cw = content::walker;
+    for (const cw::Hold& h : cw::walkerRoute(cw::walkerLevels()[0]).script) {
+        p.hold(h.half < 0 ? gp::Key::Left : gp::Key::Right, h.frames);
+        if (shown(p, "WinPanel")) break;
+    }
+    p.host.step(10);
+    EXPECT_TRUE(shown(p, "WinPanel"));
+}
+
+void playCollect(Player& p) {
+    toWalkerMenu(p);
+    ASSERT_TRUE(p.activate("b1", 1)) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("collect1"));
+    // Any key held turns the sweeper; each new hold turns it the other way.
+    p.hold(p.by == By::Keys ? gp::Key::A : gp::Key::Space, 25 * 60);
+    if (!shown(p, "WinPanel")) p.hold(gp::Key::Down, 25 * 60);
+    EXPECT_TRUE(shown(p, "WinPanel"));
+}
+
+void playShooter(Player& p) {
+    ASSERT_TRUE(p.activate("Go shooter"));
+    ASSERT_TRUE(p.waitForScene("shootermenu"));
+    ASSERT_TRUE(p.activate("Level1")) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("shooter1"));
+    p.host.step(2);
+    gp::KeyControls* keys = p.controls();
+    ASSERT_NE(keys, nullptr);
+    std::vector<gp::vec2> guns = keys->currentTargets();
+    ASSERT_EQ(guns.size(), 3u);
+    const gp::Key digits[] = {gp::Key::Num1, gp::Key::Num2, gp::Key::Num3};
+    for (int shot = 0; shot < 400 && !shown(p, "WinPanel"); ++shot) {
+        size_t gun = static_cast<size_t>(shot) % guns.size();
+        if (p.by == By::Keys) {
+            p.press(digits[gun]);  // one key a gun
+        } else {
+            ASSERT_TRUE(p.tapAt(guns[gun]));
+        }
+        p.host.step(6);
+    }
+    EXPECT_TRUE(shown(p, "WinPanel"));
+}
+
+void playBarrel(Player& p) {
+    using games::barrel::GameManagerBarrelHit;
+    ASSERT_TRUE(p.activate("Go barrel"));
+    ASSERT_TRUE(p.waitForScene("barrelmenu"));
+    ASSERT_TRUE(p.activate("Level", 0)) << p.focusableNames();
+    ASSERT_TRUE(p.waitForScene("barrel1"));
+    p.host.step(30);
+    auto standing = [](GameManagerBarrelHit* b) {
+        gp::vec3 q = b->transform().position();
+        return q.y > -0.5f && q.x > b->minX && q.x < b->maxX && q.z < b->z;
+    };
+    for (int taps = 0; taps < 12 && !shown(p, "WinPanl"); ++taps) {
+        // The lowest standing piece, the nearest the camera first.
+        GameManagerBarrelHit* next = nullptr;
+        for (auto* b : p.engine().findObjectsOfType<GameManagerBarrelHit>()) {
+            if (!standing(b)) continue;
+            gp::vec3 a = b->transform().position();
+            if (!next || a.y < next->transform().position().y - 2 ||
+                (std::abs(a.y - next->transform().position().y) <= 2 &&
+                 a.z < next->transform().position().z - 2))
+                next = b;
+        }
+        if (!next) break;
+        ASSERT_TRUE(p.tapAt(onScreen(next->transform().position())));
+        p.host.step(150);
+    }
+    p.host.step(120);
+    EXPECT_TRUE(shown(p, "WinPanl"));
+}
+
 struct Game {
     const char* name;
     std::function<void(Player&)> play;
@@ -55,6 +273,13 @@ struct Game {
 
 const Game kGames[] = {
     {"sliding easy", playSlidingEasy},
+    {"pipe 4x4", playPipe},
+    {"words 1", playWords},
+    {"spot 1", playSpot},
+    {"walker 1", playWalker},
+    {"collect 1", playCollect},
+    {"shooter 1", playShooter},
+    {"barrel 1", playBarrel},
 };
 
 TEST(KeyPlay, EveryGameIsReachedAndWonByKeysAndByPad) {
