@@ -95,6 +95,7 @@ void FocusSystem::focus(GameObject* o) {
     if (std::find(items.begin(), items.end(), o) == items.end()) return;
     focused_ = o;
     ringVisible_ = true;
+    parked_ = false;
 }
 
 Rect FocusSystem::ringRect() const {
