@@ -10,21 +10,27 @@
 namespace gp {
 
 int nearestInDirection(vec2 from, vec2 dir, const std::vector<vec2>& points) {
-    int best = -1;
-    float bestScore = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        vec2 d = points[i] - from;
-        float along = d.x * dir.x + d.y * dir.y;
-        if (along < 1) continue;  // behind, beside or on the starting point
-        float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        // Straight ahead wins over nearer ones far to the side, as the eye reads a grid.
-        float score = along + 2.5f * across;
-        if (best < 0 || score < bestScore) {
-            best = static_cast<int>(i);
-            bestScore = score;
+    // Within a cone of about 63 degrees either side first; only when the cone is empty, anything
+    // ahead (a Back button far off to the side of the grid is still reached).
+    for (float cone : {2.f, 1e9f}) {
+        int best = -1;
+        float bestScore = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            vec2 d = points[i] - from;
+            float along = d.x * dir.x + d.y * dir.y;
+            if (along < 1) continue;  // behind, beside or on the starting point
+            float across = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (across > cone * along) continue;
+            // Straight ahead wins over nearer ones far to the side, as the eye reads a grid.
+            float score = along + 2.5f * across;
+            if (best < 0 || score < bestScore) {
+                best = static_cast<int>(i);
+                bestScore = score;
+            }
         }
+        if (best >= 0) return best;
     }
-    return best;
+    return -1;
 }
 
 void sortReadingOrder(std::vector<std::pair<GameObject*, Rect>>& items) {
