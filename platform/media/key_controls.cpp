@@ -103,8 +103,14 @@ void KeyControls::release() {
 
 void KeyControls::start() {
     cursor_ = engine().screenSize() * 0.5f;
+    // The game's own line: a shown text of that name (a dialog's hidden hint is not it).
     if (!hintName.empty())
-        if (GameObject* h = engine().find(hintName)) hint_ = h->getComponent<Text>();
+        for (GameObject* o : engine().objects())
+            if (o->name == hintName && o->activeInHierarchy())
+                if (auto* t = o->getComponent<Text>()) {
+                    hint_ = t;
+                    break;
+                }
 }
 
 void KeyControls::onDisable() {
