@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "content/sliding/scenes.h"
 #include "content/spotdiff/scenes.h"
 #include "content/walker/levels.h"
+#include "games/ants/ant_game_manager.h"
+#include "games/ants/hed.h"
 #include "games/barrel/game_manager_barrel_hit.h"
+#include "games/bottles/ball1.h"
+#include "games/game2048/tile.h"
 #include "games/pipe/game_manager.h"
 #include "games/shooter/guns.h"
 #include "games/words/j8i1.h"
@@ -285,6 +290,101 @@ const Game kGames[] = {
 TEST(KeyPlay, EveryGameIsReachedAndWonByKeysAndByPad) {
     for (By by : {By::Keys, By::Pad})
         for (const Game& g : kGames) {
+            SCOPED_TRACE(std::string(g.name) + " by " + keyplay::byName(by));
+            Player p(by);
+            p.toMainMenu();
+            if (::testing::Test::HasFatalFailure()) return;
+            g.play(p);
+        }
+}
+
+// The board's numbers, row by row.
+std::vector<int> board2048(Player& p) {
+    std::vector<int> out(16, 0);
+    for (auto* t : p.engine().findObjectsOfType<games::game2048::Tile2048>())
+        out[static_cast<size_t>(t->indRow * 4 + t->indCol)] = t->Number();
+    return out;
+}
+
+// 2048 reads the arrows itself: the pad's d-pad and its stick slide the tiles as well.
+void play2048(Player& p) {
+    ASSERT_TRUE(p.activate("Go 2048"));
+    ASSERT_TRUE(p.waitForScene("2048"));
+    p.host.step(30);
+    int moved = 0;
+    for (gp::Key k :
+         {gp::Key::Left, gp::Key::Up, gp::Key::Right, gp::Key::Down, gp::Key::Left, gp::Key::Up}) {
+        std::vector<int> before = board2048(p);
+        p.press(k);
+        p.host.step(30);
+        moved += board2048(p) != before;
+    }
+    EXPECT_GE(moved, 3) << "most slides change the board";
+}
+
+// Ant smasher: the cursor glides after the farthest ant while Space (A) holds the finger down.
+void playAnts(Player& p) {
+    using games::ants::hed;
+    ASSERT_TRUE(p.activate("Go ants"));
+    ASSERT_TRUE(p.waitForScene("ants"));
+    p.host.step(240);
+    auto* gm = games::ants::antGameManager::antinstance.get();
+    ASSERT_NE(gm, nullptr);
+    gp::KeyControls* keys = p.controls();
+    ASSERT_NE(keys, nullptr);
+    p.down(gp::Key::Space);
+    std::map<gp::Key, bool> held;
+    auto want = [&](gp::Key k, bool on) {
+        if (held[k] == on) return;
+        held[k] = on;
+        if (on)
+            p.down(k);
+        else
+            p.up(k);
+    };
+    for (int frame = 0; frame < 2400 && gm->total() < 3; ++frame) {
+        hed* target = nullptr;
+        for (hed* h : p.engine().findObjectsOfType<hed>())
+            if (!target || h->transform().position().y < target->transform().position().y)
+                target = h;
+        gp::vec2 d =
+            target ? onScreen(target->transform().position()) - keys->cursor() : gp::vec2(0);
+        want(gp::Key::Left, d.x < -20);
+        want(gp::Key::Right, d.x > 20);
+        want(gp::Key::Down, d.y < -20);
+        want(gp::Key::Up, d.y > 20);
+        p.host.step(1);
+    }
+    for (gp::Key k : {gp::Key::Left, gp::Key::Right, gp::Key::Up, gp::Key::Down}) want(k, false);
+    p.up(gp::Key::Space);
+    p.host.step(2);
+    EXPECT_GE(gm->total(), 3);
+}
+
+// Bottle shot: the arrows pull the ball back from where it rests, letting go throws it.
+void playBottles(Player& p) {
+    ASSERT_TRUE(p.activate("Go bottles"));
+    ASSERT_TRUE(p.waitForScene("bottles"));
+    p.host.step(10);
+    auto* ball = p.engine().findObjectOfType<games::bottles::ball1>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FALSE(ball->camerafollow);
+    p.down(gp::Key::Right);
+    p.down(gp::Key::Down);
+    p.host.step(3);
+    p.up(gp::Key::Right);
+    p.up(gp::Key::Down);
+    p.host.step(2);
+    EXPECT_TRUE(ball->camerafollow) << "thrown";
+    EXPECT_TRUE(p.host.stepUntil([&] { return ball->levelCounter > 0 || ball->amimove; }, 900))
+        << "the throw comes to an end, a hit or a miss";
+}
+
+const Game kMoreGames[] = {{"2048", play2048}, {"ants", playAnts}, {"bottles", playBottles}};
+
+TEST(KeyPlay, TwentyFortyEightAntsAndBottlesPlayByKeysAndByPad) {
+    for (By by : {By::Keys, By::Pad})
+        for (const Game& g : kMoreGames) {
             SCOPED_TRACE(std::string(g.name) + " by " + keyplay::byName(by));
             Player p(by);
             p.toMainMenu();
