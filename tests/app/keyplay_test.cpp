@@ -342,7 +342,10 @@ void playAnts(Player& p) {
         else
             p.up(k);
     };
-    for (int frame = 0; frame < 2400 && gm->total() < 3; ++frame) {
+    // Left alone, the first three ants fall to the power-ups only after half a minute or more.
+    bool fingerDown = false;
+    for (int frame = 0; frame < 900 && gm->total() < 3; ++frame) {
+        fingerDown = fingerDown || p.engine().input().pointerHeld();
         hed* target = nullptr;
         for (hed* h : p.engine().findObjectsOfType<hed>())
             if (!target || h->transform().position().y < target->transform().position().y)
@@ -358,6 +361,7 @@ void playAnts(Player& p) {
     for (gp::Key k : {gp::Key::Left, gp::Key::Right, gp::Key::Up, gp::Key::Down}) want(k, false);
     p.up(gp::Key::Space);
     p.host.step(2);
+    EXPECT_TRUE(fingerDown) << "Space held the finger down";
     EXPECT_GE(gm->total(), 3);
 }
 
