@@ -342,7 +342,8 @@ void playAnts(Player& p) {
         else
             p.up(k);
     };
-    // Left alone, the first three ants fall to the power-ups only after half a minute or more.
+    // With no finger at all the third ant goes down only after half a minute; 15 s is enough
+    // for a player who smashes.
     bool fingerDown = false;
     for (int frame = 0; frame < 900 && gm->total() < 3; ++frame) {
         fingerDown = fingerDown || p.engine().input().pointerHeld();
