@@ -203,10 +203,10 @@ void Controllers::pump(std::vector<std::pair<Key, bool>>& out) {
     SDL_PumpEvents();
     SDL_Event ev;
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
-                          SDL_CONTROLLERSENSORUPDATE) > 0)
+                          SDL_CONTROLLERDEVICEREMAPPED) > 0)
         handle(ev, out);
     // The joystick-level twins of those events are of no use here.
-    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYDEVICEREMOVED);
 }
 
 #if SDL_VERSION_ATLEAST(2, 24, 0)
