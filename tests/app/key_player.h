@@ -67,16 +67,11 @@ public:
     gp::KeyControls* controls() { return engine().findObjectOfType<gp::KeyControls>(); }
     std::string scene() { return engine().activeSceneName(); }
 
-    void down(gp::Key k) {
-        if (by == By::Keys) return host.keyDown(k);
-        ASSERT_TRUE(pads_.setVirtualButton(0, padButtonFor(k), true)) << gp::keyName(k);
-        pumpPad();
-    }
-    void up(gp::Key k) {
-        if (by == By::Keys) return host.keyUp(k);
-        ASSERT_TRUE(pads_.setVirtualButton(0, padButtonFor(k), false)) << gp::keyName(k);
-        pumpPad();
-    }
+    /// Every key or pad event so far as replay lines, stamped with the frame that sees it.
+    std::string replay;
+
+    void down(gp::Key k) { change(k, true); }
+    void up(gp::Key k) { change(k, false); }
     /// Down for a frame, up for a frame.
     void press(gp::Key k) {
         down(k);
@@ -224,6 +219,19 @@ public:
     }
 
 private:
+    void change(gp::Key k, bool isDown) {
+        const std::string frame = std::to_string(engine().frameCount() + 1);
+        if (by == By::Keys) {
+            replay += frame + (isDown ? " key-down " : " key-up ") + gp::keyName(k) + "\n";
+            return isDown ? host.keyDown(k) : host.keyUp(k);
+        }
+        SDL_GameControllerButton b = padButtonFor(k);
+        replay +=
+            frame + (isDown ? " pad-down 0 " : " pad-up 0 ") + gp::app::padButtonName(b) + "\n";
+        ASSERT_TRUE(pads_.setVirtualButton(0, b, isDown)) << gp::keyName(k);
+        pumpPad();
+    }
+
     void pumpPad() {
         std::vector<std::pair<gp::Key, bool>> keys;
         pads_.pump(keys);

@@ -1,11 +1,16 @@
 // Every game reached and won with no mouse: from the start scene through the terms, the gate and
 // the main menu into the game, by keys and again by a game controller.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
+#include "app/host.h"
 #include "content/sliding/scenes.h"
 #include "content/spotdiff/scenes.h"
 #include "content/walker/levels.h"
@@ -21,6 +26,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics3d.h"
+#include "tests/app/json.h"
 #include "tests/app/key_player.h"
 #include "tests/games/sliding/fixture.h"
 #include "tests/games/sliding/solver.h"
@@ -116,6 +122,8 @@ void playPipe(Player& p) {
         }
     EXPECT_TRUE(gm->isWin);
     EXPECT_EQ(gp::Prefs::getInt("4x4"), 1);
+    p.host.stepSeconds(3.1);
+    EXPECT_TRUE(gm->winPanl->activeSelf());
 }
 
 gp::GameObject* tileAt(games::words::j8i1* board, gp::vec3 at) {
@@ -274,17 +282,59 @@ void playBarrel(Player& p) {
 struct Game {
     const char* name;
     std::function<void(Player&)> play;
+    const char* winPanel = "";  // shown once the game is won
 };
 
+// The keys or pad lines the player pressed, played back through the real executable with no
+// window: the same frames show the same win.
+void replayWins(Player& p, const std::string& winPanel) {
+    namespace fs = std::filesystem;
+    fs::path dir =
+        fs::temp_directory_path() / ("gp_keyplay_" + std::to_string(::getpid()) + "_" + winPanel);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string replay = (dir / "play.txt").string(), dump = (dir / "dump.json").string();
+    std::ofstream(replay) << "# no mouse: " << p.replay.size() << " bytes of keys\n" << p.replay;
+    std::vector<std::string> args{"gamepack",
+                                  "--headless",
+                                  "--offline",
+                                  "--seed",
+                                  "1",
+                                  "--frames",
+                                  std::to_string(p.engine().frameCount()),
+                                  "--data-dir",
+                                  dir.string(),
+                                  "--replay",
+                                  replay,
+                                  "--dump",
+                                  dump};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    int code = gp::app::runMain(static_cast<int>(argv.size()), argv.data(),
+                                content::packScenes(content::games()), out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    testjson::Value d = testjson::parse(text.str());
+    bool won = false;
+    for (auto& o : d["objects"].a)
+        won = won || (o["name"].s == winPanel && o["activeInHierarchy"].b);
+    EXPECT_TRUE(won) << "the replay of " << p.replay.size() << " bytes ends in "
+                     << d["scene"]["name"].s;
+    fs::remove_all(dir);
+}
+
 const Game kGames[] = {
-    {"sliding easy", playSlidingEasy},
-    {"pipe 4x4", playPipe},
-    {"words 1", playWords},
-    {"spot 1", playSpot},
-    {"walker 1", playWalker},
-    {"collect 1", playCollect},
-    {"shooter 1", playShooter},
-    {"barrel 1", playBarrel},
+    {"sliding easy", playSlidingEasy, "winPanl"},
+    {"pipe 4x4", playPipe, "winPanl"},
+    {"words 1", playWords, "winPanl"},
+    {"spot 1", playSpot, "WinPanel"},
+    {"walker 1", playWalker, "WinPanel"},
+    {"collect 1", playCollect, "WinPanel"},
+    {"shooter 1", playShooter, "WinPanel"},
+    {"barrel 1", playBarrel, "WinPanl"},
 };
 
 TEST(KeyPlay, EveryGameIsReachedAndWonByKeysAndByPad) {
@@ -295,6 +345,8 @@ TEST(KeyPlay, EveryGameIsReachedAndWonByKeysAndByPad) {
             p.toMainMenu();
             if (::testing::Test::HasFatalFailure()) return;
             g.play(p);
+            if (::testing::Test::HasFatalFailure()) return;
+            replayWins(p, g.winPanel);
         }
 }
 
