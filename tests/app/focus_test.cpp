@@ -1,6 +1,8 @@
 // The focus on every menu screen of every pack, moved by real key presses: Tab visits every
 // button once, the arrows reach every button from where the focus starts, and the ring is drawn
 // around the focused one.
+#include "platform/media/focus.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,7 +13,6 @@
 #include "content/game_table.h"
 #include "platform/core/prefs.h"
 #include "platform/host/headless.h"
-#include "platform/media/focus.h"
 #include "platform/media/key_controls.h"
 #include "platform/media/ui.h"
 
@@ -44,8 +45,8 @@ protected:
             if (seen.insert({pack, scene}).second) out.push_back({pack, scene});
         };
         const std::string main = content::kDefaultPack;
-        for (const char* s : {"start", "mainmenu", "settings", "menu", "submenu", "subsubmenu",
-                              "lmenu"})
+        for (const char* s :
+             {"start", "mainmenu", "settings", "menu", "submenu", "subsubmenu", "lmenu"})
             add(main, s);
         for (const content::GameEntry& g : content::games()) {
             const std::string pack = g.pack.empty() ? main : g.pack;
@@ -78,7 +79,7 @@ TEST_F(MenuFocus, TabVisitsEveryButtonOnceAndTheArrowsReachThemAll) {
         ASSERT_TRUE(open(m));
         std::vector<gp::GameObject*> items = focus().focusable();
         if (items.empty()) continue;  // a game opened straight from its tile: no menu here
-        press(gp::Key::Tab);  // shows the ring where the focus starts
+        press(gp::Key::Tab);          // shows the ring where the focus starts
         ASSERT_TRUE(focus().ringVisible());
         gp::GameObject* first = focus().focused();
         ASSERT_NE(first, nullptr);
