@@ -104,6 +104,12 @@ void FocusSystem::focus(GameObject* o) {
     parked_ = false;
 }
 
+bool FocusSystem::menuHasKeys() const {
+    // Before the focus has looked at this scene, a scene with game controls gives them the keys.
+    if (!seen_) return !gameTakesKeys(engine_);
+    return !parked_ || ringVisible();
+}
+
 Rect FocusSystem::ringRect() const {
     GameObject* o = focused_.get();
     if (!o) return {};
@@ -158,6 +164,11 @@ void FocusSystem::move(const std::vector<GameObject*>& items, vec2 dir) {
 
 void FocusSystem::frameUpdate(Engine& e) {
     Input& in = e.input();
+    // Until the first key, a player of the mouse and touch pays nothing for the focus.
+    if (!keysSeen_) {
+        if (!in.anyKeyDown()) return;
+        keysSeen_ = true;
+    }
     bool gameKeys = gameTakesKeys(e);
     auto items = focusable();
 

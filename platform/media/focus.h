@@ -56,7 +56,7 @@ public:
     /// The focused element's rectangle on the screen, grown by the ring's margin.
     Rect ringRect() const;
     /// True while the keys belong to the menu rather than to a scene's game controls.
-    bool menuHasKeys() const { return !parked_ || ringVisible(); }
+    bool menuHasKeys() const;
 
     static constexpr float kRingMargin = 10;
     static constexpr float kRingWidth = 8;
@@ -71,9 +71,9 @@ private:
     std::vector<Ref<GameObject>> known_;  // last frame's focusable set
     bool ringVisible_ = false;
     bool parked_ = false;
-    bool seen_ = false;
-    vec2 scrolled_{0};  // a scroller moved this way; the focus follows into what it shows  // the
-                        // scene's first focusable set was taken
+    bool seen_ = false;      // the scene's first focusable set was taken
+    bool keysSeen_ = false;  // a key was pressed since the engine started
+    vec2 scrolled_{0};       // a scroller moved this way; the focus follows into what it shows
 };
 
 }  // namespace gp

@@ -91,12 +91,11 @@ TEST(Focus, ArrowsMoveTabCyclesAndReturnPressesThroughThePointer) {
     host.run(menuScene);
     host.step(2);
     gp::FocusSystem& f = focusOf(host);
-    ASSERT_NE(f.focused(), nullptr);
-    EXPECT_EQ(f.focused()->name, "B") << "the screen's main action";
     EXPECT_FALSE(f.ringVisible()) << "no ring until a key is used";
     press(host, Key::Left);
     EXPECT_TRUE(f.ringVisible());
-    EXPECT_EQ(f.focused()->name, "B") << "the first key only shows the ring";
+    ASSERT_NE(f.focused(), nullptr);
+    EXPECT_EQ(f.focused()->name, "B") << "the first key only shows the ring, on the main action";
 
     struct Step {
         Key key;
@@ -156,12 +155,15 @@ TEST(Focus, WhatACoverHidesOrALockedButtonCannotTakeTheFocus) {
         return out;
     };
     EXPECT_EQ(names(), "Under ");
+    press(host, Key::Tab);
     cover->setActive(true);
     host.step(1);
     EXPECT_EQ(names(), "Yes ");
+    ASSERT_NE(f.focused(), nullptr);
     EXPECT_EQ(f.focused()->name, "Yes") << "a dialog takes the focus when it opens";
     cover->setActive(false);
     host.step(1);
+    ASSERT_NE(f.focused(), nullptr);
     EXPECT_EQ(f.focused()->name, "Under");
 }
 
