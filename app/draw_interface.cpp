@@ -252,7 +252,7 @@ void InterfacePass::markers(Engine& engine) {
         outlinedFrame(focus->ringRect(), FocusSystem::kRingWidth);
     for (auto* k : engine.findObjectsOfType<KeyControls>()) {
         if (!k->isActiveAndEnabled() || !k->cursorShown()) continue;
-        const float half = 80;
+        const float half = k->markerSize() / 2;
         vec2 c = k->cursor();
         outlinedFrame({c - vec2(half), vec2(2 * half)}, 8);
         // The centre dot turns gold while the keys hold the finger down.

@@ -76,6 +76,16 @@ std::vector<vec2> KeyControls::currentTargets() const {
     return inReadingOrder(out);
 }
 
+void KeyControls::fitMarker(const std::vector<vec2>& ts) {
+    float nearest = 0;
+    for (size_t i = 0; i < ts.size(); ++i)
+        for (size_t j = i + 1; j < ts.size(); ++j) {
+            float d = std::max(std::fabs(ts[i].x - ts[j].x), std::fabs(ts[i].y - ts[j].y));
+            if (d > 8 && (nearest == 0 || d < nearest)) nearest = d;
+        }
+    markerSize_ = nearest > 0 ? std::clamp(nearest * 0.8f, 80.f, 280.f) : 160.f;
+}
+
 vec2 KeyControls::anchorPoint() const {
     Camera* cam = Camera::main();
     if (GameObject* a = anchor.get(); a && cam) {
@@ -157,6 +167,7 @@ void KeyControls::update() {
                 if (!ts.empty()) {
                     cursor_ = ts.front();
                     placed_ = true;
+                    fitMarker(ts);
                 }
             }
             for (int d = 0; d < 4; ++d) {
@@ -166,6 +177,7 @@ void KeyControls::update() {
                     continue;
                 }
                 auto ts = currentTargets();
+                fitMarker(ts);
                 int i = nearestInDirection(cursor_, kDirections[d], ts);
                 if (i >= 0)
                     cursor_ = ts[static_cast<size_t>(i)];

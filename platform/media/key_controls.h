@@ -62,6 +62,8 @@ public:
     bool cursorShown() const {
         return shown_ && (mode == Mode::Cursor || mode == Mode::Smash || mode == Mode::Pull);
     }
+    /// The side of the cursor's marker in pixels: about the spacing of the targets it steps over.
+    float markerSize() const { return markerSize_; }
     /// True while a finger made by the keys is down.
     bool holding() const { return down_; }
     /// The targets the cursor snaps to now, in reading order.
@@ -77,6 +79,7 @@ private:
     void release();
     vec2 anchorPoint() const;
     void showKeysHint(bool on);
+    void fitMarker(const std::vector<vec2>& targets);
 
     vec2 cursor_{0};
     bool placed_ = false;
@@ -84,6 +87,7 @@ private:
     bool down_ = false;
     Key holdKey_ = Key::None;  // the key whose hold is the finger (Cursor, Smash, Halves)
     bool usingKeys_ = false;
+    float markerSize_ = 160;
     Ref<Text> hint_;
     std::string ownHint_;  // the hint's text before the keys' line replaced it
 };
