@@ -75,16 +75,21 @@ std::string padAxisName(SDL_GameControllerAxis axis) {
     return n ? n : "invalid";
 }
 
+namespace {
+// Closes a virtual joystick and takes it out of SDL's list of devices.
+void detach(SDL_Joystick* joy) {
+    int index = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(joy)) index = i;
+    SDL_JoystickClose(joy);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+}
+}  // namespace
+
 Controllers::~Controllers() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
-    for (auto& [n, joy] : virtual_) {
-        int index = -1;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(joy)) index = i;
-        SDL_JoystickClose(joy);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-    }
+    for (auto& [n, joy] : virtual_) detach(joy);
     virtual_.clear();
     if (open_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -246,6 +251,14 @@ SDL_Joystick* Controllers::virtualPad(int) {
     return nullptr;
 }
 #endif
+
+bool Controllers::unplugVirtual(int pad) {
+    auto it = virtual_.find(pad);
+    if (it == virtual_.end()) return false;
+    detach(it->second);
+    virtual_.erase(it);
+    return true;
+}
 
 bool Controllers::setVirtualButton(int pad, SDL_GameControllerButton button, bool down) {
     SDL_Joystick* joy = virtualPad(pad);

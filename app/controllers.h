@@ -45,6 +45,8 @@ public:
     /// replay. A pad is plugged in the first time a line names it.
     bool setVirtualButton(int pad, SDL_GameControllerButton button, bool down);
     bool setVirtualAxis(int pad, SDL_GameControllerAxis axis, float value);
+    /// Pulls a replay pad out, as a player unplugging it would; false when there is none.
+    bool unplugVirtual(int pad);
 
 private:
     void add(int deviceIndex);

@@ -77,6 +77,15 @@ TEST(Pads, ButtonsAndTheStickAreKeysAndTheFirstPressWins) {
     EXPECT_EQ(pumped(pads), Keys{});
     pads.setVirtualButton(0, SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_EQ(pumped(pads), (Keys{{Key::Space, false}}));
+
+    // A pad pulled out while it holds a key lets go of it; the other pad plays on.
+    pads.setVirtualButton(1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    EXPECT_EQ(pumped(pads), (Keys{{Key::Down, true}}));
+    ASSERT_TRUE(pads.unplugVirtual(1));
+    EXPECT_EQ(pumped(pads), (Keys{{Key::Down, false}}));
+    EXPECT_EQ(pads.count(), 1);
+    pads.setVirtualButton(0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    EXPECT_EQ(pumped(pads), (Keys{{Key::Down, true}}));
 }
 
 TEST(Pads, ReplayPadLinesParseAndBadOnesAreRefused) {
