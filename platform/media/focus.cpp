@@ -33,6 +33,31 @@ int nearestInDirection(vec2 from, vec2 dir, const std::vector<vec2>& points) {
     return -1;
 }
 
+unsigned ArrowRepeat::steps(const Input& in, float realStep) {
+    static const Key arrows[] = {Key::Left, Key::Right, Key::Up, Key::Down};
+    unsigned out = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!in.key(arrows[i])) {
+            held_[i] = 0;
+            continue;
+        }
+        if (in.keyDown(arrows[i])) {
+            held_[i] = 0;
+            out |= 1u << i;
+            continue;
+        }
+        float before = held_[i];
+        held_[i] += realStep;
+        if (held_[i] < delay || interval <= 0) continue;
+        // One step when the delay runs out, then one each time another interval is over.
+        auto beat = [&](float t) {
+            return t < delay ? -1 : static_cast<int>(std::floor((t - delay) / interval));
+        };
+        if (beat(held_[i]) != beat(before)) out |= 1u << i;
+    }
+    return out;
+}
+
 void sortReadingOrder(std::vector<std::pair<GameObject*, Rect>>& items) {
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         float ay = a.second.center().y, by = b.second.center().y;
@@ -60,7 +85,6 @@ bool gameTakesKeys(Engine& e) {
 }
 
 const vec2 kDirections[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-const Key kArrowKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down};
 
 }  // namespace
 
@@ -226,8 +250,9 @@ void FocusSystem::frameUpdate(Engine& e) {
         focused_ = items[static_cast<size_t>((at + (back ? n - 1 : 1)) % n)];
         return;
     }
+    const unsigned steps = arrows_.steps(in, e.unscaledDeltaTime());
     for (int d = 0; d < 4; ++d)
-        if (in.keyDown(kArrowKeys[d])) {
+        if (steps & (1u << d)) {
             // The first key only shows where the focus is.
             if (ringVisible_) move(items, kDirections[d]);
             ringVisible_ = true;

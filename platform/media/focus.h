@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine_seams.h"
+#include "platform/core/input.h"
 #include "platform/media/ui.h"
 #include "platform/scene.h"
 
@@ -30,6 +31,19 @@ public:
 /// The candidate nearest `from` in the direction `dir` (a unit axis): only points ahead count,
 /// and a point off to the side counts as farther than one straight ahead. -1 when none.
 int nearestInDirection(vec2 from, vec2 dir, const std::vector<vec2>& points);
+
+/// The arrows as steps: a press is one step, and an arrow held past `delay` seconds steps again
+/// every `interval` seconds (real time), as a held key repeats in a text field.
+class ArrowRepeat {
+public:
+    float delay = 0.4f;
+    float interval = 0.12f;
+    /// Which arrows step this frame: bit 0 Left, 1 Right, 2 Up, 3 Down.
+    unsigned steps(const Input& in, float realStep);
+
+private:
+    float held_[4] = {0, 0, 0, 0};
+};
 
 /// Sorts rectangles in reading order: rows from the top, then left to right; rectangles whose
 /// centres differ in height by less than half the lower one's height share a row.
@@ -74,6 +88,7 @@ private:
     bool seen_ = false;      // the scene's first focusable set was taken
     bool keysSeen_ = false;  // a key was pressed since the engine started
     vec2 scrolled_{0};       // a scroller moved this way; the focus follows into what it shows
+    ArrowRepeat arrows_;
 };
 
 }  // namespace gp

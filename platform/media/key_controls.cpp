@@ -170,8 +170,9 @@ void KeyControls::update() {
                     fitMarker(ts);
                 }
             }
+            const unsigned steps = arrows_.steps(in, dt);
             for (int d = 0; d < 4; ++d) {
-                if (!in.keyDown(kArrowKeys[d])) continue;
+                if (!(steps & (1u << d))) continue;
                 if (!shown_) {
                     shown_ = true;  // the first key shows where the cursor is
                     continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
+#include "platform/media/focus.h"
 #include "platform/media/ui.h"
 #include "platform/scene.h"
 
@@ -87,6 +88,7 @@ private:
     bool down_ = false;
     Key holdKey_ = Key::None;  // the key whose hold is the finger (Cursor, Smash, Halves)
     bool usingKeys_ = false;
+    ArrowRepeat arrows_;
     float markerSize_ = 160;
     Ref<Text> hint_;
     std::string ownHint_;  // the hint's text before the keys' line replaced it

@@ -167,6 +167,24 @@ TEST(Focus, WhatACoverHidesOrALockedButtonCannotTakeTheFocus) {
     EXPECT_EQ(f.focused()->name, "Under");
 }
 
+TEST(Focus, AHeldArrowStepsOnceThenRepeatsAfterADelay) {
+    gp::HeadlessHost host;
+    host.run([] {
+        gp::Transform* c = canvas();
+        for (int i = 0; i < 8; ++i)
+            buttonAt(c, "Row" + std::to_string(i), {540, 1800.f - 200.f * static_cast<float>(i)});
+    });
+    host.step(2);
+    press(host, Key::Tab);  // the ring on Row0
+    // Held for 45 frames (0.73 s): the press, then repeats at 0.4, 0.52 and 0.64 s.
+    host.keyDown(Key::Down);
+    host.step(45);
+    host.keyUp(Key::Down);
+    host.step(1);
+    ASSERT_NE(focusOf(host).focused(), nullptr);
+    EXPECT_EQ(focusOf(host).focused()->name, "Row4");
+}
+
 // A column that holds more buttons than it shows: one row down a press, as a scrolling grid.
 class column : public gp::Component, public gp::FocusScroller {
 public:
