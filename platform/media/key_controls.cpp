@@ -162,7 +162,9 @@ void KeyControls::update() {
         case Mode::Keys:
             return;
         case Mode::Cursor: {
-            if (!placed_) {
+            // The cursor starts on the first target in reading order, looked for with the
+            // first key (so a player of the mouse and touch pays nothing for it).
+            if (!placed_ && !in.keysHeld().empty()) {
                 auto ts = currentTargets();
                 if (!ts.empty()) {
                     cursor_ = ts.front();

@@ -260,10 +260,10 @@ TEST(KeyControls, TheCursorStepsOverTheTargetsAndPressesAsAFinger) {
     gp::FocusSystem& f = focusOf(host);
     EXPECT_FALSE(f.menuHasKeys()) << "the arrows belong to the board";
     EXPECT_EQ(keys->currentTargets().size(), 4u);
-    EXPECT_EQ(keys->cursor(), vec2(340, 1160)) << "on the first target in reading order";
     press(host, Key::Right);
     EXPECT_TRUE(keys->cursorShown());
-    EXPECT_EQ(keys->cursor(), vec2(340, 1160)) << "the first key only shows the cursor";
+    EXPECT_EQ(keys->cursor(), vec2(340, 1160))
+        << "the first key only shows the cursor, on the first target in reading order";
     press(host, Key::Right);
     press(host, Key::Down);
     EXPECT_EQ(keys->cursor(), vec2(740, 760));
