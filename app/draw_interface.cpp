@@ -4,6 +4,8 @@
 
 #include "app/draw_passes.h"
 #include "platform/core/camera.h"
+#include "platform/media/focus.h"
+#include "platform/media/key_controls.h"
 
 namespace gp::app::drawing {
 
@@ -225,10 +227,46 @@ void InterfacePass::element(GameObject* o, Canvas* canvas) {
     for (int i = 0; i < t.childCount(); ++i) element(t.child(i)->gameObject(), canvas);
 }
 
+// A frame of `width` pixels just inside the rectangle.
+void InterfacePass::frame(Rect r, float width, SDL_Color c) {
+    auto bar = [&](vec2 lo, vec2 hi) {
+        vec2 q[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        p_.fillRect(q, c);
+    };
+    vec2 lo = r.min, hi = r.max();
+    bar(lo, {hi.x, lo.y + width});
+    bar({lo.x, hi.y - width}, hi);
+    bar({lo.x, lo.y + width}, {lo.x + width, hi.y - width});
+    bar({hi.x - width, lo.y + width}, {hi.x, hi.y - width});
+}
+
+// White on a dark outline reads on light and dark backgrounds alike.
+void InterfacePass::outlinedFrame(Rect r, float width) {
+    const float edge = 4;
+    frame(r, width + 2 * edge, {20, 22, 28, 255});
+    frame({r.min + vec2(edge), r.size - vec2(2 * edge)}, width, {255, 255, 255, 255});
+}
+
+void InterfacePass::markers(Engine& engine) {
+    if (auto* focus = engine.service<FocusSystem>(); focus && focus->ringVisible())
+        outlinedFrame(focus->ringRect(), FocusSystem::kRingWidth);
+    for (auto* k : engine.findObjectsOfType<KeyControls>()) {
+        if (!k->isActiveAndEnabled() || !k->cursorShown()) continue;
+        const float half = k->markerSize() / 2;
+        vec2 c = k->cursor();
+        outlinedFrame({c - vec2(half), vec2(2 * half)}, 8);
+        // The centre dot turns gold while the keys hold the finger down.
+        vec2 d(10);
+        vec2 q[4] = {c - d, {c.x + d.x, c.y - d.y}, c + d, {c.x - d.x, c.y + d.y}};
+        p_.fillRect(q, k->holding() ? SDL_Color{255, 196, 40, 255} : SDL_Color{255, 255, 255, 255});
+    }
+}
+
 void InterfacePass::draw(Engine& engine) {
     auto* ui = engine.service<UiSystem>();
     if (!ui) return;
     for (Canvas* c : ui->canvases()) element(c->gameObject(), c);
+    markers(engine);
 }
 
 }  // namespace gp::app::drawing

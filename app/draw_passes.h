@@ -263,6 +263,10 @@ private:
     void toggleBox(GameObject* o, Canvas* canvas, Toggle* tg);
     void textElement(GameObject* o, Canvas* canvas, Text* t);
     void element(GameObject* o, Canvas* canvas);
+    void frame(Rect r, float width, SDL_Color c);
+    void outlinedFrame(Rect r, float width);
+    /// The focus ring and the key cursors, over everything else.
+    void markers(Engine& engine);
 
     Painter& p_;
 };

@@ -12,6 +12,7 @@
 
 #include "app/asset_folder.h"
 #include "app/audio.h"
+#include "app/controllers.h"
 #include "app/draw.h"
 #include "app/dump.h"
 #include "app/output_paths.h"
@@ -52,6 +53,9 @@ Key keyOf(SDL_Keycode k) {
             return Key::Backspace;
         case SDLK_TAB:
             return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             break;
     }
@@ -168,11 +172,47 @@ void queue(Engine& engine, ReplayRecorder& rec, ReplayEvent e) {
     rec.write(e);
 }
 
+// Queues the keys that the controllers made (they are recorded as the pad lines that made them).
+void queuePadKeys(Engine& engine, const std::vector<std::pair<Key, bool>>& keys) {
+    for (auto& [k, down] : keys) {
+        if (down)
+            engine.input().keyPress(k);
+        else
+            engine.input().keyRelease(k);
+    }
+}
+
+// The replay line of a live controller event, for the record.
+void recordPad(Engine& engine, ReplayRecorder& rec, const Controllers& pads, const SDL_Event& ev) {
+    ReplayEvent e;
+    e.frame = engine.frameCount() + 1;
+    if (ev.type == SDL_CONTROLLERBUTTONDOWN || ev.type == SDL_CONTROLLERBUTTONUP) {
+        e.kind = ev.type == SDL_CONTROLLERBUTTONDOWN ? ReplayEvent::Kind::PadDown
+                                                     : ReplayEvent::Kind::PadUp;
+        e.pad = pads.number(ev.cbutton.which);
+        e.control = padButtonName(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
+    } else if (ev.type == SDL_CONTROLLERAXISMOTION) {
+        e.kind = ReplayEvent::Kind::PadAxis;
+        e.pad = pads.number(ev.caxis.which);
+        e.control = padAxisName(static_cast<SDL_GameControllerAxis>(ev.caxis.axis));
+        e.value = std::round(static_cast<float>(ev.caxis.value) / 32767.f * 100) / 100;
+    } else {
+        return;
+    }
+    rec.write(e);
+}
+
 // Handles the window's pending events; false when the window was closed.
-bool pump(Window& w, Engine& engine, ReplayRecorder& rec) {
+bool pump(Window& w, Engine& engine, ReplayRecorder& rec, Controllers& pads) {
     SDL_Event ev;
     using K = ReplayEvent::Kind;
     while (SDL_PollEvent(&ev)) {
+        std::vector<std::pair<Key, bool>> padKeys;
+        if (pads.handle(ev, padKeys)) {
+            recordPad(engine, rec, pads, ev);
+            queuePadKeys(engine, padKeys);
+            continue;
+        }
         switch (ev.type) {
             case SDL_QUIT:
                 return false;
@@ -307,6 +347,7 @@ struct AppRun::State {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Window> window;
     ReplayRecorder recorder;
+    Controllers controllers;
     FramePacer pacer;
     uint64_t done = 0;
 
@@ -464,6 +505,10 @@ bool AppRun::start() {
         if (auto mixer = openMixerOutput())
             if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(std::move(mixer));
     }
+    // Controllers in a window; in any run whose replay drives pads, its virtual pads.
+    if (s.window || (s.player && s.player->usesPads())) {
+        if (s.controllers.open() && s.player) s.player->pads = &s.controllers;
+    }
     if (!o.record.empty() && !s.recorder.open(o.record)) {
         err << "gamepack: cannot write " << o.record << "\n";
         s.engine.reset();
@@ -476,6 +521,14 @@ bool AppRun::start() {
         engine.switchPackNow(packName, first);
     s.started = true;
     return true;
+}
+
+// The keys of the replay's virtual pads, made by SDL's controller code as a real pad's are.
+void AppRun::feedPads(State& s) {
+    if (!s.player || !s.player->pads) return;
+    std::vector<std::pair<Key, bool>> keys;
+    s.controllers.pump(keys);
+    queuePadKeys(*s.engine, keys);
 }
 
 void AppRun::runWindowless() {
@@ -496,6 +549,7 @@ void AppRun::runWindowless() {
             tail = true;
         }
         if (s.player) s.player->feed(engine, engine.frameCount() + 1);
+        feedPads(s);
         engine.frame(static_cast<float>(s.o.dt));
         ++s.done;
     }
@@ -506,9 +560,10 @@ bool AppRun::windowFrame() {
     Engine& engine = *s.engine;
     if (engine.quitRequested()) return false;
     if (s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames)) return false;
-    if (!pump(*s.window, engine, s.recorder)) return false;
+    if (!pump(*s.window, engine, s.recorder, s.controllers)) return false;
     s.window->reportFrame(engine);
     if (s.player) s.player->feed(engine, engine.frameCount() + 1);
+    feedPads(s);
     double step = s.pacer.beginFrame();
     if (s.player && s.hooks.replayAtFixedStep) step = s.o.dt;
     engine.frame(static_cast<float>(step));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/controllers.h"
 #include "app/options.h"
 #include "platform/core/log.h"
 #include "platform/media/ui.h"
@@ -31,7 +32,15 @@ const KindName kKinds[] = {
     {ReplayEvent::Kind::TouchEnd, "touch-end", 3},
     {ReplayEvent::Kind::TouchCancel, "touch-cancel", 3},
     {ReplayEvent::Kind::Click, "click", -1},
+    {ReplayEvent::Kind::PadDown, "pad-down", 2},
+    {ReplayEvent::Kind::PadUp, "pad-up", 2},
+    {ReplayEvent::Kind::PadAxis, "pad-axis", 3},
 };
+
+bool isPad(ReplayEvent::Kind k) {
+    return k == ReplayEvent::Kind::PadDown || k == ReplayEvent::Kind::PadUp ||
+           k == ReplayEvent::Kind::PadAxis;
+}
 
 bool number(const std::string& s, float& out) {
     if (s.empty()) return false;
@@ -112,7 +121,20 @@ ReplayParse parseReplay(const std::string& text) {
             if (static_cast<int>(args.size()) != kind->args)
                 return fail(std::string(kind->name) + " takes " + std::to_string(kind->args) +
                             " value(s), got " + std::to_string(args.size()));
-            if (kind->args == 1) {
+            if (isPad(kind->kind)) {
+                long long pad;
+                if (!parseInteger(args[0], 0, 15, pad)) return fail("bad pad '" + args[0] + "'");
+                e.pad = static_cast<int>(pad);
+                e.control = args[1];
+                if (kind->kind == ReplayEvent::Kind::PadAxis) {
+                    if (padAxisFromName(e.control) == SDL_CONTROLLER_AXIS_INVALID)
+                        return fail("unknown pad axis '" + e.control + "'");
+                    if (!number(args[2], e.value) || e.value < -1 || e.value > 1)
+                        return fail("bad axis value '" + args[2] + "' (-1 to 1)");
+                } else if (padButtonFromName(e.control) == SDL_CONTROLLER_BUTTON_INVALID) {
+                    return fail("unknown pad button '" + e.control + "'");
+                }
+            } else if (kind->args == 1) {
                 e.key = keyFromName(args[0]);
                 if (e.key == Key::None) return fail("unknown key '" + args[0] + "'");
             } else {
@@ -170,6 +192,11 @@ std::string formatReplayEvent(const ReplayEvent& e) {
             return out + " " + keyName(e.key);
         case ReplayEvent::Kind::Click:
             return out + " " + e.path;
+        case ReplayEvent::Kind::PadDown:
+        case ReplayEvent::Kind::PadUp:
+            return out + " " + std::to_string(e.pad) + " " + e.control;
+        case ReplayEvent::Kind::PadAxis:
+            return out + " " + std::to_string(e.pad) + " " + e.control + " " + fmt(e.value);
         case ReplayEvent::Kind::TouchBegin:
         case ReplayEvent::Kind::TouchMove:
         case ReplayEvent::Kind::TouchEnd:
@@ -182,7 +209,7 @@ std::string formatReplayEvent(const ReplayEvent& e) {
     return out + " " + fmt(e.position.x) + " " + fmt(e.position.y);
 }
 
-void applyReplayEvent(Engine& engine, const ReplayEvent& e) {
+void applyReplayEvent(Engine& engine, const ReplayEvent& e, Controllers* pads) {
     Input& in = engine.input();
     using K = ReplayEvent::Kind;
     using T = InputEvent::Type;
@@ -226,12 +253,32 @@ void applyReplayEvent(Engine& engine, const ReplayEvent& e) {
                 b->click();
             break;
         }
+        case K::PadDown:
+        case K::PadUp:
+        case K::PadAxis: {
+            bool ok = false;
+            if (pads && e.kind == K::PadAxis)
+                ok = pads->setVirtualAxis(e.pad, padAxisFromName(e.control), e.value);
+            else if (pads)
+                ok = pads->setVirtualButton(e.pad, padButtonFromName(e.control),
+                                            e.kind == K::PadDown);
+            if (!ok)
+                Log::error("replay line " + std::to_string(e.line) + ": no pad " +
+                           std::to_string(e.pad) + " to drive");
+            break;
+        }
     }
+}
+
+bool ReplayPlayer::usesPads() const {
+    for (auto& e : events_)
+        if (isPad(e.kind)) return true;
+    return false;
 }
 
 void ReplayPlayer::feed(Engine& engine, uint64_t frame) {
     while (next_ < events_.size() && events_[next_].frame <= frame)
-        applyReplayEvent(engine, events_[next_++]);
+        applyReplayEvent(engine, events_[next_++], pads);
 }
 
 bool ReplayRecorder::open(const std::string& path) {

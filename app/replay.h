@@ -24,15 +24,21 @@ struct ReplayEvent {
         TouchMove,
         TouchEnd,
         TouchCancel,
-        Click
+        Click,
+        PadDown,
+        PadUp,
+        PadAxis
     };
     uint64_t frame = 0;  // queued just before this frame runs (frames count from 1)
     Kind kind = Kind::Down;
     int finger = 0;
     vec2 position{0};
     Key key = Key::None;
-    std::string path;  // Click: the button's object
-    int line = 0;      // line number in the file, for messages
+    std::string path;     // Click: the button's object
+    int pad = 0;          // Pad events: the replay's pad number (0..15)
+    std::string control;  // Pad events: the button or axis name ("a", "dpup", "leftx")
+    float value = 0;      // PadAxis: -1..1
+    int line = 0;         // line number in the file, for messages
 };
 
 struct ReplayParse {
@@ -49,13 +55,20 @@ ReplayParse loadReplay(const std::string& path);
 
 /// The replay format's line for one event (without the newline).
 std::string formatReplayEvent(const ReplayEvent& e);
-/// Hands one event to the engine's input (a click presses the button at the event's path).
-void applyReplayEvent(Engine& engine, const ReplayEvent& e);
+class Controllers;
+
+/// Hands one event to the engine's input (a click presses the button at the event's path; pad
+/// events move the virtual pads of `pads`, whose keys come out of its pump).
+void applyReplayEvent(Engine& engine, const ReplayEvent& e, Controllers* pads = nullptr);
 
 /// Feeds parsed events to an engine frame by frame.
 class ReplayPlayer {
 public:
     explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
+    /// True when a line drives a pad (the host then opens its controllers before the run).
+    bool usesPads() const;
+    /// The controllers whose virtual pads take the pad lines.
+    Controllers* pads = nullptr;
     /// Queues (or, for clicks, performs) every event stamped at or before `frame`.
     void feed(Engine& engine, uint64_t frame);
     bool done() const { return next_ >= events_.size(); }

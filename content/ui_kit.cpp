@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/core/camera.h"
+#include "platform/media/focus.h"
 #include "shell/dialogs.h"
 #include "shell/loading.h"
 #include "shell/navigation.h"
@@ -281,8 +282,11 @@ gp::GameObject* confirmDialog(gp::Transform* canvas) {
         cardButton(c, "MainMenu", 150, "Main menu", kAccent, shell::PackSwitch::toMainMenu,
                    "PackSwitch.toMainMenu");
     cardButton(c, "QuitGame", -30, "Quit game", kRed)->gameObject()->addComponent<shell::exit30>();
+    // The keys' focus starts on staying: the safe answer to a back key pressed by mistake.
     cardButton(c, "Stay", -210, "Stay", kGrey, shell::bindClick(ctl, &shell::rusure::hideRuSure),
-               "rusure.hideRuSure");
+               "rusure.hideRuSure")
+        ->gameObject()
+        ->addComponent<gp::FocusStart>();
     label(c, {.name = "Hint",
               .place = bottom({820, 80}, 30),
               .text = "Esc closes this dialog",

@@ -65,4 +65,15 @@ void scrollGrid::update() {
     }
 }
 
+bool scrollGrid::focusScroll(gp::vec2 dir) {
+    if (dir.y == 0) return false;
+    float row = 300;
+    if (auto* grid = getComponent<gp::GridLayoutGroup>()) row = grid->cellSize.y + grid->spacing.y;
+    // Down the list moves the grid up (a larger offset), as dragging it up would.
+    const float next = std::clamp(offset + (dir.y < 0 ? row : -row), 0.f, range);
+    if (next == offset) return false;
+    offset = next;
+    return true;
+}
+
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/maths.h"
+#include "platform/media/focus.h"
 #include "platform/media/ui.h"
 #include "platform/scene.h"
 
@@ -11,13 +12,15 @@ namespace shell {
 
 /// A grid that a vertical drag moves within `range` pixels; tiles outside the view (`viewTop`
 /// pixels below the top of the screen, `viewHeight` high) hide.
-class scrollGrid : public gp::Component {
+class scrollGrid : public gp::Component, public gp::FocusScroller {
 public:
     float range = 0;
     float viewTop = 0;
     float viewHeight = 0;
     float offset = 0;
     void update() override;
+    /// The keys' focus reached the edge of the view: one row further, while the range allows.
+    bool focusScroll(gp::vec2 dir) override;
     GP_COMPONENT(scrollGrid, range, viewTop, viewHeight, offset)
 private:
     bool placed_ = false;

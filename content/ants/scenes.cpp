@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ants/art.h"
+#include "content/controls.h"
 #include "content/ui_kit.h"
 #include "games/ants/ant_game_manager.h"
 #include "games/ants/ant_killer_gun.h"
@@ -277,6 +278,7 @@ GameObject* knifePowerUp() {
 }  // namespace
 
 void build() {
+    kit::keyControls("ants");
     using namespace kit;
     camera({.background = Color::hex(0xc9a46a), .orthographicSize = kViewHalfHeight});
 

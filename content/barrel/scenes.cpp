@@ -9,6 +9,7 @@
 
 #include "content/barrel/art.h"
 #include "content/barrel/levels.h"
+#include "content/controls.h"
 #include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "games/barrel/barrel_number.h"
@@ -365,6 +366,7 @@ LevelUi levelUi(int number, bool last) {
 }
 
 void buildLevel(int number) {
+    kit::keyControls("barrel");
     const LevelData& level = levels()[number - 1];
     gp::GameObject* gravity = gp::createObject("Gravity");
     gravity->addComponent<games::barrel::WorldGravity>()->gravity = {0, -kGravity, 0};

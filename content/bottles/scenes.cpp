@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/bottles/art.h"
+#include "content/controls.h"
 #include "content/kit_mesh.h"
 #include "content/terms_page.h"
 #include "content/ui_kit.h"
@@ -291,6 +292,7 @@ void build() {
     body->collisionDetectionMode = gp::CollisionDetectionMode::Continuous;
     ball->addComponent<gp::AudioSource>();
     auto* b1 = ball->addComponent<gb::ball1>();
+    if (auto* keys = kit::keyControls("bottles")) keys->anchor = ball;
 
     auto* second =
         kit::meshObject({.name = "Second ball",

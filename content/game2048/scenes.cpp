@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/controls.h"
 #include "content/ui_kit.h"
 #include "games/game2048/auto_grid_layout.h"
 #include "games/game2048/game_manager.h"
@@ -126,6 +127,7 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
 }  // namespace
 
 void build(float delay) {
+    kit::keyControls("2048");
     gp::Transform* canvas = kit::screen({.background = kBackground});
 
     kit::label(canvas, {.name = "Title",

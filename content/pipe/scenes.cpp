@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/controls.h"
 #include "content/pipe/art.h"
 #include "content/ui_kit.h"
 #include "games/pipe/effects.h"
@@ -407,6 +408,7 @@ void waterDecor(int cols, int rows) {
 // Scenes.
 
 void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
+    kit::keyControls("pipe");
     const ModeInfo& info = modeInfo(mode);
     GameObject* camObj = mainCamera(info.background);
     bool wet = mode == Mode::Water;
@@ -460,6 +462,7 @@ void buildBoard(int cols, int rows, Mode mode, const std::string& title) {
 }
 
 void buildLaidBoard() {
+    kit::keyControls("pipe");
     // Drawn by hand: 'o' a cell, '-' and '|' the pipes between cells; the top line is the top row.
     static const char* const layout[] = {
         "o-o-o o-o",  //

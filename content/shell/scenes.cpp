@@ -5,11 +5,13 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "content/controls.h"
 #include "content/terms_page.h"
 #include "content/ui_kit.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/media/animation.h"
+#include "platform/media/focus.h"
 #include "platform/media/render_data.h"
 #include "platform/services/app_services.h"
 #include "shell/dialogs.h"
@@ -105,6 +107,7 @@ gp::GameObject* termsPanel(gp::Transform* canvas) {
     warning->gameObject()->setActive(false);
     gp::GameObject* playBtn =
         button(t, bigButton("PlayButton", {0, -420}, {700, 190}, "PLAY", kGreen, 84))->gameObject();
+    playBtn->addComponent<gp::FocusStart>();
     auto* play = playBtn->addComponent<shell::playf30>();
     play->termspanel = p;
     play->umstagri = warning;
@@ -148,6 +151,7 @@ gp::GameObject* introGate(gp::Transform* canvas) {
     pipes.binding = "redirect.gomenu";
     button(b, pipes);
     gp::Button* all = button(b, bigButton("AllGames", {0, 0}, {320, 160}, "All games", kGreen, 50));
+    all->gameObject()->addComponent<gp::FocusStart>();
     ButtonDef levels = bigButton("Levels", {360, 0}, {320, 160}, "Levels", kOrange, 56);
     levels.onClick = shell::bindClick(r, &shell::redirect::gomenul);
     levels.binding = "redirect.gomenul";
@@ -256,6 +260,62 @@ void buildPictureMenu(const char* sceneName) {
     confirmDialog(canvas);
 }
 
+namespace {
+
+// The "Controls" button and the card it opens: how the menus and each game play by keys and by
+// a game controller, from the games' controls table.
+void controlsList(gp::Transform* canvas) {
+    const auto& rows = gameControls();
+    const float rowHeight = 118;
+    const float height = 420 + rowHeight * static_cast<float>(rows.size());
+    Card list = card(
+        canvas, {.name = "ControlsCard", .size = {1040, height}, .radius = 36, .sortingOrder = 30});
+    gp::Ref<gp::GameObject> listRef = list.root;
+    label(list.card, {.name = "Heading",
+                      .place = kit::top({980, 90}, 30),
+                      .text = "Controls",
+                      .fontSize = 64,
+                      .bold = true});
+    label(list.card, {.name = "Menus",
+                      .place = kit::top({980, 110}, 125),
+                      .text = "Menus: arrows, d-pad or stick move, Tab cycles; Return, Space or A "
+                              "press; Escape or B goes back",
+                      .fontSize = 30,
+                      .color = kGrey});
+    float y = 250;
+    for (const GameControls& row : rows) {
+        label(list.card, {.name = "Game " + row.game,
+                          .place = kit::top({980, 44}, y),
+                          .text = row.caption,
+                          .fontSize = 34,
+                          .bold = true,
+                          .alignment = gp::TextAnchor::MiddleLeft});
+        label(list.card, {.name = "Keys " + row.game,
+                          .place = kit::top({980, 76}, y + 42),
+                          .text = "Keys: " + row.keys + ". Pad: " + row.pad + ".",
+                          .fontSize = 27,
+                          .color = kGrey,
+                          .alignment = gp::TextAnchor::MiddleLeft});
+        y += rowHeight;
+    }
+    ButtonDef close = bigButton("CloseControls", {0, 0}, {420, 110}, "Close", kAccent, 48);
+    close.place = kit::bottom({420, 110}, 40);
+    close.onClick = [listRef] {
+        if (listRef) listRef->setActive(false);
+    };
+    close.binding = "ControlsCard.setActive(false)";
+    button(list.card, close);
+
+    ButtonDef open = bigButton("Controls", {0, -300}, {820, 170}, "Controls", kGreen, 64);
+    open.onClick = [listRef] {
+        if (listRef) listRef->setActive(true);
+    };
+    open.binding = "ControlsCard.setActive(true)";
+    button(canvas, open);
+}
+
+}  // namespace
+
 void buildSettings() {
     gp::Transform* canvas = screen();
     gp::GameObject* nav = gp::createObject("Navigation", canvas);
@@ -326,7 +386,7 @@ void buildSettings() {
         if (confirmRef) confirmRef->setActive(false);
     };
     no.binding = "ResetConfirm.setActive(false)";
-    button(confirm.card, no);
+    button(confirm.card, no)->gameObject()->addComponent<gp::FocusStart>();  // the safe answer
 
     ButtonDef reset =
         bigButton("ResetProgress", {0, 0}, {820, 170}, "Reset all progress", kRed, 60);
@@ -335,6 +395,8 @@ void buildSettings() {
     };
     reset.binding = "ResetConfirm.setActive(true)";
     button(canvas, reset);
+
+    controlsList(canvas);
 
     ButtonDef home = bigButton("Home", {0, -600}, {700, 150}, "Main menu", kAccent, 60);
     home.onClick = [ref] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/controls.h"
 #include "content/kit_mesh.h"
 #include "content/shooter/art.h"
 #include "content/shooter/levels.h"
@@ -433,7 +434,23 @@ GameObject* levelInterface(const LevelData& level, int number) {
     return win.root;
 }
 
+// The key cursor's stops: the middle of each gun's body, where a finger would tap it.
+std::vector<gp::vec2> gunPoints() {
+    std::vector<gp::vec2> out;
+    gp::Camera* cam = gp::Camera::main();
+    if (!cam) return out;
+    for (gp::Component* c : gp::Engine::current().components()) {
+        if (!c->isActiveAndEnabled() ||
+            (!dynamic_cast<sg::firing*>(c) && !dynamic_cast<sg::firing3*>(c)))
+            continue;
+        gp::vec3 s = cam->worldToScreenPoint(c->transform().transformPoint({0, 0.75f, 0}));
+        out.push_back({s.x, s.y});
+    }
+    return out;
+}
+
 void buildLevel(int number) {
+    if (auto* keys = kit::keyControls("shooter")) keys->targets = gunPoints;
     const LevelData& level = levels()[static_cast<size_t>(number - 1)];
     int rows = static_cast<int>(level.rows.size());
     float nearZ = cellZ(level, rows - 1), farZ = cellZ(level, 0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/controls.h"
 #include "content/sliding/art.h"
 #include "content/ui_kit.h"
 #include "games/sliding/buttons.h"
@@ -225,6 +226,7 @@ gp::GameObject* winPanel(const std::function<void()>& before, bool showCount) {
 }
 
 void buildNormal() {
+    kit::keyControls("sliding");
     kit::camera({.background = kSky, .orthographicSize = kCameraSize, .position = {0, 0, -10}});
     Built b = buildBoard<NormalParts>(4, kNormalCentre);
 
@@ -246,6 +248,7 @@ void buildNormal() {
 }
 
 void buildEasy() {
+    kit::keyControls("sliding");
     const vec3 boardView{0.8f, 1.1f, -10};
     const vec3 goalView = boardView + vec3(12, 0, 0);
     kit::camera({.background = kSky, .orthographicSize = kCameraSize, .position = boardView});

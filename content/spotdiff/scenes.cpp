@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/controls.h"
 #include "content/solved_marks.h"
 #include "content/spotdiff/art.h"
 #include "content/spotdiff/layout.h"
@@ -111,6 +112,7 @@ vec2 pictureToWorld(vec2 p, bool top, int pictureWidth, int pictureHeight) {
 }
 
 void buildLevel(int n) {
+    kit::keyControls("spotdiff");
     char file[32];
     std::snprintf(file, sizeof file, "spot_%02d", n);
     Layout layout;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/controls.h"
 #include "content/kit_mesh.h"
 #include "content/ui_kit.h"
 #include "content/walker/art.h"
@@ -274,6 +275,7 @@ GameObject* piece(const std::string& name, vec2 at, Color body) {
 }
 
 void buildWalker(int number) {
+    kit::keyControls("walker");
     const WalkerLevel& level = walkerLevels()[static_cast<size_t>(number - 1)];
     const Route route = walkerRoute(level);
     const std::vector<vec2> reached = reachedPoints(route);
@@ -377,6 +379,7 @@ float ringRadius(int ring) {
 }
 
 void buildCollect(int number) {
+    kit::keyControls("collect");
     const CollectLevel& level = collectLevels()[static_cast<size_t>(number - 1)];
     kit::camera({.background = Color::hex(0x14302b),
                  .orthographic = false,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/controls.h"
 #include "content/solved_marks.h"
 #include "content/ui_kit.h"
 #include "content/words/art.h"
@@ -243,6 +244,7 @@ GameObject* buildWinPanel(int level) {
 }
 
 void buildLevel(int level) {
+    kit::keyControls("words");
     using namespace kit;
     const auto& levels = wordLevels();
     if (level < 1 || level > static_cast<int>(levels.size())) return;

@@ -15,7 +15,7 @@ const std::vector<std::pair<Key, const char*>>& keyNames() {
             {Key::Left, "left"},     {Key::Right, "right"},         {Key::Up, "up"},
             {Key::Down, "down"},     {Key::Escape, "escape"},       {Key::Space, "space"},
             {Key::Return, "return"}, {Key::Backspace, "backspace"}, {Key::Tab, "tab"},
-            {Key::F11, "f11"}};
+            {Key::F11, "f11"},       {Key::Shift, "shift"}};
         static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                         "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                         "s", "t", "u", "v", "w", "x", "y", "z"};
@@ -68,6 +68,7 @@ void Input::beginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     pointerDown_ = pointerUp_ = false;
+    pointerByHand_ = false;
 
     std::vector<int> changedFingers;
     std::vector<Key> changedKeys;
@@ -95,6 +96,7 @@ void Input::beginFrame() {
             }
             continue;
         }
+        if (!e.fromKeys) pointerByHand_ = true;
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.fingerId == e.finger; });
         switch (e.type) {

@@ -68,7 +68,8 @@ enum class Key {
     Num6,
     Num7,
     Num8,
-    Num9
+    Num9,
+    Shift  // either shift key (Shift+Tab)
 };
 /// "left", "escape", "a", "0" ... and back; unknown names give Key::None.
 Key keyFromName(const std::string& name);
@@ -81,6 +82,9 @@ struct InputEvent {
     int finger = 0;
     vec2 position{0};
     Key key = Key::None;
+    /// Pointer input made from keys or a pad (the focus press, a game's key cursor), so the
+    /// focus can tell a real mouse or finger from its own presses.
+    bool fromKeys = false;
 };
 
 /// The frame's input state. The mouse is finger 0; the pointer follows finger 0.
@@ -110,6 +114,10 @@ public:
     bool key(Key k) const;
     bool keyUp(Key k) const;
     bool anyKeyDown() const { return !keysDown_.empty(); }
+    /// Every key held now, in the order they went down.
+    const std::vector<Key>& keysHeld() const { return keysHeld_; }
+    /// True when the pointer's latest change this frame came from a real mouse or finger.
+    bool pointerMovedByHand() const { return pointerByHand_; }
 
 private:
     friend class Engine;  // points the pointer at another finger while delivering its press
@@ -117,6 +125,7 @@ private:
     std::vector<Touch> touches_;
     vec2 pointer_{0};
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    bool pointerByHand_ = false;
     std::vector<Key> keysHeld_, keysDown_, keysUp_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/host/standard_services.h"
 
 #include "platform/media/animation.h"
+#include "platform/media/focus.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
 #include "platform/physics/physics2d.h"
@@ -19,6 +20,10 @@ void installServices(Engine& engine) {
         auto* ui = engine.setService(std::make_shared<UiSystem>(engine));
         engine.addPointerLayer(ui);
         engine.addFrameService(ui);
+    }
+    if (!engine.service<FocusSystem>()) {
+        auto* focus = engine.setService(std::make_shared<FocusSystem>(engine));
+        engine.addFrameService(focus);
     }
     if (!engine.service<AudioSystem>()) {
         auto* audio = engine.setService(std::make_shared<AudioSystem>());

@@ -360,7 +360,8 @@ TEST(Keys, WindowKeysMapToTheGamesKeys) {
         {SDLK_0, gp::Key::Num0},        {SDLK_KP_7, gp::Key::Num7},
         {SDLK_KP_0, gp::Key::Num0},     {SDLK_RETURN, gp::Key::Return},
         {SDLK_SPACE, gp::Key::Space},   {SDLK_F1, gp::Key::None},
-        {SDLK_LSHIFT, gp::Key::None},
+        {SDLK_LSHIFT, gp::Key::Shift},  {SDLK_RSHIFT, gp::Key::Shift},
+        {SDLK_LCTRL, gp::Key::None},
     };
     for (auto& c : cases) EXPECT_EQ(gp::app::keyFromSdl(c.sdl), c.key) << c.sdl;
 }
