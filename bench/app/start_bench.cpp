@@ -94,6 +94,16 @@ void startScene(benchmark::State& state, const std::string& pack, const std::str
               true);
 }
 
+// The slowest scene's start on a later run: the data folder is kept from the run before.
+void BM_StartHeadlessAntsKeptFolder(benchmark::State& state) {
+    FreshFolder folder;
+    spawnLoop(
+        state,
+        {gamepack(), "--headless", "--frames", "1", "--scene", "ants", "--data-dir", folder.path},
+        false);
+}
+BENCHMARK(BM_StartHeadlessAntsKeptFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One benchmark per scene, as `gamepack --list-scenes` gives them.
 const bool scenesRegistered = [] {
     std::string cmd = gamepack() + " --list-scenes 2>/dev/null";

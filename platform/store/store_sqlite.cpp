@@ -303,12 +303,16 @@ private:
         fs::path parent = fs::path(path_).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
 
+        const bool fresh = !fs::exists(path_, ec);
         int rc = sqlite3_open_v2(path_.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc != SQLITE_OK) return openFault(rc, "open");
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // A file made just now holds nothing to lose: it is set up (its table, WAL mode)
+        // without waiting on the disk. Synchronous NORMAL below holds from the first write on.
+        if (fresh) query("PRAGMA synchronous=OFF", nullptr);
 
         // Everything is checked before anything is written, so a file moved aside is kept
         // exactly as it was found.

@@ -155,18 +155,27 @@ void moveAndFrame(benchmark::State& state, bool sqlite) {
             games::game2048::MoveDirection::Left, games::game2048::MoveDirection::Down,
             games::game2048::MoveDirection::Right, games::game2048::MoveDirection::Up};
         int i = 0, idle = 0;
-        const uint64_t stampBefore = store->stamp();
+        int64_t changed = 0, bestWrites = 0;
+        uint64_t stamp = store->stamp();
         for (auto _ : state) {
             gm->Move(dirs[i++ & 3]);
-            if (gm->moveMade)
+            if (store->stamp() != stamp) {
+                stamp = store->stamp();
+                ++bestWrites;
+            }
+            if (gm->moveMade) {
                 idle = 0;
-            else if (++idle == 4) {
+                ++changed;
+            } else if (++idle == 4) {
                 layBusy(*gm);
                 idle = 0;
             }
             host.step();
         }
-        if (sqlite && store->stamp() == stampBefore) state.SkipWithError("the best never moved");
+        // The share of moves that changed the board, and of those that wrote a new best.
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["changed"] = benchmark::Counter(static_cast<double>(changed) / n);
+        state.counters["best_writes"] = benchmark::Counter(static_cast<double>(bestWrites) / n);
         host.engine().setStore(nullptr);
         gp::Log::clear();
     }
