@@ -246,15 +246,17 @@ void Texture::fillPolygon(const std::vector<vec2>& pts, Color c) {
         std::sort(xs.begin(), xs.end());
         const bool rowIn = py >= 0 && py < height_;
         uint32_t* row = pixels_.data() + static_cast<size_t>(rowIn ? py : 0) * width_;
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int px = static_cast<int>(std::floor(xs[i]));
-                 px < static_cast<int>(std::ceil(xs[i + 1])); ++px) {
-                float cover = std::min({px + 1 - xs[i], xs[i + 1] - px, 1.f});
-                if (cover >= 1 && rowIn && px >= 0 && px < width_)
-                    row[px] = whole(row[px]);  // the span's inside, in whole pixels
-                else
-                    blend(px, py, c, cover);
-            }
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const float l = xs[i], r = xs[i + 1];
+            auto cover = [&](int px) { return std::min({px + 1 - l, r - px, 1.f}); };
+            // The pixels wholly inside make one run between the edge pixels on either side,
+            // each of those by its share: the share rises along the row, then falls.
+            int lo = static_cast<int>(std::floor(l)), hi = static_cast<int>(std::ceil(r));
+            for (; lo < hi && cover(lo) < 1; ++lo) blend(lo, py, c, cover(lo));
+            for (; hi > lo && cover(hi - 1) < 1; --hi) blend(hi - 1, py, c, cover(hi - 1));
+            if (rowIn && lo < hi)
+                whole.run(row + std::clamp(lo, 0, width_), row + std::clamp(hi, 0, width_));
+        }
     }
     ++version_;
 }
