@@ -130,6 +130,15 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
         fresh = true;
     }
     if (e.sdl && e.version == t->version()) return e.sdl;
+    if (atOnce && fresh) {
+        // Only a picture's first size is made at once: one that changes size every frame (a
+        // tween) would leave a picture of every size behind it.
+        for (const auto& [k, other] : prepared_)
+            if (k.texture == t.get() && &other != &e && !other.source.expired()) {
+                atOnce = false;
+                break;
+            }
+    }
     if (!atOnce && (fresh || last + 1 < frame_)) {
         e.source = t;
         return nullptr;  // not asked for in the previous frame
