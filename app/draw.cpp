@@ -88,9 +88,10 @@ bool Painter::fillRect(const vec2 q[4], SDL_Color c) {
     return true;
 }
 
-void Painter::copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, const SDL_Rect* src,
+bool Painter::copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, const SDL_Rect* src,
                    const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color c) {
     int turns = ((static_cast<int>(std::lround(angle / 90.0)) % 4) + 4) % 4;
+    if (!tex && !(softwareCopies && source)) return false;
     if (softwareCopies && source && source->width() > 0 && source->height() > 0) {
         SDL_Rect whole{0, 0, source->width(), source->height()};
         // SDL's software renderer cuts the destination to whole pixels this way.
@@ -99,20 +100,24 @@ void Painter::copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, con
         // Turned copies may land a pixel away from where SDL's own turning put them.
         SDL_Rect out{x, y, w, h};
         if (turns % 2) out = {x + (w - h) / 2, y + (h - w) / 2, h, w};
+        const bool large = static_cast<long long>(whole.w) * whole.h >= 2LL * w * h;
+        if (!tex && !large) return false;
         if (w > 0 && h > 0) {
             if (SDL_Texture* ready =
                     cache.prepared(source, src ? *src : whole, w, h, turns,
-                                   flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c)) {
+                                   flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c, !tex)) {
                 SDL_RenderCopy(r, ready, nullptr, &out);
-                return;
+                return true;
             }
         }
     }
+    if (!tex) return false;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_RenderCopyExF(r, tex, src, &dst, angle, nullptr, flip);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    return true;
 }
 
 void Painter::copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const {

@@ -101,7 +101,8 @@ size_t DrawCache::PreparedHash::operator()(const PreparedKey& k) const {
 }
 
 SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src, int w, int h,
-                                 int quarterTurns, bool flipX, bool flipY, SDL_Color tint) {
+                                 int quarterTurns, bool flipX, bool flipY, SDL_Color tint,
+                                 bool atOnce) {
     if (!t || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
     if (src.x < 0 || src.y < 0 || src.x + src.w > t->width() || src.y + src.h > t->height())
         return nullptr;
@@ -129,7 +130,16 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
         fresh = true;
     }
     if (e.sdl && e.version == t->version()) return e.sdl;
-    if (fresh || last + 1 < frame_) {
+    if (atOnce && fresh) {
+        // Only a picture's first size is made at once: one that changes size every frame (a
+        // tween) would leave a picture of every size behind it.
+        for (const auto& [k, other] : prepared_)
+            if (k.texture == t.get() && &other != &e && !other.source.expired()) {
+                atOnce = false;
+                break;
+            }
+    }
+    if (!atOnce && (fresh || last + 1 < frame_)) {
         e.source = t;
         return nullptr;  // not asked for in the previous frame
     }

@@ -125,6 +125,12 @@ void InterfacePass::image(GameObject* o, Canvas* canvas, Image* img) {
         }
     }
     if (f <= 0 && img->fillMethod != FillMethod::None) return;
+    // A picture far larger than it is drawn (a photo) is shown from a copy made at its drawn
+    // size from its first frame on: the whole picture never goes to the renderer, where its
+    // conversion and upload alone would cost a dropped frame.
+    if (p_.softwareCopies && uvs.size() == 4 && img->sprite && img->sprite->texture &&
+        copyImage(q, uvs, c, nullptr, img))
+        return;
     SDL_Texture* tex =
         img->sprite && img->sprite->texture ? p_.upload(img->sprite->texture) : p_.whiteTexture();
     if (tex == p_.whiteTexture() && uvs.size() == 4) {
@@ -162,9 +168,8 @@ bool InterfacePass::copyImage(const vec2 q[4], const std::vector<vec2>& uvs, SDL
     SDL_FRect dst;
     double angle;
     p_.copyPlacement(sq, dst, angle);
-    p_.copy(tex != p_.whiteTexture() ? img->sprite->texture : nullptr, tex, srcp, dst, angle,
-            SDL_FLIP_NONE, c);
-    return true;
+    return p_.copy(tex != p_.whiteTexture() ? img->sprite->texture : nullptr, tex, srcp, dst, angle,
+                   SDL_FLIP_NONE, c);
 }
 
 // A plain checkbox for toggles that bring no picture of their own.

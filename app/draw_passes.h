@@ -62,8 +62,10 @@ public:
     /// size every frame, as in a tween, is not worth preparing). SDL's software renderer turns
     /// pictures through a scratch surface, and scales and tints them with its generic per-pixel
     /// blitter; a prepared picture goes through its fast blend.
+    /// With atOnce, it is made on the first ask.
     SDL_Texture* prepared(const std::shared_ptr<Texture>& t, SDL_Rect src, int w, int h,
-                          int quarterTurns, bool flipX, bool flipY, SDL_Color tint);
+                          int quarterTurns, bool flipX, bool flipY, SDL_Color tint,
+                          bool atOnce = false);
 
     /// A w x h picture of one opaque colour with no alpha of its own, for translucent plain
     /// fills on SDL's software renderer: copied with an alpha mod, SDL blends it with its
@@ -146,7 +148,9 @@ public:
     bool fillRect(const vec2 q[4], SDL_Color c);
     /// Copies a picture (the white one when `source` is null) to dst turned by `angle` degrees
     /// (a multiple of 90), through a prepared picture when the renderer is a software one.
-    void copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, const SDL_Rect* src,
+    /// With no `tex` (the picture not uploaded), only a picture at least twice the size it is
+    /// drawn at is copied, through a prepared picture made at once; false when it is not.
+    bool copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, const SDL_Rect* src,
               const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color c);
     /// The output rectangle and SDL angle of a copyable quad in logical pixels.
     void copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const;

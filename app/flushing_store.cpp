@@ -36,6 +36,10 @@ public:
         return inner_->entries();
     }
     std::string notice() override { return inner_->notice(); }
+    void flush() override {
+        inner_->flush();
+        flushed();
+    }
 
 private:
     void flushed() {

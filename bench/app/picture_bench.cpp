@@ -1,5 +1,7 @@
-// Level pictures: decoding and uploading a 1080 x 1080 PNG (goal: 15 ms), and a cached load from
-// the call to the loaded notice, fade-in excluded (goal: 20 ms), each beside its floor.
+// Level pictures: decoding and uploading a 1080 x 1080 PNG (goal: 15 ms), a cached load from
+// the call to the loaded notice, fade-in excluded (goal: 20 ms), and the first and second frames
+// that show a newly decoded picture of 1080 to 4096 pixels across beside a steady frame of the
+// same scene (goal: at most 2 x), each beside its floor.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -135,5 +137,78 @@ void BM_CachedLoadToLoadedNotice(benchmark::State& state) {
     fs::remove_all(data);
 }
 BENCHMARK(BM_CachedLoadToLoadedNotice)->Unit(benchmark::kMillisecond);
+
+// A picture as the download worker hands it over: decoded, size x size, busy (a seeded
+// pattern, so every row and column differs).
+std::shared_ptr<gp::Texture> decodedPicture(int size, uint32_t seed) {
+    std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& p : px) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        p = 0xff000000u | (x & 0x00ffffffu);
+    }
+    return std::make_shared<gp::Texture>(size, size, std::move(px));
+}
+
+// One frame with a picture in the 1080 x 1080 image: the first (frame 0) or the second (1) that
+// shows a new picture, or (-1) a frame of the same scene once it has been shown for a while.
+// The other frames are drawn untimed, as a player would see them.
+void showPicture(benchmark::State& state, int frame) {
+    const int size = static_cast<int>(state.range(0));
+    gp::HeadlessHost host;
+    host.run(buildPictureScene);
+    host.step();
+    gp::app::OffscreenPicture pic;
+    uint32_t seed = 1;
+    auto fresh = [&] { g_image->sprite = gp::Sprite::fromTexture(decodedPicture(size, seed++)); };
+    fresh();
+    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (frame >= 0) {
+            fresh();
+            for (int i = 0; i < frame; ++i) pic.draw(host.engine());
+        }
+        state.ResumeTiming();
+        pic.draw(host.engine());
+        benchmark::DoNotOptimize(pic.pixel(540, 960));
+        state.PauseTiming();
+        if (frame >= 0)
+            for (int i = frame; i < 2; ++i) pic.draw(host.engine());
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstFrameOfANewPicture(benchmark::State& state) {
+    showPicture(state, 0);
+}
+// A fixed count: the untimed frames and pictures around each timed frame cost far more.
+BENCHMARK(BM_FirstFrameOfANewPicture)
+    ->Arg(1080)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SecondFrameOfANewPicture(benchmark::State& state) {
+    showPicture(state, 1);
+}
+// A fixed count: the untimed frames and pictures around each timed frame cost far more.
+BENCHMARK(BM_SecondFrameOfANewPicture)
+    ->Arg(1080)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
+// Floor: a steady frame of the same scene.
+void BM_SteadyFrameWithAPicture(benchmark::State& state) {
+    showPicture(state, -1);
+}
+BENCHMARK(BM_SteadyFrameWithAPicture)
+    ->Arg(1080)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

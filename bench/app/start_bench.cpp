@@ -1,69 +1,44 @@
-// Start-up: the gamepack executable to its first frame, headless and in a window, beside
-// `gamepack --help` and beside a bare SDL window with the same renderer.
-#include <SDL.h>
+// Start-up, each program started as a process and run to its end: gamepack headless to the
+// first frame of every scene, with a fresh data folder, beside `gamepack --help`; and gamepack
+// in a window to its first presented frame beside a bare SDL2 program of its own
+// (bench_bare_window) that opens the same window and presents one frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/draw.h"
 #include "bench/app/own_display.h"
 
 extern char** environ;
 
 namespace {
 
-// The bare program: this benchmark executable started again with GP_BARE_WINDOW set opens a
-// 540 x 960 window with the renderer the app would pick, presents one cleared frame and quits.
-struct BareWindow {
-    BareWindow() {
-        if (!std::getenv("GP_BARE_WINDOW")) return;
-        int code = 1;
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-            SDL_Window* w =
-                SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            SDL_Renderer* r = w ? gp::app::createWindowRenderer(w, true) : nullptr;
-            if (r) {
-                SDL_SetRenderDrawColor(r, 30, 42, 58, 255);
-                SDL_RenderClear(r);
-                SDL_RenderPresent(r);
-                SDL_DestroyRenderer(r);
-                code = 0;
-            }
-            if (w) SDL_DestroyWindow(w);
-            SDL_Quit();
-        }
-        std::_Exit(code);
-    }
-} bare;
+namespace fs = std::filesystem;
 
 std::string gamepack() {
     return std::string(GP_BINARY_DIR) + "/gamepack";
 }
 
 // Runs a program to its end; false when it could not start or failed.
-bool run(const std::vector<std::string>& args, bool bareWindow = false) {
+bool run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    if (bareWindow) env.emplace_back("GP_BARE_WINDOW=1");
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return false;
     int status = 0;
@@ -71,56 +46,116 @@ bool run(const std::vector<std::string>& args, bool bareWindow = false) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void spawnLoop(benchmark::State& state, const std::vector<std::string>& args, bool bareWindow) {
-    if (!run(args, bareWindow)) {
+// A data folder made new for every start (outside the timing), as on a first run.
+struct FreshFolder {
+    FreshFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "gp-start-bench-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~FreshFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// Times the runs of args; with a data folder, each run gets a fresh one after "--data-dir".
+void spawnLoop(benchmark::State& state, std::vector<std::string> args, bool dataFolder) {
+    std::optional<FreshFolder> folder;
+    auto prepare = [&] {
+        if (!dataFolder) return;
+        folder.reset();
+        folder.emplace();
+        args.back() = folder->path;
+    };
+    if (dataFolder) args.insert(args.end(), {"--data-dir", ""});
+    prepare();
+    if (!run(args)) {
         state.SkipWithError(("cannot run " + args[0]).c_str());
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(run(args, bareWindow));
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(run(args));
+    }
 }
 
-std::string dataDir() {
-    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/gp_bench_start";
-}
-
-// The floor of a start: the executable loads, parses its options and prints them.
+// The floor of a headless start: the executable loads, parses its options and prints them.
 void BM_StartHelp(benchmark::State& state) {
     spawnLoop(state, {gamepack(), "--help"}, false);
 }
 BENCHMARK(BM_StartHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Headless start to the first frame (goal: at most 2 x BM_StartHelp).
-void BM_StartHeadlessFirstFrame(benchmark::State& state) {
-    spawnLoop(state, {gamepack(), "--headless", "--frames", "1", "--data-dir", dataDir()}, false);
+// Headless start to the first frame of one scene (goal: every scene at most 2 x BM_StartHelp).
+void startScene(benchmark::State& state, const std::string& pack, const std::string& scene) {
+    spawnLoop(state, {gamepack(), "--headless", "--frames", "1", "--pack", pack, "--scene", scene},
+              true);
 }
-BENCHMARK(BM_StartHeadlessFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A bare SDL window with the app's renderer, one frame presented.
+// The slowest scene's start on a later run: the data folder is kept from the run before.
+void BM_StartHeadlessAntsKeptFolder(benchmark::State& state) {
+    FreshFolder folder;
+    spawnLoop(
+        state,
+        {gamepack(), "--headless", "--frames", "1", "--scene", "ants", "--data-dir", folder.path},
+        false);
+}
+BENCHMARK(BM_StartHeadlessAntsKeptFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One benchmark per scene, as `gamepack --list-scenes` gives them.
+const bool scenesRegistered = [] {
+    std::string cmd = gamepack() + " --list-scenes 2>/dev/null";
+    FILE* list = popen(cmd.c_str(), "r");
+    if (!list) return false;
+    char line[512];
+    std::string pack;
+    while (fgets(line, sizeof line, list)) {
+        char first[256], second[256];
+        if (sscanf(line, "%255s %255s", first, second) != 2) continue;
+        if (std::string(first) == "pack") {
+            pack = second;
+            continue;
+        }
+        std::string name = "BM_StartHeadlessScene/" + pack + "/" + second;
+        benchmark::RegisterBenchmark(name.c_str(), startScene, pack, std::string(second))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    pclose(list);
+    return true;
+}();
+
+bool gpuPresent() {
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// The floor of a windowed start: the bare SDL2 program, with the renderer gamepack would pick.
 void BM_StartBareSdlWindow(benchmark::State& state) {
     std::string why = benchapp::ensureDisplay();
     if (!why.empty()) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
     }
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        state.SkipWithError("cannot find this program");
-        return;
-    }
-    self[n] = 0;
-    spawnLoop(state, {self}, true);
+    std::vector<std::string> args = {std::string(GP_BINARY_DIR) + "/bench_bare_window"};
+    if (!gpuPresent()) args.push_back("software");
+    spawnLoop(state, args, false);
 }
 BENCHMARK(BM_StartBareSdlWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Windowed start to the first presented frame (goal: at most 1.5 x BM_StartBareSdlWindow).
+// Windowed start to the first presented frame, fresh data folder (goal: at most 1.3 x
+// BM_StartBareSdlWindow).
 void BM_StartWindowFirstFrame(benchmark::State& state) {
     std::string why = benchapp::ensureDisplay();
     if (!why.empty()) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
     }
-    spawnLoop(state, {gamepack(), "--frames", "1", "--mute", "--data-dir", dataDir()}, false);
+    spawnLoop(state, {gamepack(), "--frames", "1", "--mute"}, true);
 }
 BENCHMARK(BM_StartWindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -195,6 +195,8 @@ void Engine::doLoad(int index, bool packSwitch) {
             if (!r->persistent_ || (packSwitch && !r->keepAcrossPacks_)) gone.push_back(r);
         destroyTrees(gone);
     }
+    // A pack switch is like leaving an app: what its objects saved on the way out is committed.
+    if (packSwitch) store().flush();
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& p) { return !p.target; }),
                           pendingDestroy_.end());
@@ -443,6 +445,7 @@ void Engine::runQuit() {
         if (Component* c = components_[i]; c && !c->destroyed_ && c->awakened_)
             c->onApplicationQuit();
     --walking_;
+    store().flush();
 }
 
 void Engine::setPaused(bool paused) {
@@ -455,6 +458,9 @@ void Engine::setPaused(bool paused) {
         if (Component* c = components_[i]; c && !c->destroyed_ && c->isActiveAndEnabled())
             c->onApplicationPause(paused);
     --walking_;
+    // The app may be killed in the background (focus loss counts as a pause): what is written
+    // so far, and what the components saved on hearing of it, is committed before going on.
+    if (paused) store().flush();
 }
 
 }  // namespace gp

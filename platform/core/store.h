@@ -9,8 +9,9 @@
 
 namespace gp {
 
-/// A store backend. Reads of a missing key give 0 or an empty string; writes are durable when
-/// the call returns (for backends that persist at all).
+/// A store backend. Reads of a missing key give 0 or an empty string, and a read always gives
+/// the last write. A backend that persists may commit writes a little later; flush() waits
+/// until every write made so far is on the disk.
 class Store {
 public:
     virtual ~Store() = default;
@@ -23,6 +24,9 @@ public:
     virtual void deleteAll() = 0;
     /// Every key with its value written as text, sorted by key (for dumps and tools).
     virtual std::vector<std::pair<std::string, std::string>> entries() = 0;
+    /// Commits every write made so far and returns when they are saved (pause, pack switch,
+    /// quit). Nothing to do for a store that saves each write as it is made.
+    virtual void flush() {}
     /// A line for the player when saving is off for this run (empty while it works).
     virtual std::string notice() { return {}; }
     /// Moves on with every write or delete, and no two stores ever show the same stamp, so a

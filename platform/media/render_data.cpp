@@ -59,23 +59,53 @@ void Texture::fill(Color c) {
     ++version_;
 }
 
-void Texture::blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
-    auto& p = pixels_[static_cast<size_t>(y) * width_ + x];
-    if (coverage >= 1 && c.a == 1.f) {  // wholly covered by an opaque colour
-        p = pack(c);
-        return;
-    }
+namespace {
+// c laid over the pixel p by the share coverage (> 0) of the pixel it covers.
+uint32_t blended(uint32_t p, Color c, float coverage) {
+    if (coverage >= 1 && c.a == 1.f) return pack(c);  // wholly covered by an opaque colour
     Color d = unpack(p);
     float a = c.a * maths::clamp01(coverage);
     float outA = a + d.a * (1 - a);
-    if (outA <= 0) {
-        p = 0;
-        return;
-    }
+    if (outA <= 0) return 0;
     Color o{(c.r * a + d.r * d.a * (1 - a)) / outA, (c.g * a + d.g * d.a * (1 - a)) / outA,
             (c.b * a + d.b * d.a * (1 - a)) / outA, outA};
-    p = pack(o);
+    return pack(o);
+}
+
+// One colour laid over whole pixels. Pictures drawn in code lay a translucent colour over long
+// runs of one and the same pixel (a plain ground, an earlier shape), so the last pixel's result
+// is kept and reused: the same pixels come out as blending each one.
+class WholeCover {
+public:
+    explicit WholeCover(Color c) : c_(c), opaque_(c.a == 1.f), solid_(pack(c)) {}
+    uint32_t operator()(uint32_t p) {
+        if (opaque_) return solid_;
+        if (!held_ || p != in_) {
+            in_ = p;
+            out_ = blended(p, c_, 1);
+            held_ = true;
+        }
+        return out_;
+    }
+    void run(uint32_t* from, uint32_t* to) {
+        if (opaque_)
+            std::fill(from, to, solid_);
+        else
+            for (uint32_t* p = from; p < to; ++p) *p = (*this)(*p);
+    }
+
+private:
+    Color c_;
+    bool opaque_;
+    uint32_t solid_, in_ = 0, out_ = 0;
+    bool held_ = false;
+};
+}  // namespace
+
+void Texture::blend(int x, int y, Color c, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+    auto& p = pixels_[static_cast<size_t>(y) * width_ + x];
+    p = blended(p, c, coverage);
 }
 
 void Texture::fillRect(float x, float y, float w, float h, Color c) {
@@ -113,8 +143,7 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
     // middle stretch that is wholly covered (an opaque colour is written as it is), the pixels
     // beyond the reach of the box (left alone), and only the few at its rim by their share
     // from the signed distance to the rounded box.
-    const bool opaque = c.a == 1.f;
-    const uint32_t solid = pack(c);
+    WholeCover whole(c);
     const float midX = x + w / 2, halfX = w / 2 - radius;
     const float inR = radius - 0.5f - kSureMargin, outR = radius + 0.5f + kSureMargin;
     auto share = [&](int px, float qy) {
@@ -138,10 +167,7 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
         if (sFrom >= sTo) sFrom = sTo = to;
         uint32_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
         for (int px = from; px < sFrom; ++px) blend(px, py, c, share(px, qy));
-        if (opaque)
-            std::fill(row + sFrom, row + sTo, solid);
-        else
-            for (int px = sFrom; px < sTo; ++px) blend(px, py, c, 1);
+        whole.run(row + sFrom, row + sTo);
         for (int px = sTo; px < to; ++px) blend(px, py, c, share(px, qy));
     }
     ++version_;
@@ -150,10 +176,9 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
 void Texture::fillCircle(float cx, float cy, float r, Color c) {
     int x0 = static_cast<int>(std::floor(cx - r - 1)), x1 = static_cast<int>(std::ceil(cx + r + 1));
     int y0 = static_cast<int>(std::floor(cy - r - 1)), y1 = static_cast<int>(std::ceil(cy + r + 1));
-    // Row by row: the span well inside the edge written as it is (opaque), the rim by each
-    // pixel's share, and nothing beyond it.
-    const bool opaque = c.a == 1.f;
-    const uint32_t solid = pack(c);
+    // Row by row: the span well inside the edge wholly covered, the rim by each pixel's share,
+    // and nothing beyond it.
+    WholeCover whole(c);
     const float inR = r - 0.5f - kSureMargin, outR = r + 0.5f + kSureMargin;
     for (int py = std::max(y0, 0); py < std::min(y1, height_); ++py) {
         const float dy = py + 0.5f - cy;
@@ -164,11 +189,11 @@ void Texture::fillCircle(float cx, float cy, float r, Color c) {
         if (from == to) continue;
         const float in2 = inR * inR - dy * dy;
         rowWithin(cx, inR > 0 && in2 >= 0 ? std::sqrt(in2) : -1.f, from, to, sFrom, sTo);
-        if (sFrom >= sTo || !opaque) sFrom = sTo = to;
+        if (sFrom >= sTo) sFrom = sTo = to;
         auto rim = [&](int px) { blend(px, py, c, r - std::hypot(px + 0.5f - cx, dy) + 0.5f); };
         for (int px = from; px < sFrom; ++px) rim(px);
-        std::fill(pixels_.data() + static_cast<size_t>(py) * width_ + sFrom,
-                  pixels_.data() + static_cast<size_t>(py) * width_ + sTo, solid);
+        uint32_t* row = pixels_.data() + static_cast<size_t>(py) * width_;
+        whole.run(row + sFrom, row + sTo);
         for (int px = sTo; px < to; ++px) rim(px);
     }
     ++version_;
@@ -208,22 +233,31 @@ void Texture::fillPolygon(const std::vector<vec2>& pts, Color c) {
     if (pts.size() < 3) return;
     float minY = pts[0].y, maxY = pts[0].y;
     for (auto& p : pts) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    WholeCover whole(c);
+    std::vector<float> xs;
     for (int py = static_cast<int>(std::floor(minY)); py < static_cast<int>(std::ceil(maxY));
          ++py) {
         float y = py + 0.5f;
-        std::vector<float> xs;
+        xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {
             vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
             if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y))
                 xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
         }
         std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int px = static_cast<int>(std::floor(xs[i]));
-                 px < static_cast<int>(std::ceil(xs[i + 1])); ++px) {
-                float cover = std::min({px + 1 - xs[i], xs[i + 1] - px, 1.f});
-                blend(px, py, c, cover);
-            }
+        const bool rowIn = py >= 0 && py < height_;
+        uint32_t* row = pixels_.data() + static_cast<size_t>(rowIn ? py : 0) * width_;
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const float l = xs[i], r = xs[i + 1];
+            auto cover = [&](int px) { return std::min({px + 1 - l, r - px, 1.f}); };
+            // The pixels wholly inside make one run between the edge pixels on either side,
+            // each of those by its share: the share rises along the row, then falls.
+            int lo = static_cast<int>(std::floor(l)), hi = static_cast<int>(std::ceil(r));
+            for (; lo < hi && cover(lo) < 1; ++lo) blend(lo, py, c, cover(lo));
+            for (; hi > lo && cover(hi - 1) < 1; --hi) blend(hi - 1, py, c, cover(hi - 1));
+            if (rowIn && lo < hi)
+                whole.run(row + std::clamp(lo, 0, width_), row + std::clamp(hi, 0, width_));
+        }
     }
     ++version_;
 }

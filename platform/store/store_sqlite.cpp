@@ -19,13 +19,14 @@
 
 #include "platform/core/log.h"
 #include "platform/core/short_text.h"
+#include "platform/store/store_writer.h"
 
 namespace gp {
 namespace {
 
 namespace fs = std::filesystem;
 
-using Value = std::variant<int32_t, std::string>;
+using Value = StoreValue;
 
 // Long enough to ride out a checkpoint by another connection, short enough that a file held
 // by a stuck process costs the game one pause before it falls back to memory.
@@ -66,8 +67,15 @@ struct OpenFault {
 
 class SqliteStore final : public Store {
 public:
-    explicit SqliteStore(std::string path) : path_(std::move(path)) { open(); }
+    explicit SqliteStore(std::string path) : path_(std::move(path)) {
+        open();
+        // From here the connection belongs to the writer's thread alone.
+        if (db_)
+            writer_ = std::make_unique<StoreWriter>(
+                [this](const StoreBatch& b) { return commitBatch(b); });
+    }
     ~SqliteStore() override {
+        writer_.reset();  // commits what is left
         closeDb();
         if (lockFd_ >= 0) ::close(lockFd_);
     }
@@ -97,20 +105,28 @@ public:
     void deleteKey(const std::string& key) override {
         auto it = values_.find(key);
         if (it == values_.end()) return;
-        if (db_ && bindKey(delete_, key, "a delete")) run(delete_, "a delete");
+        if (writer_) writer_->erase(key);
         values_.erase(it);
         stamp_ = uniqueStamp();
     }
 
     void deleteAll() override {
-        if (db_) run(deleteAll_, "erasing all settings");
+        if (writer_) writer_->eraseAll();
         values_.clear();
         stamp_ = uniqueStamp();
     }
 
     uint64_t stamp() const override { return stamp_; }
 
-    std::string notice() override { return notice_; }
+    std::string notice() override {
+        pickUpFault();
+        return notice_;
+    }
+
+    void flush() override {
+        if (writer_) writer_->flush();
+        pickUpFault();
+    }
 
     std::vector<std::pair<std::string, std::string>> entries() override {
         std::vector<std::pair<std::string, std::string>> out;
@@ -131,7 +147,8 @@ private:
         const T* held = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
         // A write that changes nothing costs no commit.
         if (held && *held == value) return;
-        if (db_ && bindKey(upsert_, key, "a write") && bindValue(value)) run(upsert_, "a write");
+        pickUpFault();
+        if (writer_) writer_->put(key, value);
         if (it != values_.end())
             it->second = value;
         else
@@ -139,13 +156,56 @@ private:
         stamp_ = uniqueStamp();
     }
 
-    bool bindValue(int32_t value) {
-        return check(sqlite3_bind_int(upsert_, 2, value), upsert_, "a write");
+    // A fault met by the writer's thread is logged here, on the game thread.
+    void pickUpFault() {
+        if (!writer_) return;
+        std::string fault = writer_->takeFault();
+        if (fault.empty()) return;
+        Log::error(fault);
+        notice_ = "Progress is not saved: the settings file cannot be written";
     }
-    bool bindValue(const std::string& value) {
-        int rc =
-            sqlite3_bind_text64(upsert_, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-        return check(rc, upsert_, "a write");
+
+    // On the writer's thread: one batch as one transaction. After a failed write the file no
+    // longer matches what the game was told, so the connection is closed and the store goes
+    // on from the values it holds; the line for the log comes back.
+    std::string commitBatch(const StoreBatch& batch) {
+        if (!db_) return {};
+        const char* what = "a write";
+        int rc = query("BEGIN IMMEDIATE", nullptr);
+        if (rc == SQLITE_OK && batch.eraseAll) {
+            what = "erasing all settings";
+            rc = step(deleteAll_);
+        }
+        for (const auto& [key, value] : batch.changes) {
+            if (rc != SQLITE_OK) break;
+            sqlite3_stmt* stmt = value ? upsert_ : delete_;
+            what = value ? "a write" : "a delete";
+            rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (rc == SQLITE_OK && value) {
+                if (const auto* i = std::get_if<int32_t>(&*value))
+                    rc = sqlite3_bind_int(stmt, 2, *i);
+                else
+                    rc = sqlite3_bind_text64(stmt, 2, std::get<std::string>(*value).data(),
+                                             std::get<std::string>(*value).size(), SQLITE_STATIC,
+                                             SQLITE_UTF8);
+            }
+            rc = rc == SQLITE_OK ? step(stmt) : (sqlite3_reset(stmt), rc);
+        }
+        if (rc == SQLITE_OK) {
+            what = "a commit";
+            rc = query("COMMIT", nullptr);
+        }
+        if (rc == SQLITE_OK) return {};
+        std::string line = std::string("store: ") + what + " to " + path_ + " failed (" +
+                           message(rc) + "); settings are kept in memory for the rest of this run";
+        closeDb();  // closing rolls back what the transaction had done
+        return line;
+    }
+
+    static int step(sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     // One writer per file: an advisory lock on a file beside it, held while the store lives.
@@ -243,12 +303,16 @@ private:
         fs::path parent = fs::path(path_).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
 
+        const bool fresh = !fs::exists(path_, ec);
         int rc = sqlite3_open_v2(path_.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc != SQLITE_OK) return openFault(rc, "open");
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // A file made just now holds nothing to lose: it is set up (its table, WAL mode)
+        // without waiting on the disk. Synchronous NORMAL below holds from the first write on.
+        if (fresh) query("PRAGMA synchronous=OFF", nullptr);
 
         // Everything is checked before anything is written, so a file moved aside is kept
         // exactly as it was found.
@@ -378,33 +442,6 @@ private:
         return true;
     }
 
-    bool bindKey(sqlite3_stmt* stmt, const std::string& key, const char* what) {
-        int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        return check(rc, stmt, what);
-    }
-
-    bool check(int rc, sqlite3_stmt* stmt, const char* what) {
-        if (rc == SQLITE_OK) return true;
-        sqlite3_reset(stmt);
-        fallBack(what, rc);
-        return false;
-    }
-
-    void run(sqlite3_stmt* stmt, const char* what) {
-        int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) fallBack(what, rc);
-    }
-
-    // After a failed write the file no longer matches what the game was told, so the store
-    // stops writing to it and goes on from the values it holds.
-    void fallBack(const char* what, int rc) {
-        Log::error(std::string("store: ") + what + " to " + path_ + " failed (" + message(rc) +
-                   "); settings are kept in memory for the rest of this run");
-        notice_ = "Progress is not saved: the settings file cannot be written";
-        closeDb();
-    }
-
     std::string message(int rc) const {
         const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return std::string(detail) + ", code " + std::to_string(rc);
@@ -426,6 +463,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::map<std::string, Value> values_;
+    std::unique_ptr<StoreWriter> writer_;  // made last, so it is gone before the rest
     uint64_t stamp_ =
         uniqueStamp();  // the table is filled while the store is made, before any read
 };

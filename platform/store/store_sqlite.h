@@ -8,9 +8,11 @@
 
 namespace gp {
 
-/// Opens (or creates) the settings file at path. Every write is committed before it returns.
-/// Reads are served from a copy of the table held in memory and kept in step with every commit,
-/// so one process should own the file at a time.
+/// Opens (or creates) the settings file at path. Reads are served from a copy of the table held
+/// in memory, which every write changes at once; the writes are committed in batches on a
+/// thread of the store's own, each within kStoreCommitDelay (a quarter second) of being made,
+/// and flush() (or closing the store) commits the rest and waits for it. One process owns the
+/// file at a time.
 ///
 /// A key holds either an integer or a string: reading it as the other kind gives the fallback,
 /// while hasKey stays true. A file that is damaged or not a database is moved aside to

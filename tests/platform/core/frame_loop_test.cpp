@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/routine.h"
+#include "platform/core/store.h"
 #include "platform/host/headless.h"
 #include "platform/media/sound.h"
 
@@ -170,6 +172,80 @@ TEST_F(FrameLoop, FrameServicesHearPauseAndResumeBeforeComponents) {
     host.engine().setPaused(false);
     host.engine().removeFrameService(&kept);
     EXPECT_EQ(take(), (Events{"service paused", "A paused", "service resumed", "A resumed"}));
+}
+
+// Saves on the way out, as games do when they are paused, closed or left.
+class Saver : public gp::Component {
+public:
+    void onApplicationPause(bool paused) override { save(paused ? "pause" : "resume"); }
+    void onApplicationQuit() override { save("quit"); }
+    void onDestroy() override { save("leaving"); }
+    GP_COMPONENT(Saver)
+
+private:
+    void save(const std::string& when) {
+        engine().store().setString("saved", when);
+        rec("saved on " + when);
+    }
+};
+
+// A store that tells when it is asked to commit what it was given.
+class FlushRecorder : public gp::Store {
+public:
+    int32_t getInt(const std::string& k, int32_t f) override { return inner_->getInt(k, f); }
+    void setInt(const std::string& k, int32_t v) override { inner_->setInt(k, v); }
+    std::string getString(const std::string& k, const std::string& f) override {
+        return inner_->getString(k, f);
+    }
+    void setString(const std::string& k, const std::string& v) override { inner_->setString(k, v); }
+    bool hasKey(const std::string& k) override { return inner_->hasKey(k); }
+    void deleteKey(const std::string& k) override { inner_->deleteKey(k); }
+    void deleteAll() override { inner_->deleteAll(); }
+    std::vector<std::pair<std::string, std::string>> entries() override {
+        return inner_->entries();
+    }
+    void flush() override { rec("flush"); }
+
+private:
+    std::unique_ptr<gp::Store> inner_ = gp::makeMemoryStore();
+};
+
+// A player may kill the app once it is in the background, closed or left for another pack:
+// what the game saved by then, on hearing of it too, is committed before it goes on. A scene
+// load or a resume within the game asks for no commit.
+TEST_F(FrameLoop, PauseQuitAndPackSwitchCommitTheStoreAfterTheComponentsSaved) {
+    gp::HeadlessHost host;
+    FlushRecorder store;
+    host.engine().setStore(&store);
+    auto saverScene = [] { gp::createObject("saver")->addComponent<Saver>(); };
+    host.addScene("first", saverScene);
+    host.addScene("second", saverScene);
+    gp::SceneList other;
+    other.add("elsewhere", [] {});
+    host.engine().addPack("other", other);
+    host.load("first");
+    host.step();
+    take();
+
+    host.engine().setPaused(true);
+    host.engine().setPaused(false);
+    EXPECT_EQ(take(), (Events{"saved on pause", "flush", "saved on resume"}));
+
+    host.engine().loadScene("second");
+    host.step();
+    EXPECT_EQ(take(), (Events{"saved on leaving"}));
+
+    ASSERT_TRUE(host.engine().switchPack("other"));
+    host.step();
+    EXPECT_EQ(take(), (Events{"saved on leaving", "flush"}));
+    EXPECT_EQ(store.getString("saved", ""), "leaving");
+
+    host.engine().switchPackNow(host.engine().defaultPackName(), 0);
+    host.step();
+    take();
+    host.engine().runQuit();
+    EXPECT_EQ(take(), (Events{"saved on quit", "flush"}));
+    host.engine().setStore(nullptr);
 }
 
 TEST_F(FrameLoop, PauseStopsGameTimeFixedStepsAndSoundUntilResume) {

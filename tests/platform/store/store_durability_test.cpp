@@ -7,17 +7,22 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "tests/platform/store/store_fixture.h"
 
 namespace gp::test {
 namespace {
 
-// One acknowledged write, sent from the writer process to the test through a pipe.
+// One acknowledged write, sent from the writer process to the test through a pipe. A flush
+// is sent as key kFlushed: every write acknowledged before it is on the disk.
 struct Ack {
     int32_t key;
     int32_t value;
 };
+
+constexpr int32_t kFlushed = -1;
 
 constexpr int kIntKeys = 6;
 constexpr int kTextKeys = 2;
@@ -46,8 +51,13 @@ bool readAck(int fd, Ack& ack) {
     return true;
 }
 
+bool sendAck(int fd, Ack ack) {
+    return write(fd, &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack);
+}
+
 // Runs in the forked writer until it is killed: writes changing values to random keys and
-// acknowledges each one only after the store call has returned.
+// acknowledges each one after the store call has returned; now and then it flushes, as a
+// pause does, and says so once the flush has returned.
 [[noreturn]] void runWriter(const std::string& path, int fd, int round, unsigned seed) {
     auto store = openSqliteStore(path);
     for (const auto& line : Log::lines())
@@ -60,14 +70,44 @@ bool readAck(int fd, Ack& ack) {
             store->setInt(keyName(k), value);
         else
             store->setString(keyName(k), textOf(value));
-        Ack ack{k, value};
-        if (write(fd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) _exit(4);
+        if (!sendAck(fd, {k, value})) _exit(4);
+        if (rng() % 200 == 0) {
+            store->flush();
+            if (!sendAck(fd, {kFlushed, value})) _exit(4);
+        }
     }
 }
 
-TEST_F(StoreTest, AcknowledgedWritesSurviveKills) {
+int32_t storedValue(Store& store, int k) {
+    return k < kIntKeys ? store.getInt(keyName(k)) : valueOfText(store.getString(keyName(k)));
+}
+
+// What the test knows of each key: every value acknowledged for it, and the last one
+// acknowledged before a flush returned, which must be on the disk.
+struct KeyHistory {
+    std::set<int32_t> acked;
+    int32_t acked_last = 0;
+    int32_t flushed = 0;
+};
+
+void take(std::map<int, KeyHistory>& keys, const Ack& ack) {
+    if (ack.key == kFlushed) {
+        for (auto& [k, h] : keys) h.flushed = h.acked_last;
+        return;
+    }
+    KeyHistory& h = keys[ack.key];
+    h.acked.insert(ack.value);
+    h.acked_last = ack.value;
+}
+
+// Writes are committed in batches on the store's own thread, each within kStoreCommitDelay (a
+// quarter second) of being made: a kill loses at most the writes of that last quarter second,
+// and only writes not yet flushed. A value that was committed is never lost nor damaged, so
+// after a kill each key holds a value that was written to it, no older than its last flushed
+// value.
+TEST_F(StoreTest, AKillLosesNoFlushedOrCommittedWrite) {
     std::mt19937 rng(0x5eed);
-    std::map<int, int32_t> acked;  // the last acknowledged value of each key
+    std::map<int, KeyHistory> keys;
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int killAfter = std::uniform_int_distribution<int>(1, 1500)(rng);
@@ -85,14 +125,14 @@ TEST_F(StoreTest, AcknowledgedWritesSurviveKills) {
         int got = 0;
         Ack ack{};
         while (got < killAfter && readAck(fds[0], ack)) {
-            acked[ack.key] = ack.value;
-            ++got;
+            take(keys, ack);
+            got += ack.key != kFlushed;
         }
         kill(pid, SIGKILL);
         // Acknowledgements still in the pipe were given before the kill and count as well.
         while (readAck(fds[0], ack)) {
-            acked[ack.key] = ack.value;
-            ++got;
+            take(keys, ack);
+            got += ack.key != kFlushed;
         }
         close(fds[0]);
         int status = 0;
@@ -103,17 +143,52 @@ TEST_F(StoreTest, AcknowledgedWritesSurviveKills) {
 
         ASSERT_EQ(rawQuery(path, "PRAGMA integrity_check"), "ok");
         auto store = openSqliteStore(path);
-        // Only the one write in flight at the kill may have landed unacknowledged.
+        // Besides the acknowledged writes, only the one in flight at the kill may have landed.
         const int32_t inFlight = round * 1'000'000 + got + 1;
-        for (auto [k, value] : acked) {
-            int32_t stored = k < kIntKeys ? store->getInt(keyName(k))
-                                          : valueOfText(store->getString(keyName(k)));
-            if (stored != value) {
-                EXPECT_EQ(stored, inFlight) << keyName(k) << " lost " << value;
-            }
+        for (auto& [k, h] : keys) {
+            const int32_t stored = storedValue(*store, k);
+            EXPECT_TRUE(h.acked.count(stored) || stored == inFlight)
+                << keyName(k) << " holds " << stored << ", never written to it";
+            EXPECT_GE(stored, h.flushed) << keyName(k) << " lost its flushed value";
+            // What the test now reads is the starting point of the next round.
+            h.acked.insert(stored);
+            h.acked_last = h.flushed = stored;
         }
         EXPECT_TRUE(errors().empty());
     }
+}
+
+// No flush, no quit: a write reaches the file by itself while the game goes on, and a kill
+// after that keeps it.
+TEST_F(StoreTest, AWriteIsCommittedWithoutAFlush) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        auto store = openSqliteStore(path);
+        store->setInt("best", 3088);
+        store->setString("name", "ann");
+        char ready = 1;
+        if (write(fds[1], &ready, 1) != 1) _exit(4);
+        for (;;) pause();  // a game left running, doing nothing more
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    // Waits for the commit however long a loaded machine takes; the test's own limit ends it
+    // if it never comes.
+    while (rawQuery(path, "SELECT value FROM settings WHERE key = 'name'") != "ann")
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    auto store = openSqliteStore(path);
+    EXPECT_EQ(store->getInt("best"), 3088);
+    EXPECT_EQ(store->getString("name"), "ann");
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(StoreTest, AFailedWriteKeepsValuesInMemory) {
@@ -129,15 +204,18 @@ TEST_F(StoreTest, AFailedWriteKeepsValuesInMemory) {
         auto store = openSqliteStore(path);
         store->setInt("terms", 1);
         store->setString("file", "before");
+        store->flush();
         rlimit limit{256 * 1024, 256 * 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
         int32_t failedAt = -1;
         for (int i = 0; i < 200 && failedAt < 0; ++i) {
             store->setString("big" + std::to_string(i), big + std::to_string(i));
+            store->flush();  // one write to a commit, so the failing one is known
             if (!errors().empty()) failedAt = i;
         }
         store->setInt("after", 9);
         store->setInt("terms", 2);
+        store->flush();
 
         int32_t ok = 1;
         auto expect = [&](bool cond, const char* what) {

@@ -284,6 +284,7 @@ TEST_F(StoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     auto owner = openSqliteStore(path);
     owner->setInt("best", 3088);
     owner->setString("file", "a.txt");
+    owner->flush();  // what a second instance reads is what is on the disk
     ASSERT_TRUE(errors().empty());
     {
         auto second = openSqliteStore(path);
