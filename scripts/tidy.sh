@@ -12,10 +12,11 @@ root=$(pwd)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$root/(platform|shell|ads|games|content|app)/" \
-  >"$log" 2>&1 || status=$?
+# The compile commands are GCC's: clang-tidy is told not to mind GCC's own warning switches.
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
+  "$root/(platform|shell|ads|games|content|app)/" >"$log" 2>&1 || status=$?
 if grep -qE "(warning|error): .*\[[a-z]+-[a-z-]+" "$log" || [ $status -ne 0 ]; then
-  grep -E -A3 "(warning|error): " "$log" | grep -v "^--$" | head -200
+  grep -E -A3 "(warning|error): " "$log" | grep -v "^--$" | head -200 || true
   echo "tidy: findings above" >&2
   exit 1
 fi

@@ -301,6 +301,7 @@ void buildLevel(int level) {
     wrongWords->idleColor = kSoftText;
     for (const Placement& p : cw.placed) {
         std::vector<vec3> cells;
+        cells.reserve(p.word.size());
         for (int k = 0; k < static_cast<int>(p.word.size()); ++k)
             cells.push_back(cellCentre(p.row + (p.down ? k : 0), p.col + (p.down ? 0 : k)));
         wrongWords->lines.push_back(std::move(cells));

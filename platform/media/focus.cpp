@@ -171,6 +171,7 @@ void FocusSystem::move(const std::vector<GameObject*>& items, vec2 dir) {
     GameObject* from = focused_.get();
     if (!from) return;
     std::vector<vec2> centres;
+    centres.reserve(items.size());
     for (GameObject* o : items) centres.push_back(screenRect(o).center());
     int i = nearestInDirection(screenRect(from).center(), dir, centres);
     if (i >= 0) {
