@@ -168,24 +168,10 @@ struct ImageDownloads::Worker {
 
     static bool readWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
                           std::string& error) {
-        std::error_code ec;
-        auto size = fs::file_size(path, ec);
-        if (ec || !fs::is_regular_file(path, ec)) {
-            error = "could not read " + path;
-            return false;
-        }
-        if (size > maxBytes) {
-            error = "picture larger than " + std::to_string(maxBytes) + " bytes";
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        out.resize(static_cast<size_t>(size));
-        if (!in || !in.read(reinterpret_cast<char*>(out.data()),
-                            static_cast<std::streamsize>(out.size()))) {
-            error = "could not read " + path;
-            return false;
-        }
-        return true;
+        std::string why;
+        if (readRegularFile(path, maxBytes, out, why)) return true;
+        error = why.rfind("larger than", 0) == 0 ? "picture " + why : "could not read " + path;
+        return false;
     }
 
     static std::shared_ptr<Texture> decode(const Job& job, std::string& error) {
@@ -337,7 +323,9 @@ const std::string& pictureBase() {
 
 std::string picturePath(const std::string& fileName) {
     std::string file = AppServices::current().assetFolder() + "/pictures/" + fileName;
-    return fs::absolute(fs::path(file)).lexically_normal().string();
+    std::error_code ec;
+    fs::path abs = fs::absolute(fs::path(file), ec);
+    return (ec ? fs::path(file) : abs).lexically_normal().string();
 }
 
 std::string pictureUrl(const std::string& fileName) {

@@ -3,6 +3,7 @@
 #include "platform/services/download.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -462,6 +463,69 @@ TEST_F(DownloadFixture, OfflineRefusesWebAddressesAtOnceButShippedPicturesLoad) 
     setPictureBase("http://pictures.example/levels/");
     EXPECT_EQ(pictureUrl("words_02.png"), "http://pictures.example/levels/words_02.png");
     setPictureBase("");
+}
+
+// Nodes that are not picture files, at a picture's own path and at the cache's paths.
+enum class OddNode { Fifo, Folder, Loop, DanglingLink };
+void makeOddNode(OddNode odd, const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    switch (odd) {
+        case OddNode::Fifo:
+            ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+            break;
+        case OddNode::Folder:
+            fs::create_directories(p / "inside");
+            break;
+        case OddNode::Loop:
+            fs::create_symlink(p.filename(), p);
+            break;
+        case OddNode::DanglingLink:
+            fs::create_symlink(p.parent_path() / "nowhere", p);
+            break;
+    }
+}
+constexpr OddNode kOddNodes[] = {OddNode::Fifo, OddNode::Folder, OddNode::Loop,
+                                 OddNode::DanglingLink};
+
+TEST_F(DownloadFixture, OddNodesAtPicturePathsEndInAnErrorOrAFreshFetch) {
+    const fs::path data = app->dataFolder();
+    for (OddNode odd : kOddNodes) {
+        SCOPED_TRACE(static_cast<int>(odd));
+        // A picture in the data folder that is no file: an error, and nothing waits on it.
+        const fs::path picture = data / ("odd-" + std::to_string(static_cast<int>(odd)) + ".png");
+        makeOddNode(odd, picture);
+        Seen local;
+        downloads->start(def(fileUrl(picture.string()), local));
+        ASSERT_TRUE(runUntilEnd(local));
+        EXPECT_EQ(local.notices, (Notices{"started", "error", "end"}));
+        EXPECT_NE(local.error.find("could not read"), std::string::npos) << local.error;
+
+        // An odd node in place of the cached copy: fetched again and shown.
+        std::error_code ec;
+        fs::remove_all(downloads->cacheFolder(), ec);
+        const std::string cached = downloads->cachePath(server.url("/pic.png"));
+        makeOddNode(odd, cached);
+        int before = server.requests;
+        Seen fetched;
+        PictureDef d = def(server.url("/pic.png"), fetched);
+        d.cache = true;
+        downloads->start(d);
+        ASSERT_TRUE(runUntilEnd(fetched));
+        EXPECT_EQ(fetched.notices[fetched.notices.size() - 2], "loaded") << fetched.error;
+        EXPECT_EQ(server.requests, before + 1);
+
+        // An odd node in place of the cache folder: the picture still shows, uncached.
+        fs::remove_all(downloads->cacheFolder(), ec);
+        makeOddNode(odd == OddNode::Folder ? OddNode::Fifo : odd, downloads->cacheFolder());
+        Seen uncached;
+        PictureDef u = def(server.url("/pic.png"), uncached);
+        u.cache = true;
+        downloads->start(u);
+        ASSERT_TRUE(runUntilEnd(uncached));
+        EXPECT_EQ(uncached.notices[uncached.notices.size() - 2], "loaded") << uncached.error;
+        fs::remove_all(downloads->cacheFolder(), ec);
+        fs::remove(downloads->cacheFolder(), ec);
+    }
 }
 
 // The browser build's way: no worker thread, and level pictures that are not in the page's file
