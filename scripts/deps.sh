@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev xdg-utils clang-format fonts-noto-color-emoji
-  libcpp-httplib-dev libpng-dev
+  libcpp-httplib-dev libpng-dev libjpeg-dev
 )
 # The real web view's test runs its helper on a virtual display.
 packages+=(xvfb xauth)
