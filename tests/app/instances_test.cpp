@@ -159,8 +159,9 @@ TEST(Instances, TheSecondGamesWindowTitleSaysProgressIsNotSavedInUtf8) {
     auto first = gp::openSqliteStore(gp::storePath((dir / "data").string()));
     first->setInt("terms", 1);
 
-    // The game's window under a display of its own; its title read as desktops read it.
-    const std::string script = "'" + exe + "' --mute --offline --data-dir '" +
+    // The game's window under a display of its own (whatever driver the tests run with); its
+    // title read as desktops read it.
+    const std::string script = "SDL_VIDEODRIVER=x11 '" + exe + "' --mute --offline --data-dir '" +
                                (dir / "data").string() + "' --frames 100000000 2>'" +
                                (dir / "game.err").string() +
                                "' &\n"
