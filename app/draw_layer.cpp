@@ -192,6 +192,8 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
             const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
             for (int k = 0; k < 4; ++k) c[k] = c0[k] + dcdx[k] * fx + dcdy[k] * fy;
             auto ch = [&](int k) {
+                // Clamped to [0, 255]: + 0.5 and truncation rounds to nearest.
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings)
                 return static_cast<uint32_t>(std::clamp(c[k], 0.f, 255.f) + 0.5f);
             };
             for (int x = x0; x < x1; ++x) {

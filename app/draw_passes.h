@@ -22,7 +22,10 @@ namespace gp::app::drawing {
 
 inline SDL_Color sdlColor(const Color& c) {
     // Rounded to nearest (the values are never negative, so + 0.5 and truncation is lround).
-    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    auto ch = [](float v) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+        return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+    };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 Color mul(const Color& a, const Color& b);

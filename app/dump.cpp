@@ -63,7 +63,9 @@ std::string dumpJson(Engine& engine) {
     bool firstLine = true;
     for (auto& line : Log::lines()) {
         out << (firstLine ? "\n" : ",\n") << "    {\"level\": \""
-            << (line.level == LogLevel::Error ? "error" : "info")
+            << (line.level == LogLevel::Error     ? "error"
+                : line.level == LogLevel::Warning ? "warning"
+                                                  : "info")
             << "\", \"text\": " << jsonQuote(line.text) << "}";
         firstLine = false;
     }

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,7 +67,6 @@ Key keyOf(SDL_Keycode k) {
     return Key::None;
 }
 
-// The window, its renderer and the live input it turns into engine events.
 // Window titles go to SDL as UTF-8, and SDL's X11 backend converts them through the C
 // library's character type: under a locale that is not UTF-8 (a program starts in "C") the
 // title's dash and accents arrive garbled and the title current desktops show (_NET_WM_NAME)
@@ -77,6 +77,7 @@ void useUtf8Characters() {
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
 }
 
+// The window, its renderer and the live input it turns into engine events.
 class Window {
 public:
     ~Window() {
@@ -356,8 +357,11 @@ bool AppRun::start() {
     auto& packs = s.packs;
     auto fail = [&](int code) {
         s.code = code;
+        Log::closeFile();
         return false;
     };
+    // The terminal gets warnings and errors; --verbose shows every line there too.
+    Log::setEchoLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
     if (o.version) {
         out << "gamepack " << GP_VERSION << "\n";
         return fail(0);
@@ -419,6 +423,7 @@ bool AppRun::start() {
         err << "gamepack: " << clash << "\n";
         return fail(2);
     }
+    if (s.hooks.logFile) Log::openFile(logFilePath(dataDir));
     s.store = openSqliteStore(storePath(dataDir));
     if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
     s.engine = std::make_unique<Engine>();
@@ -461,6 +466,11 @@ bool AppRun::start() {
         SDL_Window* sdl = s.window->window;
         services.setFullScreenHandler([sdl](bool on) {
             SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        });
+        services.setClipboardHandler([](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            Log::error(std::string("Clipboard not set: ") + SDL_GetError());
+            return false;
         });
     }
     if (s.window && !o.mute && s.hooks.openAudioAtStart) {
@@ -544,8 +554,13 @@ int AppRun::finish() {
     silenceMixerForExit();
     s.window.reset();
     s.engine.reset();
+    Log::closeFile();
     s.code = code;
     return code;
+}
+
+std::string logFilePath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / "gamepack.log").string();
 }
 
 int runApp(const Options& o, std::vector<ScenePack> packs, std::ostream& out, std::ostream& err) {

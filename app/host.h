@@ -30,6 +30,8 @@ struct HostHooks {
     /// the real time, as a run without a window does, so the replay's frame stamps meet the same
     /// moments of play however fast the frames come (the page, whose frames jitter and stall).
     bool replayAtFixedStep = false;
+    /// Copies the log into gamepack.log in the data folder (the page shows it in the console).
+    bool logFile = true;
 };
 
 /// One run of the app in steps, so that a host whose loop belongs to someone else (the
@@ -70,6 +72,9 @@ int runApp(const Options& options, std::vector<ScenePack> packs, std::ostream& o
            std::ostream& err);
 /// The same over one scene list (a single pack, "default").
 int runApp(const Options& options, SceneList scenes, std::ostream& out, std::ostream& err);
+
+/// The log file of a data folder: gamepack.log (and gamepack.log.1, the one before).
+std::string logFilePath(const std::string& dataDir);
 
 /// Whether a window on SDL's video driver `current` can be seen: the offscreen and dummy drivers
 /// show nothing, so they are taken only when SDL_VIDEODRIVER (`requested`) asks for them.

@@ -6,6 +6,8 @@
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
+    // Warnings and errors on the terminal (every line with --verbose); the whole log goes to
+    // the data folder's gamepack.log.
     gp::Log::setEcho(true);
     return gp::app::runMain(argc, argv, content::packScenes(content::games()), std::cout,
                             std::cerr);

@@ -89,6 +89,8 @@ std::string usage() {
            "  --record FILE       write the session's input to FILE in replay format\n"
            "  --dump FILE         write the scene, the store and the log as JSON at exit\n"
            "  --window WxH        first window size (default 540x960)\n"
+           "  --verbose           print every log line on stderr, not only warnings and errors\n"
+           "                      (the whole log is kept in gamepack.log in the data folder)\n"
            "  --version           print the version and exit\n"
            "  --help              this text\n";
 }
@@ -145,6 +147,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.offline)) return false;
         } else if (name == "--headless") {
             if (!flag(o.headless)) return false;
+        } else if (name == "--verbose") {
+            if (!flag(o.verbose)) return false;
         } else if (name == "--scene") {
             if (!text(o.scene)) return false;
         } else if (name == "--pack") {

@@ -22,6 +22,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;    // every log line on stderr, not only warnings and errors
     double dt = 1.0 / 60.0;  // fixed frame time without a window
     std::string replay, record, dump;
     int width = 540, height = 960;  // first window size

@@ -20,6 +20,18 @@
 #include "platform/core/log.h"
 #include "platform/media/sound.h"
 
+// The page's console at the line's level: lines are debug messages, warnings and errors show as
+// such.
+EM_JS(void, gp_console_line, (int level, const char* text), {
+    var t = UTF8ToString(text);
+    if (level >= 2)
+        console.error(t);
+    else if (level == 1)
+        console.warn(t);
+    else
+        console.debug(t);
+});
+
 namespace {
 
 std::unique_ptr<gp::app::AppRun> g_run;
@@ -89,7 +101,9 @@ EMSCRIPTEN_KEEPALIVE const char* gp_web_dump() {
 }
 
 int main() {
-    gp::Log::setEcho(true);
+    gp::Log::setSink([](const gp::LogLine& line) {
+        gp_console_line(static_cast<int>(line.level), line.text.c_str());
+    });
     std::string error;
     gp::app::Options options;
     if (!gp::app::pageOptions(gp::app::web::pageQuery(), options, error) ||
@@ -107,6 +121,7 @@ int main() {
     hooks.paceFrames = false;
     hooks.openAudioAtStart = false;
     hooks.replayAtFixedStep = true;
+    hooks.logFile = false;
     g_run = std::make_unique<gp::app::AppRun>(options, content::packScenes(content::games()),
                                               std::cout, g_err, std::move(hooks));
     if (!g_run->start()) {

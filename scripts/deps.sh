@@ -13,7 +13,7 @@ packages=(
 # The real web view's test runs its helper on a virtual display and taps it through XTest.
 packages+=(xvfb xauth libxtst-dev)
 # The checks .ci/run adds: the clang build with the thread sanitizer's runtime, and ccache.
-packages+=(clang libclang-rt-14-dev ccache)
+packages+=(clang libclang-rt-14-dev clang-tidy ccache)
 # Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).
 packages+=(desktop-file-utils appstream man-db)
 if [ "${GP_PACKAGING:-0}" = 1 ]; then packages+=(dpkg-dev lintian); fi

@@ -2,7 +2,9 @@
 // them, the ground, the picnic, the queen, the power-ups, splats and gems.
 #include "content/ants/art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "content/ants/scenes.h"
@@ -345,6 +347,115 @@ std::shared_ptr<gp::Sprite> dashes(Color c) {
     auto t = std::make_shared<Texture>(512, 16);
     for (int x = 0; x < 512; x += 32) t->fillRoundedRect(x + 4, 3, 22, 10, 5, c);
     return make(t, "dashes");
+}
+
+// ---- sounds ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kRate = 22050;
+
+// A fixed noise source, so every run makes the same clips.
+struct Noise {
+    uint32_t state;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.f;
+    }
+};
+
+// Fills `seconds` of samples from f(t, i); the clip is clamped to -1..1 by fromSamples.
+template <class F>
+std::shared_ptr<gp::AudioClip> clip(float seconds, const char* name, F f) {
+    std::vector<float> s(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<float>(i) / kRate);
+    return gp::AudioClip::fromSamples(std::move(s), kRate, name);
+}
+
+float attack(float t, float seconds) {
+    return std::min(1.f, t / seconds);
+}
+
+}  // namespace
+
+std::shared_ptr<gp::AudioClip> squashSound() {
+    static auto c = [] {
+        Noise n{7};
+        float low = 0, phase = 0;
+        return clip(0.16f, "squash", [&](float t) {
+            // Noise through a one-pole low pass for the wet part, a falling sine for the thud.
+            low += 0.18f * (n.next() - low);
+            phase += 2 * gp::maths::pi * (190.f - 900.f * t) / kRate;
+            const float env = attack(t, 0.003f) * std::exp(-t * 30.f);
+            return env * (0.9f * low + 0.45f * std::sin(phase));
+        });
+    }();
+    return c;
+}
+
+std::shared_ptr<gp::AudioClip> tossSound() {
+    static auto c = [] {
+        Noise n{11};
+        float band = 0, phase = 0;
+        return clip(0.22f, "toss", [&](float t) {
+            // Noise whose low pass opens as it rises, over a soft rising tone.
+            band += (0.05f + 1.6f * t) * (n.next() - band);
+            phase += 2 * gp::maths::pi * (320.f + 1800.f * t) / kRate;
+            const float env = std::sin(gp::maths::pi * t / 0.22f);
+            return env * (0.22f * band + 0.08f * std::sin(phase));
+        });
+    }();
+    return c;
+}
+
+std::shared_ptr<gp::AudioClip> blastSound() {
+    static auto c = [] {
+        Noise n{23};
+        float low = 0, lower = 0, phase = 0;
+        return clip(0.7f, "blast", [&](float t) {
+            low += 0.12f * (n.next() - low);
+            lower += 0.3f * (low - lower);
+            phase += 2 * gp::maths::pi * (95.f - 60.f * t) / kRate;
+            const float env = attack(t, 0.004f) * std::exp(-t * 5.5f);
+            return env * (1.6f * lower + 0.5f * std::sin(phase));
+        });
+    }();
+    return c;
+}
+
+std::shared_ptr<gp::AudioClip> freezeSound() {
+    static auto c = [] {
+        // Three high bell notes one after another, each ringing on under the next.
+        const float notes[3] = {1318.5f, 1760.f, 2637.f};
+        return clip(0.6f, "freeze", [&](float t) {
+            float v = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float s = t - 0.09f * k;
+                if (s < 0) continue;
+                const float env = attack(s, 0.002f) * std::exp(-s * 7.f);
+                const float w = 2 * gp::maths::pi * notes[k] * s;
+                v += env * (std::sin(w) + 0.3f * std::sin(2.76f * w));
+            }
+            return 0.2f * v;
+        });
+    }();
+    return c;
+}
+
+std::shared_ptr<gp::AudioClip> knifeSound() {
+    static auto c = [] {
+        Noise n{5};
+        float low = 0, phase = 0;
+        return clip(0.2f, "knife", [&](float t) {
+            // The noise minus its low part: a high hiss, with a ringing metal tone over it.
+            const float x = n.next();
+            low += 0.35f * (x - low);
+            phase += 2 * gp::maths::pi * (2400.f + 2200.f * t) / kRate;
+            const float env = attack(t, 0.01f) * std::exp(-t * 14.f);
+            return env * (0.35f * (x - low) + 0.18f * std::sin(phase));
+        });
+    }();
+    return c;
 }
 
 }  // namespace content::ants::art

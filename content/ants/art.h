@@ -1,9 +1,10 @@
-// The ant smasher's pictures, made in code and shared by every ant of the run.
+// The ant smasher's pictures and sounds, made in code and shared by every ant of the run.
 #pragma once
 
 #include <memory>
 
 #include "platform/media/render_data.h"
+#include "platform/media/sound.h"
 
 namespace content::ants {
 
@@ -26,6 +27,18 @@ std::shared_ptr<gp::Sprite> killer();
 std::shared_ptr<gp::Sprite> gem(int k);
 std::shared_ptr<gp::Sprite> pebble(int k);
 std::shared_ptr<gp::Sprite> dashes(gp::Color c);
+
+// The sounds, made in code once per run.
+/// A short wet splat with a low thud: a smashed ant.
+std::shared_ptr<gp::AudioClip> squashSound();
+/// A rising swish: a power-up thrown up from below.
+std::shared_ptr<gp::AudioClip> tossSound();
+/// A deep rumbling boom: the bomb's blast.
+std::shared_ptr<gp::AudioClip> blastSound();
+/// A glassy rising chime: the freeze.
+std::shared_ptr<gp::AudioClip> freezeSound();
+/// A thin metal swish: the knife set spinning.
+std::shared_ptr<gp::AudioClip> knifeSound();
 }  // namespace art
 
 }  // namespace content::ants

@@ -11,15 +11,19 @@
 #include "games/ants/ant_killer_gun.h"
 #include "games/ants/ant_rani.h"
 #include "games/ants/body_parts.h"
+#include "games/ants/end_score.h"
 #include "games/ants/feet.h"
 #include "games/ants/followers.h"
 #include "games/ants/hed.h"
 #include "games/ants/pachak.h"
 #include "games/ants/power_ups.h"
 #include "games/ants/rndm_gem.h"
+#include "games/ants/sounds.h"
 #include "platform/core/camera.h"
+#include "platform/core/prefs.h"
 #include "platform/media/ui.h"
 #include "platform/physics/physics2d.h"
+#include "shell/sounds.h"
 
 namespace content::ants {
 
@@ -33,6 +37,9 @@ namespace ga = games::ants;
 
 constexpr float kViewHalfWidth = kViewHalfHeight * 1080.f / 1920.f;
 constexpr int kSplats = 14;
+// The end panel grows by this much for the score and the best; its buttons move down half of it
+// (the card grows both ways).
+constexpr float kEndGrowth = 160;
 
 struct Look {
     Color body, leg;
@@ -309,6 +316,7 @@ void build() {
          -4);
 
     std::vector<gp::Ref<GameObject>> splats;
+    splats.reserve(kSplats);
     for (int k = 0; k < kSplats; ++k) splats.push_back(splat(k));
 
     // The queen sits on her nest and lets the ants out one by one, the four kinds in turn.
@@ -418,7 +426,7 @@ void build() {
         winPanel(panels, {.name = "winPanl",
                           .title = "The ants got the picnic!",
                           .titleColor = kRed,
-                          .card = {.size = {900, 700}},
+                          .card = {.size = {900, 700 + kEndGrowth}},
                           .buttons = {{.name = "Replay",
                                        .caption = "Play again",
                                        .color = kGreen,
@@ -430,12 +438,44 @@ void build() {
                                        .onClick = [] { gp::SceneManager::loadScene("mainmenu"); },
                                        .binding = "SceneManager.loadScene(mainmenu)"}}});
 
+    // The loss jingle, the game's score and the best under the title, the buttons below them.
+    if (auto* j = end.root->getComponent<shell::sounds::jingle>()) j->loss = true;
+    for (const char* name : {"Replay", "Menu"})
+        if (gp::Transform* b = end.card->find(name))
+            if (auto* r = b->gameObject()->getComponent<gp::UiRect>())
+                r->setAnchoredPosition(r->anchoredPosition() - vec2(0, kEndGrowth / 2));
+    auto* endScore = end.root->addComponent<ga::antEndScore>();
+    endScore->scoreText = label(end.card, {.name = "Score",
+                                           .place = top({820, 80}, 262),
+                                           .text = "",
+                                           .fontSize = 56,
+                                           .color = kInk,
+                                           .bold = true});
+    endScore->bestText = label(
+        end.card,
+        {.name = "Best", .place = top({820, 64}, 350), .text = "", .fontSize = 44, .color = kGrey});
+
     gm->winPanl = end.root;
     gm->killScore = score;
     gm->healthbar = health;
     gm->powerup = powerups;
     gm->startline = startLine;
     gm->pachak = splats;
+
+    // The sounds, made last: a power-up thrown as the scene starts finds them.
+    GameObject* sounds = gp::createObject("Sounds");
+    sounds->addComponent<gp::AudioSource>();
+    auto* as = sounds->addComponent<ga::antSounds>();
+    as->squash = art::squashSound();
+    as->toss = art::tossSound();
+    as->blast = art::blastSound();
+    as->freeze = art::freezeSound();
+    as->knife = art::knifeSound();
+}
+
+std::string progress() {
+    const int best = gp::Prefs::getInt(ga::kBestKey);
+    return best > 0 ? "Best " + std::to_string(best) : "";
 }
 
 void addScenes(gp::SceneList& list) {

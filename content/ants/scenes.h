@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/media/render_data.h"
 #include "platform/scene.h"
@@ -20,6 +21,8 @@ inline constexpr float kViewHalfHeight = 12;
 inline constexpr int kAnts = 24;
 
 void addScenes(gp::SceneList& list);
+/// The main menu tile's line: the best score ("Best 42"), empty before the first smashed ant.
+std::string progress();
 /// Builds the scene into the current engine.
 void build();
 

@@ -10,6 +10,7 @@
 
 #include "content/bottles/art.h"
 #include "content/kit_mesh.h"
+#include "content/terms_page.h"
 #include "content/ui_kit.h"
 #include "games/bottles/ball1.h"
 #include "games/bottles/ball2.h"
@@ -140,12 +141,13 @@ GameObject* termsPanel(gp::Transform* c) {
               .place = top({800, 220}, 190),
               .text = "Please read and accept our terms of use. They explain the ads in this game.",
               .fontSize = 44});
-    button(t, {.name = "TermsButton",
-               .place = top({600, 130}, 430),
-               .caption = "Read the terms",
-               .color = kAccent})
-        ->gameObject()
-        ->addComponent<shell::terms>();
+    auto* readTerms = button(t, {.name = "TermsButton",
+                                 .place = top({600, 130}, 430),
+                                 .caption = "Read the terms",
+                                 .color = kAccent})
+                          ->gameObject()
+                          ->addComponent<shell::terms>();
+    termsPage(c, readTerms);
     gp::Button* tick = button(t, {.name = "Accept",
                                   .place = top({760, 120}, 590),
                                   .caption = "[  ]  I accept the terms",

@@ -252,8 +252,44 @@ void build(float delay) {
     again->onClick.addListener(newGameFn, "GameManager2048.NewGameButtonHandler");
     back->onClick.addListener([] { gp::SceneManager::loadScene(1); }, "SceneManager.loadScene(1)");
     const char* other = timed ? "2048" : "2048timed";
-    mode->onClick.addListener([other] { gp::SceneManager::loadScene(other); },
-                              std::string("SceneManager.loadScene(") + other + ")");
+    // Switching loads the other scene, which ends the game on the board: with points at stake
+    // the player is asked first.
+    kit::Card ask =
+        kit::card(canvas, {.name = "ModeConfirm", .size = {860, 700}, .sortingOrder = 30});
+    kit::label(ask.card, {.name = "Question",
+                          .place = kit::top({780, 240}, 40),
+                          .text = std::string("Switch to ") + (timed ? "fast" : "slow") +
+                                  " moves?\nThis game ends and a new one starts.",
+                          .fontSize = 50,
+                          .color = kDarkText,
+                          .bold = true});
+    gp::Ref<GameObject> askRoot = ask.root;
+    kit::button(ask.card, {.name = "ModeConfirmYes",
+                           .place = kit::at({0, -60}, {640, 140}),
+                           .caption = "Yes, start over",
+                           .color = Color::hex(0xF59563),
+                           .fontSize = 56,
+                           .onClick = [other] { gp::SceneManager::loadScene(other); },
+                           .binding = std::string("SceneManager.loadScene(") + other + ")"});
+    kit::button(ask.card, {.name = "ModeConfirmNo",
+                           .place = kit::at({0, -240}, {640, 140}),
+                           .caption = "Keep playing",
+                           .color = kButton,
+                           .fontSize = 56,
+                           .onClick =
+                               [askRoot] {
+                                   if (askRoot) askRoot->setActive(false);
+                               },
+                           .binding = "ModeConfirm.hide"});
+    mode->onClick.addListener(
+        [other, askRoot] {
+            auto* tracker = games::game2048::ScoreTracker2048::Instance.get();
+            if (tracker && tracker->Score() > 0 && askRoot)
+                askRoot->setActive(true);
+            else
+                gp::SceneManager::loadScene(other);
+        },
+        "ModeConfirm.askOrSwitch");
 }
 
 std::string progress() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "content/terms_page.h"
 #include "content/ui_kit.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -34,7 +35,8 @@ std::shared_ptr<gp::Sprite> logoSprite() {
     tex->fillRoundedRect(10, 10, 500, 500, 90, kInk);
     const gp::Color tiles[4] = {kAccent, kGreen, kOrange, kRed};
     for (int i = 0; i < 4; ++i) {
-        float x = 50 + (i % 2) * 220, y = 50 + (i / 2) * 220;
+        const int column = i % 2, row = i / 2;
+        float x = 50 + column * 220, y = 50 + row * 220;
         tex->fillRoundedRect(x, y, 200, 200, 40, tiles[i]);
     }
     tex->fillCircle(260, 260, 90, gp::Color::white());
@@ -89,9 +91,11 @@ gp::GameObject* termsPanel(gp::Transform* canvas) {
               .text = "Before you play, please read our terms of use. They explain the ads in "
                       "this game and how we treat your data.",
               .fontSize = 46});
-    button(t, bigButton("TermsButton", {0, 100}, {700, 150}, "Read the terms", kAccent))
-        ->gameObject()
-        ->addComponent<shell::terms>();
+    auto* terms =
+        button(t, bigButton("TermsButton", {0, 100}, {700, 150}, "Read the terms", kAccent))
+            ->gameObject()
+            ->addComponent<shell::terms>();
+    termsPage(canvas, terms);
     gp::Toggle* toggle = checkbox(t, {0, -90});
     gp::Text* warning = label(t, {.name = "Warning",
                                   .place = at({0, -220}, {900, 120}),
@@ -275,8 +279,8 @@ void buildSettings() {
                    .bold = true});
 
     // A button whose caption shows the setting it flips.
-    auto toggleRow = [canvas](const std::string& name, float y, std::function<bool()> get,
-                              std::function<void(bool)> set, const std::string& what) {
+    auto toggleRow = [canvas](const std::string& name, float y, const std::function<bool()>& get,
+                              const std::function<void(bool)>& set, const std::string& what) {
         auto caption = [what](bool on) { return what + (on ? ": On" : ": Off"); };
         gp::Button* b =
             button(canvas, bigButton(name, {0, y}, {820, 170}, caption(get()), kAccent, 64));

@@ -47,9 +47,9 @@ void eyes(gp::Transform* body, float y, float front, float apart) {
     }
 }
 
-void burstPieces(GameObject* root, games::shooter::plrDie* die, std::shared_ptr<gp::Material> a,
-                 std::shared_ptr<gp::Material> b, std::shared_ptr<gp::Mesh> mesh,
-                 std::shared_ptr<gp::AudioClip> sound) {
+void burstPieces(GameObject* root, games::shooter::plrDie* die,
+                 const std::shared_ptr<gp::Material>& a, const std::shared_ptr<gp::Material>& b,
+                 const std::shared_ptr<gp::Mesh>& mesh, std::shared_ptr<gp::AudioClip> sound) {
     gp::Ref<GameObject> pieces[3];
     for (int k = 0; k < 3; ++k) {
         auto* p = kit::meshObject({.name = "Piece" + std::to_string(k + 1),

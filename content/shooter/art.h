@@ -72,9 +72,9 @@ struct Art {
 void eyes(gp::Transform* body, float y, float front, float apart);
 
 /// Three hidden burst pieces beside the body under the target's root; the first one sounds.
-void burstPieces(gp::GameObject* root, games::shooter::plrDie* die, std::shared_ptr<gp::Material> a,
-                 std::shared_ptr<gp::Material> b, std::shared_ptr<gp::Mesh> mesh,
-                 std::shared_ptr<gp::AudioClip> sound);
+void burstPieces(gp::GameObject* root, games::shooter::plrDie* die,
+                 const std::shared_ptr<gp::Material>& a, const std::shared_ptr<gp::Material>& b,
+                 const std::shared_ptr<gp::Mesh>& mesh, std::shared_ptr<gp::AudioClip> sound);
 
 /// A tomato's skin, leaves and eyes around its centre (2 tall, facing -z).
 void tomatoLook(gp::Transform* body);

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/kit_mesh.h"
 #include "content/shooter/art.h"
 #include "content/shooter/levels.h"
+#include "content/solved_marks.h"
 #include "content/ui_kit.h"
 #include "games/shooter/bullet_die.h"
 #include "games/shooter/effects.h"
@@ -427,6 +429,7 @@ GameObject* levelInterface(const LevelData& level, int number) {
                       .onClick = shell::bindClick(nav, &shell::winPanlh1::loadMainMenu),
                       .binding = "winPanlh1.loadMainMenu"});
     loadingBarPanel("LoadingPanel", &win.root->transform());  // winPanlh1 runs its last child
+    markSolvedOnWin(win.root, levelScene(number));
     return win.root;
 }
 
@@ -514,14 +517,16 @@ void buildMenu() {
     const Color colours[] = {Color::hex(0xe8402f), Color::hex(0xf29c1f), Color::hex(0x3b7fe0)};
     int count = static_cast<int>(levels().size());
     for (int k = 0; k < count; ++k) {
-        std::string scene = "shooter" + std::to_string(k + 1);
-        button(c, {.name = "Level" + std::to_string(k + 1),
-                   .place = at({0, 300 - k * 230.f}, {760, 170}),
-                   .caption = std::to_string(k + 1) + ". " + levels()[static_cast<size_t>(k)].title,
-                   .color = colours[k % 3],
-                   .fontSize = 60,
-                   .onClick = [scene] { gp::SceneManager::loadScene(scene); },
-                   .binding = "loadScene(" + scene + ")"});
+        std::string scene = levelScene(k + 1);
+        gp::Button* b = button(
+            c, {.name = "Level" + std::to_string(k + 1),
+                .place = at({0, 300 - k * 230.f}, {760, 170}),
+                .caption = std::to_string(k + 1) + ". " + levels()[static_cast<size_t>(k)].title,
+                .color = colours[k % 3],
+                .fontSize = 60,
+                .onClick = [scene] { gp::SceneManager::loadScene(scene); },
+                .binding = "loadScene(" + scene + ")"});
+        markIfSolved(b, scene);
     }
     // A tomato and a melon hop under the buttons, in front of the screen's camera.
     const struct {
@@ -555,12 +560,21 @@ void buildMenu() {
 
 }  // namespace
 
+std::string levelScene(int n) {
+    return "shooter" + std::to_string(n);
+}
+
+std::string progress() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= static_cast<int>(levels().size()); ++n) scenes.push_back(levelScene(n));
+    return solvedText(scenes);
+}
+
 void addScenes(gp::SceneList& list) {
     // The levels first and the select right after the last one, so the last level's next
     // button (build index + 1) leads back to the select.
     int count = static_cast<int>(levels().size());
-    for (int n = 1; n <= count; ++n)
-        list.add("shooter" + std::to_string(n), [n] { buildLevel(n); });
+    for (int n = 1; n <= count; ++n) list.add(levelScene(n), [n] { buildLevel(n); });
     list.add("shootermenu", buildMenu);
 }
 

@@ -193,14 +193,14 @@ void reload() {
 }
 
 // `before` runs first (the normal board counts its solve there), then `go` leaves the scene.
-std::function<void()> leave(std::function<void()> before, void (*go)()) {
+std::function<void()> leave(const std::function<void()>& before, void (*go)()) {
     return [before, go] {
         if (before) before();
         go();
     };
 }
 
-gp::GameObject* winPanel(std::function<void()> before, bool showCount) {
+gp::GameObject* winPanel(const std::function<void()>& before, bool showCount) {
     gp::Transform* layer = kit::canvas({.name = "WinCanvas", .sortingOrder = 10});
     kit::Card card = kit::winPanel(layer, {.name = "winPanl",
                                            .title = "Solved!",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/solved_marks.h"
 #include "content/spotdiff/art.h"
 #include "content/spotdiff/layout.h"
 #include "content/ui_kit.h"
@@ -16,7 +17,6 @@
 #include "games/spotdiff/effects.h"
 #include "games/spotdiff/enemy.h"
 #include "games/spotdiff/find30_manager.h"
-#include "games/spotdiff/getvv.h"
 #include "games/spotdiff/hint.h"
 #include "games/spotdiff/lumpixf30.h"
 #include "games/spotdiff/navigation.h"
@@ -265,8 +265,11 @@ void buildLevel(int n) {
     auto* replay = managerObj->addComponent<gs::winr>();
     gp::Ref<gs::winr> replayRef = replay;
 
+    // Three buttons: a card tall enough for them, the column starting right under the title.
+    constexpr float kWinHeight = 900;
     Card winCard = winPanel(c, {.name = "WinPanel",
                                 .title = "All five found!",
+                                .card = {.size = {900, kWinHeight}, .sortingOrder = 30},
                                 .buttons = {{.name = "Replay",
                                              .caption = "Play again",
                                              .color = kAccent,
@@ -285,6 +288,11 @@ void buildLevel(int n) {
                                              .binding = "winr.nextra"},
                                             {.name = "Menu", .caption = "Menu", .color = kGrey}}});
     manager->winpanl = winCard.root;
+    markSolvedOnWin(winCard.root, levelScene(n));
+    for (int k = 0; k < winCard.card->childCount(); ++k)
+        if (auto* b = winCard.card->child(k)->gameObject()->getComponent<gp::Button>())
+            if (auto* r = b->getComponent<gp::UiRect>())
+                r->setAnchoredPosition(r->anchoredPosition() + vec2(0, kWinHeight / 2 - 355));
     if (gp::Transform* menu = winCard.card->find("Menu"))
         menu->gameObject()->addComponent<gs::skipra>();
 
@@ -344,15 +352,6 @@ void buildMenu() {
                 .subtitleSize = 38,
                 .titleColor = kWhite,
                 .subtitleColor = Color::hex(0xb9d4ee)});
-    // A small zigzag under the title.
-    GameObject* zig = gp::createObject("Zigzag");
-    zig->transform().setPosition({0, 2.65f, 0});
-    zig->transform().setLocalScale(vec3(0.2f));
-    auto* line = zig->addComponent<gp::LineRenderer>();
-    line->useWorldSpace = false;
-    line->startWidth = line->endWidth = 0.05f;
-    line->startColor = line->endColor = kGold;
-    zig->addComponent<gs::getvv>();
 
     gp::GridLayoutGroup* g = grid(c, {.name = "Levels",
                                       .place = top({1000, 930}, kBannerStrip + 400),
@@ -369,6 +368,7 @@ void buildMenu() {
             ->addComponent<gs::kontisin>()
             ->scn = n;
     }
+    markSolvedButtons(&g->transform(), levelScenes());
     button(c, {.name = "Random",
                .place = bottom({460, 120}, 250),
                .caption = "Random picture",
@@ -429,9 +429,23 @@ void buildReset() {
 
 }  // namespace
 
+std::string levelScene(int n) {
+    return "spot" + std::to_string(n);
+}
+
+std::vector<std::string> levelScenes() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= kLevels; ++n) scenes.push_back(levelScene(n));
+    return scenes;
+}
+
+std::string progress() {
+    return solvedText(levelScenes());
+}
+
 void addScenes(gp::SceneList& list) {
     list.add(kMenu, buildMenu);
-    for (int n = 1; n <= kLevels; ++n) list.add("spot" + std::to_string(n), [n] { buildLevel(n); });
+    for (int n = 1; n <= kLevels; ++n) list.add(levelScene(n), [n] { buildLevel(n); });
     list.add(kReset, buildReset);
 }
 

@@ -3,6 +3,9 @@
 // dialog.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/maths.h"
 #include "platform/scene.h"
 
@@ -15,6 +18,11 @@ inline constexpr int kLevels = 30;
 
 /// Adds the pack's scenes in build order.
 void addScenes(gp::SceneList& list);
+/// Level n's scene name ("spot3"), and all of them in order.
+std::string levelScene(int n);
+std::vector<std::string> levelScenes();
+/// The main menu tile's line: pictures solved ("3 levels solved"), empty before the first.
+std::string progress();
 
 /// Builds level n (1 to 30) into the current scene.
 void buildLevel(int n);

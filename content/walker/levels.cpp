@@ -123,17 +123,25 @@ Route walkerRoute(const WalkerLevel& level) {
         const bool swingA = s % 2 == 0;
         gp::vec2 mover = swingA ? a : b, pivot = swingA ? b : a;
         const float from = angleOf(mover - pivot);
-        const float target = uniform(60, 120);
-        float ccw = std::fmod(target - from + 720, 360.f);  // turning positive
-        float cw = ccw - 360;                               // turning negative
-        // Keep the arc on screen: the side it passes on must stay within |x| < 2.4.
+        // Keep the arc on screen: the side it passes on must stay within |x| < kRouteHalfWidth.
         auto fits = [&](float sweep) {
             for (int k = 0; k <= 24; ++k) {
                 const float ang = (from + sweep * k / 24.f) * gp::maths::deg2rad;
-                if (std::abs(pivot.x + kBarLength * std::cos(ang)) > 2.4f) return false;
+                if (std::abs(pivot.x + kBarLength * std::cos(ang)) > kRouteHalfWidth) return false;
             }
             return true;
         };
+        // The new angle leaves the mover near the middle, where it is the next pivot: from a
+        // pivot within kPivotHalfWidth one of the two ways round always fits.
+        float target = uniform(60, 120);
+        auto landsInside = [&](float deg) {
+            return std::abs(pivot.x + kBarLength * std::cos(deg * gp::maths::deg2rad)) <=
+                   kPivotHalfWidth;
+        };
+        if (!landsInside(target)) target = pivot.x > 0 ? uniform(100, 120) : uniform(60, 80);
+        if (!landsInside(target)) target = pivot.x > 0 ? 120.f : 60.f;
+        float ccw = std::fmod(target - from + 720, 360.f);  // turning positive
+        float cw = ccw - 360;                               // turning negative
         float sweep = s == 0 ? cw : uniform(0, 1) < 0.5f ? ccw : cw;
         if (!fits(sweep)) sweep = sweep == ccw ? cw : ccw;
         const int half = swingA ? -1 : 1;

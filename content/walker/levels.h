@@ -50,6 +50,14 @@ inline constexpr float kFrameTime = 1.f / 60;
 inline constexpr float kTurnPerFrame = 100 * kFrameTime;
 inline const gp::vec2 kStartA{-0.7f, 0};
 inline const gp::vec2 kStartB{0.7f, 0};
+/// The climb keeps every piece within this distance of the cave's middle, well inside the
+/// screen's half width (3.375 at the camera's size on the portrait screen) ...
+inline constexpr float kRouteHalfWidth = 2.2f;
+/// ... and every pivot within this one, so the next swing can always pass on one side.
+inline constexpr float kPivotHalfWidth = 0.8f;
+/// The cave's side walls stand this far out from the middle; its outermost column of cells
+/// (from kCaveHalfWidth - 0.5 on) is always rock, so the walls show on screen.
+inline constexpr float kCaveHalfWidth = 3.5f;
 
 /// The pair frame by frame along a press script, with what the hold-driven obstacles need.
 struct RouteFrame {

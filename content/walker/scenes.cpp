@@ -88,10 +88,17 @@ GameObject* levelInterface(const std::string& title, const std::string& hint, bo
     std::vector<WinButton> buttons = {{.name = "Replay", .caption = "Replay", .color = kOrange}};
     if (!last) buttons.push_back({.name = "Next", .caption = "Next level", .color = kGreen});
     buttons.push_back({.name = "Menu", .caption = "Level menu", .color = kAccent});
+    // The card fits its title and buttons: the button column starts right under the title.
+    const float rows = static_cast<float>(buttons.size());
+    const float height = 500 + 200 * (rows - 1);
     Card win = winPanel(c, {.name = "WinPanel",
                             .title = "Level clear!",
-                            .card = {.size = {860, 1000}, .pos = {0, 60}},
+                            .card = {.size = {860, height}, .pos = {0, 60}},
                             .buttons = buttons});
+    for (int k = 0; k < win.card->childCount(); ++k)
+        if (auto* b = win.card->child(k)->gameObject()->getComponent<gp::Button>())
+            if (auto* r = b->getComponent<gp::UiRect>())
+                r->setAnchoredPosition(r->anchoredPosition() + gp::vec2(0, height / 2 - 355));
     auto wire = [&win](const char* name) {
         gp::Transform* t = win.card->find(name);
         if (!t) gp::Log::error(std::string("walker: win panel has no ") + name);
@@ -298,7 +305,7 @@ void buildWalker(int number) {
             }
             run = 0;
         };
-        for (float x = -3.5f; x < 3.5f - 1e-4f; x += kCell) {
+        for (float x = -kCaveHalfWidth; x < kCaveHalfWidth - 1e-4f; x += kCell) {
             vec2 centre{x + kCell / 2, y + kCell / 2};
             bool free =
                 pointBoxDistance(route.finish, centre, vec2(kCell / 2)) < glm::length(finishHalf);
@@ -306,6 +313,8 @@ void buildWalker(int number) {
             for (vec2 p : reached)
                 nearest = std::min(nearest, pointBoxDistance(p, centre, vec2(kCell / 2)));
             free = free || nearest < kPieceRadius + level.margin;
+            // The outermost column is wall, whatever the climb.
+            if (std::abs(centre.x) > kCaveHalfWidth - kCell) free = false;
             if (free) {
                 flush(x);
                 if (nearest > kPieceRadius + 0.6f) open.push_back(centre);
@@ -314,8 +323,21 @@ void buildWalker(int number) {
                 ++run;
             }
         }
-        flush(3.5f);
+        flush(kCaveHalfWidth);
     }
+    // Closed on every side: walls past both edges of the grid, a roof over it and a floor under
+    // it, so a pair that leaves the climb always meets rock and the level restarts.
+    auto wall = [&](const char* name, vec2 centre, vec2 size) {
+        auto* rock = gp::createObject(name, &cave->transform());
+        rock->tag = "enemy";
+        rock->transform().setPosition({centre.x, centre.y, 0});
+        rock->addComponent<gp::BoxCollider2D>()->size = size;
+    };
+    const float height = top - bottom + 8, middle = (top + bottom) / 2;
+    wall("WallLeft", {-kCaveHalfWidth - 2, middle}, {4, height});
+    wall("WallRight", {kCaveHalfWidth + 2, middle}, {4, height});
+    wall("Roof", {0, top + 2}, {2 * kCaveHalfWidth + 8, 4});
+    wall("Floor", {0, bottom - 2}, {2 * kCaveHalfWidth + 8, 4});
     hazards(level, route, open);
 
     auto* goal = spriteObject("Finish", nullptr, goalSprite(), route.finishSize, Color::white(), 1);

@@ -186,6 +186,7 @@ Crossword buildCrossword(const std::vector<std::string>& words, int count) {
             for (const auto& set : sets) {
                 // Longest word first, then the list's order.
                 std::vector<std::string> order;
+                order.reserve(set.size());
                 for (int i : set) order.push_back(usable[static_cast<size_t>(i)]);
                 std::stable_sort(order.begin(), order.end(),
                                  [](const auto& a, const auto& b) { return a.size() > b.size(); });

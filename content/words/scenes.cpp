@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/solved_marks.h"
 #include "content/ui_kit.h"
 #include "content/words/art.h"
 #include "content/words/levels.h"
@@ -15,6 +17,7 @@
 #include "games/words/j8i1.h"
 #include "games/words/labels.h"
 #include "games/words/load_word_level.h"
+#include "games/words/word_hint.h"
 #include "platform/media/render_data.h"
 #include "platform/media/sound.h"
 #include "platform/media/ui.h"
@@ -40,6 +43,13 @@ const Color kSky = Color::hex(0x1D2A3A);
 const Color kTile = Color::hex(0x2F7DD1);
 const Color kEmptyCell = Color::hex(0x2C3D52);
 const Color kSoftText = Color::hex(0xC9D4E0);
+
+std::vector<std::string> levelScenes() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= static_cast<int>(wordLevels().size()); ++n)
+        scenes.push_back(levelScene(n));
+    return scenes;
+}
 
 void toMenu() {
     gp::SceneManager::loadScene("words");
@@ -84,6 +94,7 @@ void buildMenu() {
                                           },
                                       .binding = "loadWordLevel.LoadWordScene(" + scene + ")"});
     }
+    markSolvedButtons(&levels->transform(), levelScenes());
 
     button(c, {.name = "Back",
                .place = bottom({300, 110}, 50, -330),
@@ -116,10 +127,17 @@ Board buildGrid(const games::words::ArrayLayouti1& layout) {
         const vec3 at = cellCentre(n / 7, n % 7);
         GameObject* slot = gp::createObject("Slot " + std::to_string(n), &slots->transform());
         slot->transform().setPosition(at);
+        // The board paints a letter slot's own renderer black; it draws nothing, so the cell
+        // a tile is lifted from shows the same well as every other cell.
         auto* ss = slot->addComponent<gp::SpriteRenderer>();
-        ss->sprite = slotSprite();
-        ss->color = kEmptyCell;
+        ss->sprite = gp::Sprite::rect(2, 2, Color(0, 0, 0, 0));
         ss->sortingOrder = -1;
+        GameObject* well = gp::createObject("Well", &slot->transform());
+        well->transform().setPosition(at);
+        auto* ws = well->addComponent<gp::SpriteRenderer>();
+        ws->sprite = slotSprite();
+        ws->color = kEmptyCell;
+        ws->sortingOrder = -1;
 
         GameObject* tile = gp::createObject("Tile " + std::to_string(n), &board->transform());
         tile->transform().setPosition(at);
@@ -151,14 +169,16 @@ Board buildGrid(const games::words::ArrayLayouti1& layout) {
 GameObject* buildWinPanel(int level) {
     using namespace kit;
     GameObject* root = gp::createObject("winPanl");
-    gp::Transform* layer = canvas({.name = "WinCanvas", .sortingOrder = 10});
+    // Above the fireworks, which burst round the middle of the screen: the card stands in the
+    // lower half, so they show over the board above it and never over its buttons.
+    gp::Transform* layer = canvas({.name = "WinCanvas", .sortingOrder = 30});
     layer->setParent(&root->transform(), false);
     const int count = static_cast<int>(wordLevels().size());
     const std::string next = level < count ? levelScene(level + 1) : std::string("words");
     Card card = winPanel(
         layer, {.name = "WinPanel",
                 .title = "Well done!",
-                .card = {.size = {860, 1020}},
+                .card = {.size = {860, 1010}, .pos = {0, -440}, .dim = Color(0, 0, 0, 0.3f)},
                 .buttons = {{.name = "NextButton",
                              .caption = level < count ? "Next level" : "All done",
                              .color = kGreen},
@@ -265,11 +285,27 @@ void buildLevel(int level) {
                  .color = kGrey,
                  .onClick = toMenu,
                  .binding = "SceneManager.loadScene(words)"});
-    label(hud, {.name = "Hint",
-                .place = bottom({620, 100}, 40, 150),
-                .text = "Drag a letter onto another to swap them.",
-                .fontSize = 34,
-                .color = kSoftText});
+    const std::string howTo = "Drag a letter onto another to swap them.";
+    gp::Text* hint = label(hud, {.name = "Hint",
+                                 .place = bottom({620, 100}, 40, 150),
+                                 .text = howTo,
+                                 .fontSize = 34,
+                                 .color = kSoftText});
+    // Real words in the wrong places get a word of their own, at the same spot.
+    auto* wrongWords = grid.board->addComponent<wordHint>();
+    wrongWords->board = board;
+    wrongWords->text = hint;
+    wrongWords->idle = howTo;
+    wrongWords->idleColor = kSoftText;
+    for (const Placement& p : cw.placed) {
+        std::vector<vec3> cells;
+        for (int k = 0; k < static_cast<int>(p.word.size()); ++k)
+            cells.push_back(cellCentre(p.row + (p.down ? k : 0), p.col + (p.down ? 0 : k)));
+        wrongWords->lines.push_back(std::move(cells));
+    }
+    // The words the pack knows: every level's.
+    for (const WordLevel& l : levels)
+        for (const std::string& w : l.words) wrongWords->vocabulary.insert(w);
 
     GameObject* loader = gp::createObject("Picture loader");
     auto* cb = loader->addComponent<CallbacksExample>();
@@ -282,9 +318,14 @@ void buildLevel(int level) {
     retry->gameObject()->setActive(false);
 
     board->winPanl = buildWinPanel(level);
+    markSolvedOnWin(board->winPanl.get(), levelScene(level));
 }
 
 }  // namespace
+
+std::string progress() {
+    return solvedText(levelScenes());
+}
 
 void addScenes(gp::SceneList& list) {
     list.add("words", buildMenu);

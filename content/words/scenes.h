@@ -1,6 +1,8 @@
 // The word grid's scenes: "words", the level menu, and "words1" ... "words51", the levels.
 #pragma once
 
+#include <string>
+
 #include "platform/core/maths.h"
 #include "platform/scene.h"
 
@@ -8,6 +10,8 @@ namespace content::words {
 
 /// Adds the menu and the 51 levels to a scene list.
 void addScenes(gp::SceneList& list);
+/// The main menu tile's line: levels solved ("3 levels solved"), empty before the first.
+std::string progress();
 
 /// World layout of a level's grid, shared with the tests that play it.
 inline constexpr float kCellStep = 1.3f;

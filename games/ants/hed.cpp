@@ -2,6 +2,7 @@
 #include "games/ants/hed.h"
 
 #include "games/ants/ant_game_manager.h"
+#include "games/ants/sounds.h"
 #include "platform/core/random.h"
 #include "platform/core/tween.h"
 #include "platform/physics/physics2d.h"
@@ -83,6 +84,7 @@ void hed::arrive() {
 }
 
 void hed::kill() {
+    antSounds::play(antSounds::Sound::Squash);
     if (antGameManager* gm = antGameManager::antinstance.get()) {
         if (redant) ++gm->redantcount;
         if (blackant) ++gm->blackantcount;

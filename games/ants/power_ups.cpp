@@ -2,6 +2,7 @@
 #include "games/ants/power_ups.h"
 
 #include "games/ants/ant_game_manager.h"
+#include "games/ants/sounds.h"
 #include "platform/core/random.h"
 #include "platform/core/tween.h"
 
@@ -9,6 +10,7 @@ namespace games::ants {
 
 void launch(gp::Transform& t, gp::Rigidbody2D* rb) {
     t.setPosition({gp::Random::range(-3.f, 3.f), kPowerUpFloor, 0});
+    antSounds::play(antSounds::Sound::Toss);
     if (!rb) return;
     rb->setVelocity({0, 0});
     rb->setVelocity({0, gp::Random::range(14.f, 20.f)});
@@ -30,6 +32,8 @@ void antbom::update() {
 }
 
 void antbom::onPointerDown() {
+    if (bomb) antSounds::play(antSounds::Sound::Blast);
+    if (freeze) antSounds::play(antSounds::Sound::Freeze);
     if (bomb) showBlast(true);
     if (freeze)
         if (antGameManager* gm = antGameManager::antinstance.get()) gm->freez();
@@ -107,6 +111,7 @@ void antChaku::update() {
 }
 
 void antChaku::onPointerDown() {
+    antSounds::play(antSounds::Sound::Knife);
     go = true;
     if (rb) rb->gravityScale = 0;
 }

@@ -159,6 +159,8 @@ void ball1::miss() {
         amimove = false;
         scaler = true;
         omc = false;
+        // The chance is granted: the button has done its work, as on the paid path below.
+        if (onemorechancebtn) onemorechancebtn->gameObject()->setActive(false);
         manager->RequestInterstitial();
         return;
     }

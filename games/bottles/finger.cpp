@@ -26,8 +26,9 @@ void finger::start() {
     i = 0;
     gp::vec2 screen = gp::Engine::current().screenSize();
     int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
-    myx = static_cast<float>(w / 2 + 100);
-    myy = static_cast<float>(h / 2 - 100);
+    const int midX = w / 2, midY = h / 2;  // whole pixels, as the screen's integer size gives
+    myx = static_cast<float>(midX + 100);
+    myy = static_cast<float>(midY - 100);
 }
 
 void finger::update() {

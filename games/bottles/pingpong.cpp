@@ -19,6 +19,8 @@ void pingpong::onEnable() {
 
 void pingpong::Onclk() {
     if (mytxt) mytxt->text = "";
+    // The hint is read: its button goes with it rather than pulsing over an empty line.
+    gameObject()->setActive(false);
 }
 
 void pingpong::update() {

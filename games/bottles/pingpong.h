@@ -1,4 +1,4 @@
-// A pulsing button that clears a text when clicked.
+// A pulsing button that clears a text when clicked, and goes away with it.
 #pragma once
 
 #include "platform/core/maths.h"

@@ -144,7 +144,7 @@ namespace {
 
 // Board index (row * 4 + column) of place k of line i, place 0 being the end the line packs
 // toward, for each direction in the order of MoveDirection.
-constexpr int8_t kPlaces[4][4][4] = {
+constexpr uint8_t kPlaces[4][4][4] = {
     {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}},   // Left: rows
     {{3, 2, 1, 0}, {7, 6, 5, 4}, {11, 10, 9, 8}, {15, 14, 13, 12}},   // Right: rows mirrored
     {{0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}},   // Up: columns

@@ -48,6 +48,8 @@ gp::quat turnOf(float degrees, int quarter) {
 }
 
 bool sameBits(const gp::quat& a, const gp::quat& b) {
+    // Bit for bit on purpose: -0 and 0 differ here.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     return std::memcmp(&a, &b, sizeof(gp::quat)) == 0;
 }
 
@@ -65,6 +67,7 @@ gp::quat easeStep(gp::quat current, gp::quat target, float t, int quarter) {
     thread_local Step last[4];
     Step* kept = quarter >= 0 ? &last[quarter] : nullptr;
     if (kept && kept->known && sameBits(kept->from, current) &&
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits, as above
         std::memcmp(&kept->t, &t, sizeof t) == 0)
         return kept->to;
     // Take the short way: quaternions q and -q are the same turn. (A factor of -1 flips the

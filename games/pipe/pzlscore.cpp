@@ -47,7 +47,7 @@ void pzlscore::am(int i) {
     if (i >= gp::Prefs::getInt(key)) gp::Prefs::setInt(key, i + 1);
 }
 
-void pzlscore::loadScene(std::string sceneName) {
+void pzlscore::loadScene(const std::string& sceneName) {
     engine().loadScene(sceneName);
 }
 

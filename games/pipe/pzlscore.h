@@ -12,7 +12,7 @@ public:
     void start() override;
     /// Bound to board button i: choosing the highest unlocked board unlocks the next one.
     void am(int i);
-    void loadScene(std::string name);
+    void loadScene(const std::string& name);
     void quitra();
 
     /// The unlock key of the mode named by this object ("am", "am2" or "am3").

@@ -1,9 +1,11 @@
 // The walker pair and its follower. Turning runs in real time, so a slowed game turns as fast.
 #include "games/walker/pair.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "games/walker/sounds.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -28,12 +30,15 @@ void showLook(gp::Transform& piece, int child, bool on) {
 /// spins it about its own z.
 void drive(gp::Component& self, int swingHalf, const gp::Ref<gp::GameObject>& other, bool& gogo,
            bool& onoff, bool& onoff1, bool& gogo1) {
+    // A piece has touched rock: the pair stands still until the level loads again.
+    if (hitEffect::running()) return;
     gp::Input& in = self.engine().input();
     const int half = screenHalf(in.pointerPosition().x, self.engine().screenSize().x);
     gp::Transform& t = self.transform();
     if (in.pointerDown() && half == swingHalf) {
         gogo = true;
         onoff = !onoff;
+        sounds::play(sounds::swing());
     }
     if (in.pointerDown() && half == -swingHalf) {
         gogo1 = true;
@@ -59,14 +64,17 @@ void drive(gp::Component& self, int swingHalf, const gp::Ref<gp::GameObject>& ot
     if (gogo1 && half == -swingHalf) t.rotate({0, 0, onoff1 ? step : -step});
 }
 
-bool crashed(gp::Collision2D& c) {
+/// Touching an "enemy" restarts the level, after the short hit show.
+bool crashed(gp::Component& self, gp::Collision2D& c) {
     if (!c.compareTag("enemy")) return false;
-    gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());
+    hitEffect::begin(*self.gameObject());
     return true;
 }
 
 void showPanel(const gp::Ref<gp::GameObject>& panel) {
-    if (panel) panel->setActive(true);
+    if (!panel) return;
+    if (!panel->activeSelf()) sounds::play(sounds::finish());
+    panel->setActive(true);
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ void move1::update() {
 }
 
 void move1::onCollisionEnter2D(gp::Collision2D& collision) {
-    crashed(collision);
+    crashed(*this, collision);
     if (!collision.compareTag("Finish")) return;
     showPanel(winPal);
     const int index = gp::SceneManager::activeSceneIndex();
@@ -89,8 +97,58 @@ void move2::update() {
 }
 
 void move2::onCollisionEnter2D(gp::Collision2D& collision) {
-    crashed(collision);
+    crashed(*this, collision);
     if (collision.compareTag("Finish")) showPanel(winPanl);
+}
+
+gp::Ref<hitEffect> hitEffect::current_;
+
+void hitEffect::begin(gp::GameObject& piece) {
+    if (running()) return;
+    current_ = piece.addComponent<hitEffect>();
+}
+
+bool hitEffect::running() {
+    return static_cast<bool>(current_);
+}
+
+void hitEffect::start() {
+    sounds::play(sounds::hit());
+    // A red flash over the piece and a yellow ring spreading from it, both fading.
+    auto overlay = [this](const char* name, std::shared_ptr<gp::Sprite> sprite, gp::Color c) {
+        auto* o = gp::createObject(name, &transform());
+        o->transform().setLocalPosition({0, 0, -0.02f});
+        auto* r = o->addComponent<gp::SpriteRenderer>();
+        r->sprite = std::move(sprite);
+        r->color = c;
+        r->size = {0.6f, 0.6f};
+        r->sortingOrder = 8;
+        return o;
+    };
+    flash_ = overlay("HitFlash", gp::Sprite::circle(64), gp::Color::hex(0xff3b3b).withAlpha(0.85f));
+    ring_ = overlay("HitRing", gp::Sprite::ring(128, 10), gp::Color::hex(0xffe066));
+}
+
+void hitEffect::update() {
+    elapsed += engine().unscaledDeltaTime();
+    const float f = gp::maths::clamp01(elapsed / restartDelay);
+    if (ring_)
+        if (auto* r = ring_->getComponent<gp::SpriteRenderer>()) {
+            r->size = gp::vec2(0.6f + 1.8f * f);
+            r->color.a = 1 - f;
+        }
+    if (flash_)
+        if (auto* r = flash_->getComponent<gp::SpriteRenderer>()) r->color.a = 0.85f * (1 - f * f);
+    // A short shake of the piece's looks (children 0 to 2), dying away.
+    const float shake = 0.06f * (1 - f) * std::sin(elapsed * 70);
+    for (int k = 0; k < std::min(3, transform().childCount()); ++k) {
+        gp::Transform* c = transform().child(k);
+        c->setLocalPosition({shake, 0, c->localPosition().z});
+    }
+    if (elapsed < restartDelay) return;
+    sounds::play(sounds::restart());
+    current_ = nullptr;
+    gp::SceneManager::loadScene(gp::SceneManager::activeSceneIndex());
 }
 
 gp::vec3 slerpPoint(gp::vec3 from, gp::vec3 to, float t) {

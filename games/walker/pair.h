@@ -59,6 +59,29 @@ public:
     GP_COMPONENT(myPos, sp1, sp2, speed)
 };
 
+/// What a player sees and hears between a piece touching an "enemy" and the restart: the hit
+/// sound, a red flash over the piece and a ring spreading from it; after `restartDelay` real
+/// seconds the level loads again (with the restart blip). While it runs the pair stands still.
+/// Added to the piece that touched; a second touch during the show changes nothing.
+class hitEffect : public gp::Component {
+public:
+    static constexpr float restartDelay = 0.6f;
+    float elapsed = 0;  // real seconds since the touch
+
+    /// Starts the show on `piece`, unless one is running already.
+    static void begin(gp::GameObject& piece);
+    /// True while a show runs in the current scene.
+    static bool running();
+
+    void start() override;
+    void update() override;
+    GP_COMPONENT(hitEffect, elapsed)
+
+private:
+    gp::Ref<gp::GameObject> flash_, ring_;
+    static gp::Ref<hitEffect> current_;
+};
+
 /// Spherical interpolation of two points seen from the origin: the direction turns, the length
 /// changes linearly. t is clamped to 0..1.
 gp::vec3 slerpPoint(gp::vec3 from, gp::vec3 to, float t);

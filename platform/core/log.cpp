@@ -1,14 +1,83 @@
-// The diagnostic log's storage and echo.
+// The diagnostic log's storage, echo, file and sink.
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace gp {
 namespace {
+
+const char* prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        case LogLevel::Info:
+        default:
+            return "";
+    }
+}
+
+// The log file: appended line by line and flushed after each, so a crash loses nothing; past
+// its size it moves aside to ".1" and starts over.
+struct LogFile {
+    std::FILE* file = nullptr;
+    std::string path;
+    size_t size = 0, maxBytes = Log::kFileBytes;
+
+    bool open(const std::string& p, size_t max) {
+        close();
+        path = p;
+        maxBytes = max;
+        std::error_code ec;
+        // A first run's data folder may not be there yet.
+        const auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        auto existing = std::filesystem::file_size(path, ec);
+        size = ec ? 0 : static_cast<size_t>(existing);
+        if (size >= maxBytes) return rotate();
+        file = std::fopen(path.c_str(), "a");
+        return file != nullptr;
+    }
+    bool rotate() {
+        if (file) std::fclose(file);
+        file = nullptr;
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".1", ec);
+        // Renamed or not, the file starts over: it never grows past its bound.
+        file = std::fopen(path.c_str(), "w");
+        size = 0;
+        return file != nullptr;
+    }
+    void write(LogLevel level, std::string_view text) {
+        if (!file) return;
+        const size_t head = std::char_traits<char>::length(prefix(level)) + 1;
+        // A line longer than the whole file is cut to fit, so the bound always holds.
+        if (head + text.size() > maxBytes)
+            text = text.substr(0, maxBytes > head ? maxBytes - head : 0);
+        const size_t n = head + text.size();
+        if (size > 0 && size + n > maxBytes && !rotate()) return;
+        std::fprintf(file, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+        std::fflush(file);
+        size += n;
+    }
+    void close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+        path.clear();
+        size = 0;
+    }
+};
+
 struct LogState {
     std::vector<LogLine> lines;
     bool echo = false;
+    LogLevel echoLevel = LogLevel::Warning;
     size_t capacity = 100000;
+    LogFile file;
+    std::function<void(const LogLine&)> sink;
 };
 LogState& state() {
     static LogState s;
@@ -17,10 +86,6 @@ LogState& state() {
 void dropOlderHalf(LogState& s) {
     s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() / 2));
 }
-void echo(LogLevel level, std::string_view text) {
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                 static_cast<int>(text.size()), text.data());
-}
 void write(LogLevel level, std::string_view text) {
     auto& s = state();
     if (s.capacity && s.lines.size() >= s.capacity) [[unlikely]]
@@ -28,13 +93,20 @@ void write(LogLevel level, std::string_view text) {
     LogLine& line = s.lines.emplace_back();  // made in place: a busy game logs every move
     line.level = level;
     line.text.assign(text);
-    if (s.echo) [[unlikely]]
-        echo(level, text);
+    if (s.echo && level >= s.echoLevel) [[unlikely]]
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    if (s.file.file) [[unlikely]]
+        s.file.write(level, text);
+    if (s.sink) [[unlikely]]
+        s.sink(line);
 }
 }  // namespace
 
 void Log::info(std::string_view text) {
     write(LogLevel::Info, text);
+}
+void Log::warn(std::string_view text) {
+    write(LogLevel::Warning, text);
 }
 void Log::error(std::string_view text) {
     write(LogLevel::Error, text);
@@ -54,11 +126,32 @@ int Log::count(std::string_view text) {
         if (l.text == text) ++n;
     return n;
 }
+void Log::setCapacity(size_t lines) {
+    state().capacity = lines;
+}
 void Log::setEcho(bool echo) {
     state().echo = echo;
 }
-void Log::setCapacity(size_t lines) {
-    state().capacity = lines;
+void Log::setEchoLevel(LogLevel lowest) {
+    state().echoLevel = lowest;
+}
+bool Log::openFile(const std::string& path, size_t maxBytes) {
+    if (state().file.open(path, maxBytes > 0 ? maxBytes : kFileBytes)) return true;
+    state().file.close();
+    warn("log: cannot write " + path + "; the log stays in memory");
+    return false;
+}
+void Log::closeFile() {
+    state().file.close();
+}
+std::string Log::filePath() {
+    return state().file.file ? state().file.path : std::string();
+}
+void Log::setSink(std::function<void(const LogLine&)> sink) {
+    state().sink = std::move(sink);
+}
+std::string Log::format(const LogLine& line) {
+    return prefix(line.level) + line.text;
 }
 
 }  // namespace gp

@@ -81,6 +81,8 @@ public:
     Object() = default;
     // A copy is a new object: it gets its own identity, never the source's.
     Object(const Object&) {}
+    // Assigning keeps each side's identity, so there is nothing to guard against itself.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() {
         if (token_) {
@@ -141,7 +143,8 @@ public:
     }
     ~Ref() { ref_detail::release(token_); }
 
-    Ref& operator=(const Ref& o) {
+    Ref& operator=(const Ref& o) {  // NOLINT(bugprone-unhandled-self-assignment)
+        // Retained before the old token is released, so assigning a Ref to itself is safe.
         ref_detail::retain(o.token_);
         ref_detail::release(token_);
         token_ = o.token_;

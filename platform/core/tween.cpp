@@ -225,8 +225,8 @@ TweenHandle value(Object* target, std::function<float()> get, std::function<void
                   float to, float duration) {
     auto from = std::make_shared<float>(0.f);
     return addTween(
-        target, duration, [get, from] { *from = get ? get() : 0.f; },
-        [set, from, to](float k) {
+        target, duration, [get = std::move(get), from] { *from = get ? get() : 0.f; },
+        [set = std::move(set), from, to](float k) {
             if (set) set(*from + (to - *from) * k);
         });
 }

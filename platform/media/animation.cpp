@@ -32,6 +32,7 @@ vec4 toVec(const Color& c) {
 
 std::vector<Keyframe> keysOf(const std::vector<std::pair<float, vec3>>& in) {
     std::vector<Keyframe> out;
+    out.reserve(in.size());
     for (auto& [t, v] : in) out.push_back({t, toVec(v)});
     return out;
 }
@@ -68,17 +69,22 @@ AnimationClip& AnimationClip::track(AnimProperty property, std::vector<Keyframe>
     return *this;
 }
 
-AnimationClip& AnimationClip::scale(std::vector<std::pair<float, vec3>> keys, std::string path) {
+AnimationClip& AnimationClip::scale(const std::vector<std::pair<float, vec3>>& keys,
+                                    std::string path) {
     return track(AnimProperty::LocalScale, keysOf(keys), std::move(path));
 }
-AnimationClip& AnimationClip::position(std::vector<std::pair<float, vec3>> keys, std::string path) {
+AnimationClip& AnimationClip::position(const std::vector<std::pair<float, vec3>>& keys,
+                                       std::string path) {
     return track(AnimProperty::LocalPosition, keysOf(keys), std::move(path));
 }
-AnimationClip& AnimationClip::rotation(std::vector<std::pair<float, vec3>> keys, std::string path) {
+AnimationClip& AnimationClip::rotation(const std::vector<std::pair<float, vec3>>& keys,
+                                       std::string path) {
     return track(AnimProperty::LocalEuler, keysOf(keys), std::move(path));
 }
-AnimationClip& AnimationClip::color(std::vector<std::pair<float, Color>> keys, std::string path) {
+AnimationClip& AnimationClip::color(const std::vector<std::pair<float, Color>>& keys,
+                                    std::string path) {
     std::vector<Keyframe> out;
+    out.reserve(keys.size());
     for (auto& [t, c] : keys) out.push_back({t, toVec(c)});
     return track(AnimProperty::Color, std::move(out), std::move(path));
 }

@@ -51,10 +51,10 @@ public:
     float length() const;
 
     // Builders; `path` selects a child as in AnimationTrack::path. Keys are (time, value).
-    AnimationClip& scale(std::vector<std::pair<float, vec3>> keys, std::string path = "");
-    AnimationClip& position(std::vector<std::pair<float, vec3>> keys, std::string path = "");
-    AnimationClip& rotation(std::vector<std::pair<float, vec3>> keys, std::string path = "");
-    AnimationClip& color(std::vector<std::pair<float, Color>> keys, std::string path = "");
+    AnimationClip& scale(const std::vector<std::pair<float, vec3>>& keys, std::string path = "");
+    AnimationClip& position(const std::vector<std::pair<float, vec3>>& keys, std::string path = "");
+    AnimationClip& rotation(const std::vector<std::pair<float, vec3>>& keys, std::string path = "");
+    AnimationClip& color(const std::vector<std::pair<float, Color>>& keys, std::string path = "");
     AnimationClip& track(AnimProperty property, std::vector<Keyframe> keys, std::string path = "");
 };
 

@@ -12,6 +12,7 @@ uint32_t pack(Color c) {
     // lround of a value in [0, 255]: in double, + 0.5 and truncation is exact (and much
     // quicker than the library call, which generated pictures make for every pixel).
     auto ch = [](float v) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
         return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.f, 1.f) * 255.f) + 0.5);
     };
     return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (ch(c.a) << 24);

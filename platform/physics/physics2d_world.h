@@ -71,6 +71,8 @@ inline float zAngle(const Transform& t) {
 }
 
 inline ColRec2D* recOf(b2Fixture* f) {
+    // Box2D keeps user data as an integer wide enough for a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<ColRec2D*>(f->GetUserData().pointer);
 }
 

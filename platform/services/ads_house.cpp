@@ -191,7 +191,7 @@ bool HouseAdNetwork::reachable() const {
     return app && app->networkReachable();
 }
 
-void HouseAdNetwork::schedule(std::shared_ptr<void> ad, std::function<void(bool)> finish) {
+void HouseAdNetwork::schedule(const std::shared_ptr<void>& ad, std::function<void(bool)> finish) {
     loads_.push_back({ad, engine_.realtime() + latencySeconds, std::move(finish)});
 }
 

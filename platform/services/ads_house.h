@@ -36,7 +36,7 @@ public:
         double at = 0;
         std::function<void(bool ok)> finish;
     };
-    void schedule(std::shared_ptr<void> ad, std::function<void(bool)> finish);
+    void schedule(const std::shared_ptr<void>& ad, std::function<void(bool)> finish);
 
 private:
     Engine& engine_;

@@ -261,17 +261,15 @@ void CurlWebBackend::startWith(uint64_t id, const std::string& url, const WebLim
                 impl_->workers.emplace_back([impl = impl_.get()] { impl->run(); });
         if (impl_->curl) {
             impl_->queue.push_back(std::move(job));
-            job.done = nullptr;
+            impl_->wake.notify_one();
+            return;
         }
     }
-    if (job.done) {  // no libcurl: the request fails like one without a network
-        WebResponse r;
-        r.url = job.url;
-        r.error = "downloads are off (no libcurl)";
-        job.done(std::move(r));
-        return;
-    }
-    impl_->wake.notify_one();
+    // No libcurl: the request fails like one without a network.
+    WebResponse r;
+    r.url = job.url;
+    r.error = "downloads are off (no libcurl)";
+    job.done(std::move(r));
 }
 
 void CurlWebBackend::cancel(uint64_t id) {

@@ -140,6 +140,7 @@ bool SystemBrowser::open(const std::string& url) {
     // The address is one argument of its own: no shell ever sees it.
     std::vector<std::string> args{program_, url};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
@@ -193,7 +194,7 @@ void ScriptedWebBackend::fail(const std::string& url, std::string error) {
     script_.emplace_back(url, std::move(r));
 }
 
-int ScriptedWebBackend::complete(const std::string& url, WebResponse response) {
+int ScriptedWebBackend::complete(const std::string& url, const WebResponse& response) {
     std::vector<Waiting> hit;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         if (it->url == url) {

@@ -96,10 +96,13 @@ public:
                        std::function<void(WebResponse)> done) = 0;
     /// The same with limits and progress reports (any thread, before done). Backends without
     /// either ignore them.
-    virtual void startWith(uint64_t id, const std::string& url, const WebLimits& limits,
-                           WebProgress progress, std::function<void(WebResponse)> done) {
+    // By value, as the backends that keep the reports move it into their jobs.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
+    virtual void startWith(uint64_t id, const std::string& url, const WebLimits& /*limits*/,
+                           WebProgress /*progress*/, std::function<void(WebResponse)> done) {
         start(id, url, std::move(done));
     }
+    // NOLINTEND(performance-unnecessary-value-param)
     /// Best effort: the result of a cancelled request is dropped by the caller anyway.
     virtual void cancel(uint64_t id) {}
     /// True when every request ends by itself on the backend's threads, so that a lockstep run
@@ -135,7 +138,7 @@ public:
     /// Scripts a failure for an address.
     void fail(const std::string& url, std::string error);
     /// Answers every waiting request for url; returns how many were answered.
-    int complete(const std::string& url, WebResponse response);
+    int complete(const std::string& url, const WebResponse& response);
     /// Every address asked for, in order.
     std::vector<std::string> requested;
     size_t waiting() const { return waiting_.size(); }
@@ -217,6 +220,19 @@ public:
         fullScreenHandler_ = std::move(handler);
     }
 
+    /// The system clipboard. The desktop host installs the handler that hands the text to the
+    /// desktop; without one (headless) the text is only kept here. False when the handler
+    /// could not place it.
+    bool setClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return clipboardHandler_ ? clipboardHandler_(text) : true;
+    }
+    /// The text last placed through setClipboardText.
+    const std::string& clipboardText() const { return clipboard_; }
+    void setClipboardHandler(std::function<bool(const std::string&)> handler) {
+        clipboardHandler_ = std::move(handler);
+    }
+
     Reachability reachability() const { return reachability_; }
     bool networkReachable() const { return reachability_ != Reachability::NotReachable; }
     void setReachability(Reachability r) { reachability_ = r; }
@@ -274,6 +290,8 @@ public:
 private:
     bool fullScreen_ = false;
     std::function<void(bool)> fullScreenHandler_;
+    std::string clipboard_;
+    std::function<bool(const std::string&)> clipboardHandler_;
     struct Inbox {
         struct Entry {
             uint64_t id;

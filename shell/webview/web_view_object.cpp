@@ -39,7 +39,8 @@ WebViewObject::WebViewObject(const WebViewObject& o)
       mMarginTop(o.mMarginTop),
       mMarginRight(o.mMarginRight),
       mMarginBottom(o.mMarginBottom),
-      mVisibility(o.mVisibility) {}
+      mVisibility(o.mVisibility),
+      allowedAddress(o.allowedAddress) {}
 
 void WebViewObject::Init(StringCallback cb, bool transparent, const std::string& ua,
                          StringCallback err, StringCallback httpErr, StringCallback ld,
@@ -194,10 +195,11 @@ void WebViewObject::CallOnHooked(const std::string& message) {
 }
 
 void WebViewObject::CallOnStarted(const std::string& url) {
-    // The in-game view may only show the policy page: anything else leaves for the browser and
+    // The in-game view may only show its one page (the policy page unless told otherwise):
+    // anything else leaves for the browser and
     // the scene starts over with a fresh view. Only web addresses are handed on; a file,
     // script or other scheme is dropped so the page cannot make the desktop open it.
-    if (url != policyPageAddress(engine())) {
+    if (url != (allowedAddress.empty() ? policyPageAddress(engine()) : allowedAddress)) {
         if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0)
             openInBrowser(engine(), url);
         else

@@ -41,6 +41,9 @@ public:
     bool mIsKeyboardVisible0 = false;
     bool mIsKeyboardVisible = false;
     float mResumedTimestamp = 0;
+    /// The one address this view may stay on; empty means the policy page. The terms view
+    /// sets the terms page here.
+    std::string allowedAddress;
 
     WebViewObject() = default;
     // A copy never shares the native view of its source.
@@ -98,7 +101,7 @@ public:
     GP_COMPONENT(WebViewObject, onJS, onError, onHttpError, onStarted, onLoaded, onHooked,
                  visibility, alertDialogEnabled, scrollBounceEnabled, mMarginLeft, mMarginTop,
                  mMarginRight, mMarginBottom, webView, mVisibility, mIsKeyboardVisible0,
-                 mIsKeyboardVisible, mResumedTimestamp)
+                 mIsKeyboardVisible, mResumedTimestamp, allowedAddress)
 };
 
 }  // namespace shell

@@ -8,6 +8,9 @@
 #include "fixture.h"
 #include "platform/core/prefs.h"
 #include "platform/core/store.h"
+#include "platform/media/ui.h"
+#include "platform/services/app_services.h"
+#include "platform/services/webview_scripted.h"
 #include "platform/store/store_sqlite.h"
 #include "shell/settings.h"
 #include "shell/webview/web_view_object.h"
@@ -83,13 +86,64 @@ TEST(StartScene, TermsNeedTheBoxAndAreRememberedAcrossAStoreRestart) {
     again.host.engine().setStore(nullptr);
 }
 
-TEST(StartScene, TermsButtonOpensTheTermsPageInTheBrowser) {
+TEST(StartScene, TermsWithoutAWebViewGoToTheBrowserAndShowTheAddressToCopy) {
+    StartScene s;
+    auto& b = browser(s.host);
+    webviews(s.host).available = false;
+    s.host.step();
+    EXPECT_FALSE(s.shown("TermsPage"));
+    tapOn(s.host, "TermsButton");
+    s.host.step();
+    ASSERT_EQ(b.opened.size(), 1u);
+    EXPECT_EQ(b.opened[0], shell::termsPageAddress);
+    // A desktop with no link handler opens nothing: the address is on screen all the same.
+    ASSERT_TRUE(s.shown("TermsPage"));
+    EXPECT_EQ(find(s.host, "Address")->getComponent<gp::Text>()->text, shell::termsPageAddress);
+    EXPECT_EQ(webviews(s.host).views.size(), 0u);
+    tapOn(s.host, "CopyAddress");
+    EXPECT_EQ(gp::AppServices::of(s.host.engine()).clipboardText(), shell::termsPageAddress);
+    EXPECT_EQ(find(s.host, "Note")->getComponent<gp::Text>()->text.rfind("Copied", 0), 0u);
+    tapOn(s.host, "CloseTerms");
+    EXPECT_FALSE(s.shown("TermsPage"));
+    EXPECT_TRUE(s.shown("TermsPanel"));  // still to be accepted
+}
+
+TEST(StartScene, TermsOpenInTheInGameWebViewWhereThereIsOne) {
     StartScene s;
     auto& b = browser(s.host);
     s.host.step();
     tapOn(s.host, "TermsButton");
-    ASSERT_EQ(b.opened.size(), 1u);
-    EXPECT_EQ(b.opened[0], shell::termsPageAddress);
+    s.host.step();
+    EXPECT_TRUE(b.opened.empty());
+    ASSERT_TRUE(s.shown("TermsPage"));
+    gp::RecordingWebView* view = webviews(s.host).last();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->callsStartingWith("LoadURL"),
+              std::vector<std::string>{std::string("LoadURL(") + shell::termsPageAddress + ")"});
+    EXPECT_EQ(view->callsStartingWith("SetVisibility"),
+              std::vector<std::string>{"SetVisibility(true)"});
+    // Starting on the terms page keeps the view; a link elsewhere leaves for the browser.
+    webviews(s.host).send(s.host.engine(), "CallOnStarted", shell::termsPageAddress);
+    s.host.step();
+    EXPECT_TRUE(b.opened.empty());
+    EXPECT_TRUE(s.shown("TermsPage"));
+    // Close ends the view and leaves the terms panel as it was.
+    tapOn(s.host, "CloseTerms");
+    s.host.step();
+    EXPECT_FALSE(s.shown("TermsPage"));
+    EXPECT_TRUE(view->destroyed);
+    EXPECT_TRUE(s.shown("TermsPanel"));
+}
+
+TEST(StartScene, TheWarningGoesOnceTheBoxIsTicked) {
+    StartScene s;
+    s.host.step();
+    tapOn(s.host, "PlayButton");
+    ASSERT_TRUE(s.shown("Warning"));
+    tapOn(s.host, "TermsToggle");
+    s.host.step();
+    EXPECT_FALSE(s.shown("Warning"));
+    EXPECT_TRUE(s.shown("TermsPanel"));
 }
 
 TEST(IntroGate, WaitsBehindTheTermsPanelSoThePolicyPageNeverCoversIt) {

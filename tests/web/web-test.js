@@ -78,8 +78,12 @@ async function close(browser) {
 async function open(browser) {
     const page = await browser.newPage();
     page.gpConsole = [];
+    page.gpConsoleTypes = [];
     page.gpErrors = [];
-    page.on("console", (m) => page.gpConsole.push(m.text()));
+    page.on("console", (m) => {
+        page.gpConsole.push(m.text());
+        page.gpConsoleTypes.push(m.type());
+    });
     page.on("pageerror", (e) => page.gpErrors.push(String(e)));
     // Frame timing: emscripten runs Module.preMainLoop and Module.postMainLoop around each frame
     // of the main loop. Installed the moment the page makes its Module.
@@ -112,6 +116,7 @@ async function open(browser) {
 
 async function load(page, query) {
     page.gpConsole.length = 0;
+    page.gpConsoleTypes.length = 0;
     await page.goto(base + "index.html" + query, {waitUntil: "load"});
     await until("the page is ready (" + query + ")", () =>
         page.evaluate(() => window.gamepackReady === true || /gamepack stopped|could not start/
@@ -180,6 +185,11 @@ async function testPlay(browser) {
     fs.writeFileSync(path.join(out, "web-dump.json"), JSON.stringify(d, null, 1));
     fs.writeFileSync(path.join(out, "web-console.txt"), page.gpConsole.join("\n") + "\n");
     check(d.scene.name === "4x4", "the replay ends on the board (" + d.scene.name + ")");
+    // The games' diagnostic lines are debug messages in the console, not errors.
+    const typeOf = (text) => page.gpConsoleTypes[page.gpConsole.indexOf(text)];
+    check(typeOf("assets: /assets") === "debug" && !page.gpConsole.some((t, i) =>
+        page.gpConsoleTypes[i] === "error" && /^assets: |^adManager: /.test(t)),
+        "log lines are console.debug (" + typeOf("assets: /assets") + ")");
     check(d.store.terms === "1", "the terms are accepted in the store");
     check(d.store["4x4"] === "1", "the board's win count is 1 (" + d.store["4x4"] + ")");
     const won = component(d, "GameManager");

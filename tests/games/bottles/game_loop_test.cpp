@@ -121,6 +121,8 @@ TEST(BottlesMiss, AdPaidChanceNeedsNetworkAndALoadedInterstitial) {
         EXPECT_EQ(t.panel->activeSelf(), !c.granted);
         EXPECT_EQ(t.ball->amimove, !c.granted);
         EXPECT_EQ(t.ball->mousepress, c.granted);
+        // A granted chance takes its button away; a refused one leaves it to press again.
+        EXPECT_EQ(t.chance->activeSelf(), !c.granted);
         // The used interstitial is followed by a request for the next one.
         EXPECT_EQ(net.interstitials.size(), created + (c.granted ? 1 : 0));
         if (c.granted) {

@@ -2,6 +2,7 @@
 // the ball into the box.
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
 #include "content/bottles/scenes.h"
 #include "games/bottles/ball1.h"
 #include "games/bottles/bottle.h"
@@ -11,18 +12,27 @@
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
 #include "platform/physics/physics3d.h"
+#include "platform/services/ads_scripted.h"
 
 namespace {
 
 namespace gb = games::bottles;
+using gp::GameObject;
 
 struct Scene {
     gp::HeadlessHost host;
     gb::ball1* ball = nullptr;
     gb::bottle* box = nullptr;
-    Scene() {
+    /// `withAds`: the scene also holds an ad manager, as the pack's start scene gives it.
+    explicit Scene(bool withAds = false) {
         gp::SceneList list;
-        content::bottles::addScenes(list);
+        if (withAds)
+            list.add(content::bottles::kScene, [] {
+                content::bottles::build();
+                gp::createObject("ads")->addComponent<ads::adManager>();
+            });
+        else
+            content::bottles::addScenes(list);
         host.setScenes(list);
         // Accepted at the start scene, so the terms panel stays away.
         gp::Prefs::setInt(gb::kTermsKey, 1);
@@ -40,6 +50,11 @@ struct Scene {
         host.drag(from, from + by, 5);
     }
     bool settled() { return ball->levelCounter > 0 || ball->amimove; }
+    gp::vec2 onScreen(const char* name) {
+        GameObject* o = host.engine().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? gp::screenRect(o).center() : gp::vec2(0);
+    }
 };
 
 TEST(BottlesPlay, DragAndReleaseThrowsTheBallIntoTheBox) {
@@ -68,6 +83,32 @@ TEST(BottlesPlay, AShotIntoTheGroundIsAMiss) {
     EXPECT_EQ(s.ball->levelCounter, 0);
     EXPECT_TRUE(s.ball->scorepanel->activeSelf());
     EXPECT_TRUE(s.ball->onemorechancebtn->gameObject()->activeSelf());
+}
+
+TEST(BottlesPlay, GotItAndTheGrantedChanceTakeTheirButtonsAway) {
+    Scene s(true);
+    GameObject* gotIt = s.host.engine().find("GotIt");
+    ASSERT_NE(gotIt, nullptr);
+    s.host.tap(s.onScreen("GotIt"));
+    s.host.step(1);
+    EXPECT_FALSE(gotIt->activeInHierarchy());
+    EXPECT_EQ(s.host.engine().find("Hint")->getComponent<gp::Text>()->text, "");
+
+    // A miss with an interstitial ready: one more chance, watched, and the button is gone.
+    auto* net = dynamic_cast<gp::ScriptedAdNetwork*>(s.host.engine().service<gp::AdNetwork>());
+    ASSERT_NE(net, nullptr);
+    net->finishInterstitial(true);
+    s.box->transform().setPosition({0, 0, 25});
+    s.shoot({0, 0});
+    ASSERT_TRUE(s.host.stepUntil([&] { return s.settled(); }, 900));
+    GameObject* chance = s.ball->onemorechancebtn->gameObject();
+    ASSERT_TRUE(chance->activeInHierarchy());
+    s.host.tap(s.onScreen("onemorechancebtn"));
+    s.host.step(3);
+    EXPECT_EQ(net->interstitialsShown(), 1);
+    EXPECT_FALSE(s.ball->amimove);
+    EXPECT_FALSE(chance->activeInHierarchy());
+    EXPECT_FALSE(s.ball->scorepanel->activeSelf());
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(BottlesCable, SlackCableHangsAndMeetingPointsStayFinite) {
     EXPECT_LT(slack.cable->points[4].Position().y, -1);
 }
 
-TEST(BottlesPingpong, ClickClearsTheTextEvenWhenEnabledTwice) {
+TEST(BottlesPingpong, PulsesThenAClickClearsTheTextAndHidesTheButton) {
     gp::HeadlessHost host;
     gp::Ref<gb::pingpong> pulse;
     gp::Ref<gp::Text> text;
@@ -177,13 +177,14 @@ TEST(BottlesPingpong, ClickClearsTheTextEvenWhenEnabledTwice) {
     pulse->gameObject()->setActive(true);
     auto* button = pulse->getComponent<gp::Button>();
     EXPECT_EQ(button->onClick.labels().size(), 2u);
-    button->click();
-    EXPECT_EQ(text->text, "");
     host.frameTime = 0.25f;
     host.step(1);
     float s = pulse->transform().localScale().x;
     EXPECT_GT(s, 1.f);
     EXPECT_LE(s, 2.f);
+    button->click();
+    EXPECT_EQ(text->text, "");
+    EXPECT_FALSE(pulse->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Plays whole seeded 2048 games through arrow keys only, checking every move against a plain model.
 #include "fixture.h"
 #include "platform/core/input.h"
+#include "platform/media/ui.h"
 
 namespace {
 // The textbook rule for one line toward its first index: pack, merge equal neighbours once, pack.
@@ -110,4 +111,43 @@ TEST_F(Board2048, SeededGamePlayedByKeysEndsWithTheScoreOfItsMerges) {
     EXPECT_EQ(gm().GameOverScoreText->text, std::to_string(sumOfMerges));
     EXPECT_TRUE(gm().GameOverPanel->activeSelf());
     EXPECT_EQ(gm().YouWonText->activeSelf(), best >= 2048);
+}
+
+TEST_F(Board2048, SwitchingMoveSpeedAsksFirstWhenTheGameHasPoints) {
+    gp::SceneList list;
+    content::game2048::addScenes(list);
+    host.setScenes(list);
+    host.load("2048");
+    host.step();
+    auto tapNamed = [&](const char* name) {
+        gp::GameObject* o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        host.tap(gp::screenRect(o).center());
+        host.step(2);
+    };
+    gp::GameObject* ask = find("ModeConfirm");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_FALSE(ask->activeInHierarchy());
+
+    // Two pairs that merge on a left move: the score rises above 0.
+    lay({{{2, 2, 0, 0}, {4, 4, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
+    host.pressKey(gp::Key::Left);
+    host.step(2);
+    ASSERT_GT(score().Score(), 0);
+    const Board played = board();
+
+    tapNamed("MoveModeButton");
+    EXPECT_EQ(host.engine().activeSceneName(), "2048");
+    EXPECT_TRUE(ask->activeInHierarchy());
+    tapNamed("ModeConfirmNo");
+    EXPECT_FALSE(ask->activeInHierarchy());
+    EXPECT_EQ(board(), played);  // the game goes on as it was
+
+    tapNamed("MoveModeButton");
+    tapNamed("ModeConfirmYes");
+    EXPECT_EQ(host.engine().activeSceneName(), "2048timed");
+
+    // A fresh game has nothing to lose: the button switches at once.
+    tapNamed("MoveModeButton");
+    EXPECT_EQ(host.engine().activeSceneName(), "2048");
 }

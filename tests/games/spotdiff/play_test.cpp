@@ -159,8 +159,29 @@ TEST_F(Pack, PlayedFromTheMenuAllFiveFoundOpenTheWinPanelAfterTwoSeconds) {
     host.stepSeconds(0.2);
     EXPECT_TRUE(manager().winpanl->activeSelf());
     EXPECT_TRUE(area().live3->activeSelf()) << "no tap missed";
+    // Every button of the panel sits on its card, the column close under the title.
+    gp::Transform* card = manager().winpanl->transform().child(0);
+    const gp::Rect cardRect = gp::screenRect(card->gameObject());
+    const gp::Rect title = gp::screenRect(card->find("Title")->gameObject());
+    for (const char* name : {"Replay", "Next", "Menu"}) {
+        SCOPED_TRACE(name);
+        gp::Transform* b = card->find(name);
+        ASSERT_NE(b, nullptr);
+        const gp::Rect r = gp::screenRect(b->gameObject());
+        EXPECT_GE(r.min.y, cardRect.min.y);
+        EXPECT_LE(r.max().y, title.min.y);
+    }
+    EXPECT_LE(title.min.y - gp::screenRect(card->find("Replay")->gameObject()).max().y, 60);
     tapButton("Menu");
     EXPECT_EQ(host.engine().activeSceneName(), "tmenu");
+}
+
+TEST_F(Pack, TheMenuShowsOnlyItsHeadingAndButtons) {
+    ASSERT_TRUE(host.load(0));
+    host.step();
+    // Nothing drawn in the scene's world over or under the heading: no lines, no sprites.
+    EXPECT_EQ(host.engine().findObjectOfType<gp::LineRenderer>(), nullptr);
+    EXPECT_EQ(host.engine().findObjectOfType<gp::SpriteRenderer>(), nullptr);
 }
 
 // Every place the pack's code navigates to.

@@ -11,6 +11,7 @@
 #include "games/walker/menus.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/media/sound.h"
 #include "platform/media/ui.h"
 
 namespace {
@@ -124,12 +125,32 @@ TEST(WalkerPair, FinishByPieceBShowsThePanelAndUnlocksNothing) {
         EXPECT_EQ(l.text.find("builIndx:"), std::string::npos);
 }
 
-TEST(WalkerPair, AnEnemyRestartsTheLevelForEitherPiece) {
+TEST(WalkerPair, AnEnemyShowsTheHitOnThePieceThenRestartsTheLevel) {
     for (bool pieceA : {true, false}) {
+        SCOPED_TRACE(pieceA ? "piece A" : "piece B");
         FinishScene s(4, pieceA, "enemy");
-        EXPECT_GE(s.builds, 2);
+        // The touch is seen and heard on the piece that touched, and the level waits for it.
+        EXPECT_EQ(s.builds, 1);
+        gp::GameObject* touched = pieceA ? s.pair.a->gameObject() : s.pair.b->gameObject();
+        gp::GameObject* other = pieceA ? s.pair.b->gameObject() : s.pair.a->gameObject();
+        EXPECT_NE(touched->getComponent<games::walker::hitEffect>(), nullptr);
+        EXPECT_EQ(other->getComponent<games::walker::hitEffect>(), nullptr);
+        EXPECT_NE(touched->transform().find("HitRing"), nullptr);
+        auto* audio = gp::RecordingAudioOutput::of(s.host.engine());
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->playCount("walker hit"), 1);
+        EXPECT_EQ(audio->playCount("walker restart"), 0);
+        // The pair stands still during the show, even with the screen held.
+        const gp::vec3 at = touched->transform().position();
+        s.host.press(pieceA ? walker_test::kLeft : walker_test::kRight);
+        s.host.step(5);
+        EXPECT_EQ(touched->transform().position(), at);
+        const int frames = static_cast<int>(games::walker::hitEffect::restartDelay * 60) + 3;
+        EXPECT_TRUE(s.host.stepUntil([&] { return s.builds >= 2; }, frames));
+        s.host.release();
         EXPECT_EQ(s.host.engine().activeSceneIndex(), 4);
         EXPECT_FALSE(s.pair.panel->activeSelf());
+        EXPECT_EQ(audio->playCount("walker restart"), 1);
     }
 }
 
