@@ -120,6 +120,11 @@ TEST(OddPaths, EveryPathTheGameOpensRefusesOrSetsAsideWhatIsNotAFile) {
          0,
          "store: ",
          {Odd::Folder, Odd::DanglingLink}},
+        {"the log file",
+         [&](const std::string&, const std::string& data) {
+             return with({"--data-dir", data});
+         },
+         [](const std::string& data) { return data + "/gamepack.log"; }, 0, "log: cannot write"},
         {"the replay",
          [&](const std::string& path, const std::string& data) {
              return with({"--data-dir", data, "--replay", path});
