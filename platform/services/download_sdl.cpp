@@ -67,25 +67,27 @@ void onJpegMessage(j_common_ptr info, int level) {
     (*info->err->format_message)(info, errors->message);
 }
 
-std::shared_ptr<Texture> decodeJpeg(const uint8_t* data, size_t size, std::string& error) {
+// The decoding itself, apart from what it fills: a jump back to setjmp leaves locals changed
+// since then undefined, so everything it writes lives with the caller.
+bool readJpeg(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& w, int& h,
+              std::string& error) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.mgr);
     errors.mgr.error_exit = onJpegError;
     errors.mgr.emit_message = onJpegMessage;
-    std::vector<uint32_t> pixels;
-    // Nothing below this point owns memory that a jump back here would skip.
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         error = errors.message;
-        return nullptr;
+        return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
+    info.out_color_space = JCS_EXT_RGBA;  // bytes R, G, B, A: the texture's 0xAABBGGRR
     jpeg_start_decompress(&info);
-    const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
+    w = static_cast<int>(info.output_width);
+    h = static_cast<int>(info.output_height);
     pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     while (info.output_scanline < info.output_height && !errors.warned) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() +
@@ -96,8 +98,15 @@ std::shared_ptr<Texture> decodeJpeg(const uint8_t* data, size_t size, std::strin
     jpeg_destroy_decompress(&info);
     if (errors.warned) {
         error = errors.message;
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::shared_ptr<Texture> decodeJpeg(const uint8_t* data, size_t size, std::string& error) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!readJpeg(data, size, pixels, w, h, error)) return nullptr;
     return std::make_shared<Texture>(w, h, std::move(pixels));
 }
 
