@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/output_paths.h"
 #include "platform/core/inspect.h"
 #include "platform/core/log.h"
 #include "platform/core/store.h"
@@ -73,6 +74,10 @@ std::string dumpJson(Engine& engine) {
 }
 
 bool writeDump(Engine& engine, const std::string& path) {
+    if (std::string why = outputProblem(path); !why.empty()) {
+        Log::error("cannot write the dump " + path + ": " + why);
+        return false;
+    }
     std::string text = dumpJson(engine);
     std::ofstream f(path, std::ios::trunc | std::ios::binary);
     if (f) f << text;

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -69,6 +71,16 @@ Key keyOf(SDL_Keycode k) {
     return Key::None;
 }
 
+// Window titles go to SDL as UTF-8, and SDL's X11 backend converts them through the C
+// library's character type: under a locale that is not UTF-8 (a program starts in "C") the
+// title's dash and accents arrive garbled and the title current desktops show (_NET_WM_NAME)
+// is never set. Only the character type changes: numbers are still read and written as in "C".
+void useUtf8Characters() {
+    const char* now = std::setlocale(LC_CTYPE, nullptr);
+    if (now && (std::strstr(now, "UTF-8") || std::strstr(now, "utf8"))) return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+}
+
 // The window, its renderer and the live input it turns into engine events.
 class Window {
 public:
@@ -80,6 +92,7 @@ public:
     }
 
     bool open(int w, int h, std::ostream& err) {
+        useUtf8Characters();
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -40,8 +40,24 @@ bool parseU64(const std::string& s, uint64_t& out) {
     return true;
 }
 
+// A plain decimal: digits with at most one point among them. No sign, no spaces, no exponent,
+// no hexadecimal form and no names such as inf, all of which strtod would take.
+bool plainDecimal(const std::string& s) {
+    bool digit = false, point = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 bool parseSeconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (!plainDecimal(s)) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);

@@ -1,6 +1,12 @@
 // Output files of a run checked against its inputs: a dump must never overwrite the store.
 #include "app/output_paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -21,6 +27,32 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::string outputProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        if (err == ENOENT) {
+            // Nothing there, unless it is a link to nothing: writing would make a file elsewhere.
+            struct stat link {};
+            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+                return "a link to nothing";
+            return "";
+        }
+        return err == ELOOP ? "links in a loop" : std::strerror(err);
+    }
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) {
+        // Opening for writing waits for a reader unless asked not to; without one it fails.
+        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return "a FIFO with no reader";
+        ::close(fd);
+        return "";
+    }
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
 
 std::string outputClash(const Options& o, const std::string& storeFile) {
     std::vector<std::pair<std::string, std::string>> inputs = {

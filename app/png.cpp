@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/output_paths.h"
+
 namespace gp::app {
 
 namespace {
@@ -22,6 +24,10 @@ bool writePng(const std::string& path, const uint8_t* pixels, int w, int h, int 
               std::string& error) {
     if (!pixels || w <= 0 || h <= 0) {
         error = "no picture";
+        return false;
+    }
+    if (std::string why = outputProblem(path); !why.empty()) {
+        error = why;
         return false;
     }
     FILE* f = std::fopen(path.c_str(), "wb");

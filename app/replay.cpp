@@ -1,15 +1,20 @@
 // Replay files: strict parsing with line numbers, playback into the input queue, recording.
 #include "app/replay.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "app/controllers.h"
 #include "app/options.h"
+#include "app/output_paths.h"
 #include "platform/core/log.h"
 #include "platform/media/ui.h"
 
@@ -66,6 +71,8 @@ std::string fmt(float v) {
 }
 
 constexpr uint64_t kMaxReplayBytes = 64ull << 20;
+// How long a FIFO given as the replay may take to send its first bytes.
+constexpr int kPipeWaitMs = 5000;
 
 }  // namespace
 
@@ -170,15 +177,46 @@ ReplayParse loadReplay(const std::string& path) {
         return refuse(": not a regular file or a pipe");
     if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxReplayBytes)
         return refuse(": larger than 64 MB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("");
+    // Opened without waiting for a writer, so a FIFO that no one feeds cannot hold the start:
+    // it has a few seconds to send its first bytes (or to close), then it is refused.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("");
+    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        return refuse(": not a regular file or a pipe");
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        pollfd wait{fd, POLLIN, 0};
+        int ready;
+        do {
+            ready = ::poll(&wait, 1, kPipeWaitMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0) {
+            ::close(fd);
+            return refuse(": a pipe that sent nothing in " + std::to_string(kPipeWaitMs / 1000) +
+                          " seconds");
+        }
+    }
+    // Once it sends, a pipe is read to its end at its own pace.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Read in pieces, so a pipe that never ends stops at the cap as well.
     std::string text;
     char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxReplayBytes) return refuse(": larger than 64 MB");
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return refuse(std::string(": ") + std::strerror(errno));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxReplayBytes) {
+            ::close(fd);
+            return refuse(": larger than 64 MB");
+        }
     }
+    ::close(fd);
     return parseReplay(text);
 }
 
@@ -282,6 +320,10 @@ void ReplayPlayer::feed(Engine& engine, uint64_t frame) {
 }
 
 bool ReplayRecorder::open(const std::string& path) {
+    if (std::string why = outputProblem(path); !why.empty()) {
+        Log::error("cannot write the input record " + path + ": " + why);
+        return false;
+    }
     out_.open(path, std::ios::trunc);
     if (!out_) {
         Log::error("cannot write the input record " + path);

@@ -27,6 +27,10 @@ int g_frame[4] = {0, 0, 0, 0};  // the game's screen on the desktop: x, y, width
 // navigation goes to the game first (CallOnStarted), which sends foreign pages to the browser.
 std::string g_allowed;
 bool g_loadPending = false;  // the next plain navigation is the game's own load
+// A press of a mouse button, a touch or a key in the view since the last page handed to the
+// browser: each one lets one navigation that follows it leave for the browser. Whatever the
+// page does in between (scripts, timers, refreshes, frames), it cannot open the browser twice.
+bool g_tapUnspent = false;
 
 using gp::webview_protocol::escapeField;
 using gp::webview_protocol::unescapeField;
@@ -107,13 +111,28 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error
     return FALSE;
 }
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+// The address without its fragment (#...), to tell a jump within the page from a new page.
+std::string withoutFragment(const std::string& uri) {
+    return uri.substr(0, uri.find('#'));
+}
+
+gboolean onUserInput(GtkWidget*, GdkEvent*, gpointer) {
+    g_tapUnspent = true;
+    return FALSE;  // the view handles the input as usual
+}
+
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* r = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         WebKitURIResponse* resp = webkit_response_policy_decision_get_response(r);
         guint status = webkit_uri_response_get_status_code(resp);
         if (status >= 400) sendLine("CallOnHttpError", std::to_string(status));
+        // What the view cannot show would be saved as a download: the view saves nothing.
+        if (!webkit_response_policy_decision_is_mime_type_supported(r)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
         return FALSE;
     }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -137,15 +156,36 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     // The target, not the view's current address: for a link or a script the page starts, the
     // current address is still the game's page.
     std::string target = uri;
+    const bool inView = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION;
     bool ownLoad =
-        type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && g_loadPending &&
+        inView && g_loadPending &&
         webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER;
     if (ownLoad) {
         g_loadPending = false;
         g_allowed = target;  // as WebKit writes it
     }
-    sendLine("CallOnStarted", target);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target == g_allowed) return FALSE;
+    if (inView && target == g_allowed) {
+        sendLine("CallOnStarted", target);
+        return FALSE;
+    }
+    // A server's redirect of the page the view is loading: only the game's own loads get that
+    // far, since the view starts no other navigation. It is followed in the view.
+    if (inView && webkit_navigation_action_is_redirect(action)) {
+        g_allowed = target;
+        return FALSE;
+    }
+    // A jump to an anchor of the page being shown scrolls the view, whoever starts it.
+    const char* shown = webkit_web_view_get_uri(view);
+    if (inView && shown && target.find('#') != std::string::npos &&
+        withoutFragment(target) == withoutFragment(shown))
+        return FALSE;
+    // Anything else leaves for the browser (through the game) only when a person asked for it:
+    // a tap or key in the view that WebKit counts as the navigation's cause, one page per tap.
+    // A page's own navigations (scripts, refreshes, forms it submits, its frames) are dropped.
+    if (webkit_navigation_action_is_user_gesture(action) && g_tapUnspent) {
+        g_tapUnspent = false;
+        sendLine("CallOnStarted", target);
+    }
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
@@ -314,6 +354,8 @@ int main(int argc, char** argv) {
     g_signal_connect(g_view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
     g_signal_connect(g_view, "load-failed", G_CALLBACK(onLoadFailed), nullptr);
     g_signal_connect(g_view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+    for (const char* input : {"button-press-event", "key-press-event", "touch-event"})
+        g_signal_connect(g_view, input, G_CALLBACK(onUserInput), nullptr);
     gtk_container_add(GTK_CONTAINER(g_window), GTK_WIDGET(g_view));
     g_signal_connect(g_window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 

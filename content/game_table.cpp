@@ -200,8 +200,10 @@ void buildMainMenu(const GameTable& table) {
     gp::Ref<shell::ChngSin> ref = chng;
     nav->addComponent<shell::loadSinName>();
 
+    // A run that saves no progress says so where the subtitle would be.
+    const bool notice = storeNoticeBanner(c, top({1000, 110}, kBannerStrip + 196));
     heading(c, {.title = "gamepack",
-                .subtitle = "Pick a game",
+                .subtitle = notice ? "" : "Pick a game",
                 .titlePlace = top({1000, 180}, kBannerStrip + 40),
                 .subtitlePlace = top({1000, 90}, kBannerStrip + 210),
                 .titleSize = 110,

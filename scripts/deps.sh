@@ -8,10 +8,10 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev xdg-utils clang-format fonts-noto-color-emoji
-  libcpp-httplib-dev libpng-dev
+  libcpp-httplib-dev libpng-dev libjpeg-dev
 )
-# The real web view's test runs its helper on a virtual display.
-packages+=(xvfb xauth)
+# The real web view's test runs its helper on a virtual display and taps it through XTest.
+packages+=(xvfb xauth libxtst-dev)
 # The checks .ci/run adds: the clang build with the thread sanitizer's runtime, and ccache.
 packages+=(clang libclang-rt-14-dev clang-tidy ccache)
 # Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).

@@ -10,6 +10,7 @@
 #include "content/ui_kit.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/store.h"
 #include "platform/media/animation.h"
 #include "platform/media/focus.h"
 #include "platform/media/render_data.h"
@@ -168,6 +169,17 @@ gp::GameObject* introGate(gp::Transform* canvas) {
 }
 
 }  // namespace
+
+bool storeNoticeBanner(gp::Transform* parent, const kit::Place& place) {
+    const std::string notice = gp::Engine::current().store().notice();
+    if (notice.empty()) return false;
+    gp::Image* strip = panel(
+        parent,
+        {.name = "StoreNotice", .place = place, .color = gp::Color::hex(0xFCE3C0), .radius = 24});
+    label(&strip->gameObject()->transform(),
+          {.name = "Text", .text = notice, .fontSize = 34, .color = kInk});
+    return true;
+}
 
 void buildStartScene() {
     gp::Transform* canvas = screen();

@@ -1,6 +1,11 @@
 // The diagnostic log's storage, echo, file and sink.
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +23,29 @@ const char* prefix(LogLevel level) {
         default:
             return "";
     }
+}
+
+// Opens path for writing ("a" or "w") only when it is a regular file, a link to one, or
+// nothing yet. Anything else (a FIFO, which would hold the start until someone reads it, a
+// device, a folder, a link to nothing or links in a loop) is refused.
+std::FILE* openRegular(const std::string& path, bool append) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return nullptr;
+    } else if (errno != ENOENT || (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
+        return nullptr;
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, append ? "a" : "w");
+    if (!f) ::close(fd);
+    return f;
 }
 
 // The log file: appended line by line and flushed after each, so a crash loses nothing; past
@@ -38,7 +66,7 @@ struct LogFile {
         auto existing = std::filesystem::file_size(path, ec);
         size = ec ? 0 : static_cast<size_t>(existing);
         if (size >= maxBytes) return rotate();
-        file = std::fopen(path.c_str(), "a");
+        file = openRegular(path, true);
         return file != nullptr;
     }
     bool rotate() {
@@ -47,7 +75,7 @@ struct LogFile {
         std::error_code ec;
         std::filesystem::rename(path, path + ".1", ec);
         // Renamed or not, the file starts over: it never grows past its bound.
-        file = std::fopen(path.c_str(), "w");
+        file = openRegular(path, false);
         size = 0;
         return file != nullptr;
     }

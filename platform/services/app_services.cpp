@@ -1,12 +1,16 @@
 // App services: quit, browser, reachability, folders, checked file access and web requests.
 #include "platform/services/app_services.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -285,6 +289,46 @@ bool AppServices::isInside(const std::string& path, const std::string& dir) {
     return first != ".." && rel != ".";
 }
 
+bool readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
+                     std::string& error) {
+    // Opened without waiting, so a FIFO with no writer cannot hold the thread; then only a
+    // regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        error = "a folder, not a file";
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+    } else {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        ok = true;
+        while (ok && got < out.size()) {
+            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = std::strerror(errno);
+                ok = false;
+            } else if (n == 0) {
+                break;  // it shrank while read: what it now holds
+            }
+            if (n > 0) got += static_cast<size_t>(n);
+        }
+        out.resize(got);
+    }
+    ::close(fd);
+    return ok;
+}
+
 std::optional<std::string> AppServices::filePath(const std::string& url) {
     if (!startsWithNoCase(url, "file://")) return std::nullopt;
     return localPathOf(url);
@@ -295,15 +339,12 @@ std::optional<std::vector<uint8_t>> AppServices::readFile(const std::string& pat
         Log::error("Refused to read " + path + ": outside the asset and data folders");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("Could not read " + path);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::error("Could not read " + path);
+    // The asset and data folders hold small files: a bound keeps a stray huge file out.
+    constexpr size_t kMaxFileBytes = 256u << 20;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readRegularFile(path, kMaxFileBytes, bytes, why)) {
+        Log::error("Could not read " + path + ": " + why);
         return std::nullopt;
     }
     return bytes;

@@ -184,6 +184,12 @@ std::string fileUrl(const std::string& absPath);
 /// A path with every byte but letters, digits, "/-_.~" written as %XX, as a URL's path part.
 std::string percentEncodedPath(const std::string& path);
 
+/// Reads a whole regular file of at most maxBytes. Anything else at the path (a folder, a FIFO,
+/// a device, links in a loop) is refused without being waited on; false with the reason in
+/// error. Never blocks on the kind of node and never throws.
+bool readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
+                     std::string& error);
+
 /// The app's view of the outside world, one per engine (engine.service<AppServices>()).
 /// Finished web requests are handed to their callbacks between frames, on the game thread.
 class AppServices : public FrameService {

@@ -35,6 +35,46 @@ int clampSide(uint32_t v) {
     return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v);
 }
 
+// True when a PNG's chunks run whole from its signature to its end chunk.
+bool pngReachesItsEnd(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (at + 12 <= size) {
+        uint32_t length = be32(data + at);
+        if (length > size - at - 12) return false;  // a chunk longer than what is left
+        if (std::equal(data + at + 4, data + at + 8, "IEND")) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// True when a JPEG's segments and scans run whole to its end-of-image marker. Scan data holds
+// no marker but restart markers (a 0xff byte in it is followed by 0), so the next marker after
+// a scan ends it; progressive pictures have several scans.
+bool jpegReachesItsEnd(const uint8_t* data, size_t size) {
+    size_t i = 2;
+    while (i + 1 < size) {
+        if (data[i] != 0xff) return false;
+        uint8_t m = data[i + 1];
+        if (m == 0xff) {
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (m == 0xd9) return true;
+        if (m == 0x01 || (m >= 0xd0 && m <= 0xd7)) continue;  // no length
+        if (i + 2 > size) return false;
+        uint16_t len = be16(data + i);
+        if (len < 2 || len > size - i) return false;
+        i += len;
+        if (m != 0xda) continue;
+        // The scan's data, up to the next marker.
+        while (i + 1 < size && !(data[i] == 0xff && data[i + 1] != 0 &&
+                                 !(data[i + 1] >= 0xd0 && data[i + 1] <= 0xd7)))
+            ++i;
+    }
+    return false;
+}
+
 }  // namespace
 
 PictureInfo probePicture(const uint8_t* data, size_t size) {
@@ -168,24 +208,10 @@ struct ImageDownloads::Worker {
 
     static bool readWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
                           std::string& error) {
-        std::error_code ec;
-        auto size = fs::file_size(path, ec);
-        if (ec || !fs::is_regular_file(path, ec)) {
-            error = "could not read " + path;
-            return false;
-        }
-        if (size > maxBytes) {
-            error = "picture larger than " + std::to_string(maxBytes) + " bytes";
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        out.resize(static_cast<size_t>(size));
-        if (!in || !in.read(reinterpret_cast<char*>(out.data()),
-                            static_cast<std::streamsize>(out.size()))) {
-            error = "could not read " + path;
-            return false;
-        }
-        return true;
+        std::string why;
+        if (readRegularFile(path, maxBytes, out, why)) return true;
+        error = why.rfind("larger than", 0) == 0 ? "picture " + why : "could not read " + path;
+        return false;
     }
 
     static std::shared_ptr<Texture> decode(const Job& job, std::string& error) {
@@ -202,6 +228,14 @@ struct ImageDownloads::Worker {
             error = "picture too large: " + std::to_string(info.width) + " x " +
                     std::to_string(info.height) + " pixels (at most " +
                     std::to_string(job.maxSide) + " x " + std::to_string(job.maxSide) + ")";
+            return nullptr;
+        }
+        // Data cut short is refused before decoding: decoders tend to fill in what is missing.
+        bool whole = info.format == PictureFormat::Png
+                         ? pngReachesItsEnd(job.bytes.data(), job.bytes.size())
+                         : jpegReachesItsEnd(job.bytes.data(), job.bytes.size());
+        if (!whole) {
+            error = "damaged picture: its data ends before the picture does";
             return nullptr;
         }
         if (!job.decoder) {
@@ -337,7 +371,9 @@ const std::string& pictureBase() {
 
 std::string picturePath(const std::string& fileName) {
     std::string file = AppServices::current().assetFolder() + "/pictures/" + fileName;
-    return fs::absolute(fs::path(file)).lexically_normal().string();
+    std::error_code ec;
+    fs::path abs = fs::absolute(fs::path(file), ec);
+    return (ec ? fs::path(file) : abs).lexically_normal().string();
 }
 
 std::string pictureUrl(const std::string& fileName) {

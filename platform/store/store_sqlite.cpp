@@ -5,10 +5,12 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -65,9 +67,69 @@ struct OpenFault {
     std::string reason;
 };
 
+// The kind of a node that is not a regular file, for the log.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+constexpr const char* kLoop = "a link in a loop";
+
+// What is at path when it is not a regular file, a link to one, or nothing: the kind of node.
+// Empty otherwise; a path that cannot be looked at for another reason is left for opening to
+// report. Only the type is read, so nothing here can block the way opening a FIFO would.
+std::string oddEntry(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? "" : kindOf(st.st_mode);
+    return errno == ELOOP ? kLoop : "";
+}
+
+// The file that path names once every link on the way is followed, so that two ways to the
+// same file (a linked settings file, a linked folder) lead to the same lock. A link to nothing
+// resolves to the file it would create. Empty with why set when the links go round in a loop
+// or cannot be read; a path that cannot be looked at otherwise is returned as it is.
+std::string realFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    if (ec) p = path;
+    // The same bound the kernel uses for links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno != ELOOP) break;
+            why = kLoop;
+            return {};
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (links == kMaxLinks) {
+            why = kLoop;
+            return {};
+        }
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) {
+            why = ec.message();
+            return {};
+        }
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
+    if (ec) {
+        if (ec.value() == ELOOP) {
+            why = kLoop;
+            return {};
+        }
+        return p.string();
+    }
+    return (folder / p.filename()).string();
+}
+
 class SqliteStore final : public Store {
 public:
-    explicit SqliteStore(std::string path) : path_(std::move(path)) {
+    explicit SqliteStore(std::string path) : path_(std::move(path)), file_(path_) {
         open();
         // From here the connection belongs to the writer's thread alone.
         if (db_)
@@ -210,13 +272,21 @@ private:
 
     // One writer per file: an advisory lock on a file beside it, held while the store lives.
     // False when another process holds it; any other failure to lock lets the store go on.
+    // The lock is named after the real file, so every way to that file shares it.
     bool takeLock() {
         std::error_code ec;
-        fs::path parent = fs::path(path_).parent_path();
+        fs::path parent = fs::path(file_).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
-        std::string lockPath = path_ + ".lock";
-        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string lockPath = file_ + ".lock";
+        // Non-blocking and not through a link, so an odd node in its place cannot stall the start.
+        constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+        if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+        struct stat st {};
+        if (lockFd_ >= 0 && (::fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+        }
         if (lockFd_ < 0) return true;  // a read-only folder: opening finds that out
         if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
         bool held = errno == EWOULDBLOCK;
@@ -231,7 +301,7 @@ private:
         values_.clear();
         for (const char* flags : {"", "?immutable=1"}) {
             // immutable: a folder that is not writable has no room for the shared-memory file.
-            std::string uri = "file:" + uriPath(path_) + flags;
+            std::string uri = "file:" + uriPath(file_) + flags;
             int rc = sqlite3_open_v2(uri.c_str(), &db_,
                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                      nullptr);
@@ -261,9 +331,84 @@ private:
         return out;
     }
 
+    bool fileExists() const {
+        std::error_code ec;
+        return fs::exists(file_, ec);
+    }
+
+    // Makes sure that what sits at the settings path, and beside the file it names, is a
+    // regular file or nothing: anything else (a folder, a FIFO, a socket, a device, links in a
+    // loop) is moved aside so that a fresh store can start. False, with the reason, when that
+    // cannot be done.
+    bool clearOddEntries(std::string& reason) {
+        std::string why;
+        file_ = realFile(path_, why);
+        std::string odd = file_.empty() ? why : oddEntry(file_);
+        if (!odd.empty()) {
+            // The entry in the data folder is moved, never a node elsewhere that a link names.
+            std::string aside;
+            if (!moveNodeAside(path_, aside)) {
+                reason = "it is " + odd + ", not a settings file; " + aside;
+                file_ = path_;
+                return false;
+            }
+            Log::error("store: " + path_ + " was " + odd + ", not a settings file; moved it to " +
+                       aside + " and started a fresh store");
+            file_ = realFile(path_, why);
+            if (file_.empty()) {
+                reason = why;
+                file_ = path_;
+                return false;
+            }
+        }
+        // SQLite's own files beside it are opened without such a check, so they get the same.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            std::string beside = file_ + suffix;
+            if (oddEntry(beside).empty()) continue;
+            std::string aside;
+            if (!moveNodeAside(beside, aside)) {
+                reason = beside + " is not a regular file; " + aside;
+                return false;
+            }
+        }
+        // A lock that is not a regular file is set aside; takeLock then makes a new one.
+        std::string lock = file_ + ".lock";
+        struct stat st {};
+        if (::lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            std::string aside;
+            moveNodeAside(lock, aside);
+        }
+        return true;
+    }
+
+    // Renames one entry to path.not-a-file-<UTC time>; on failure aside holds the reason.
+    static bool moveNodeAside(const std::string& path, std::string& aside) {
+        std::error_code ec;
+        std::string base = path + ".not-a-file-" + utcStamp();
+        aside = base;
+        // Taken names are skipped; a name that cannot be looked at ends the search, and the
+        // rename below reports why.
+        auto taken = [&ec](const std::string& name) {
+            fs::file_type type = fs::symlink_status(name, ec).type();
+            return !ec && type != fs::file_type::not_found;
+        };
+        for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+        fs::rename(path, aside, ec);
+        if (!ec) return true;
+        aside = "cannot move it aside: " + ec.message();
+        return false;
+    }
+
     void open() {
+        std::string refused;
+        if (!clearOddEntries(refused)) {
+            notice_ = "Progress is not saved: the settings file cannot be used";
+            Log::error("store: cannot use " + path_ + " (" + refused +
+                       "); settings are kept in memory for this run");
+            return;
+        }
         if (!takeLock()) {
-            bool read = fs::exists(path_) && readOnly();
+            bool read = fileExists() && readOnly();
             notice_ = "Progress is not saved: another gamepack is using this data folder";
             Log::error("store: " + path_ + " is in use by another gamepack; " +
                        (read ? "its settings were read and " : "") +
@@ -272,7 +417,7 @@ private:
         }
         std::optional<OpenFault> fault = tryOpen();
         if (!fault) return;
-        if (!fault->damaged && fs::exists(path_) && readOnly()) {
+        if (!fault->damaged && fileExists() && readOnly()) {
             notice_ = "Progress is not saved: the data folder cannot be written";
             Log::error("store: cannot write " + path_ + " (" + fault->reason +
                        "); its settings were read and changes are kept in memory for this run");
@@ -300,11 +445,11 @@ private:
     std::optional<OpenFault> tryOpen() {
         // A missing folder is made here; if that fails, opening reports the real cause.
         std::error_code ec;
-        fs::path parent = fs::path(path_).parent_path();
+        fs::path parent = fs::path(file_).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
 
-        const bool fresh = !fs::exists(path_, ec);
-        int rc = sqlite3_open_v2(path_.c_str(), &db_,
+        const bool fresh = !fs::exists(file_, ec);
+        int rc = sqlite3_open_v2(file_.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc != SQLITE_OK) return openFault(rc, "open");
@@ -346,19 +491,29 @@ private:
         return std::nullopt;
     }
 
-    // Writes a test key inside a transaction that is rolled back: the file is left as it was.
+    // Writes a test key as every write of a run does, by the statements the store uses: an
+    // insert, an update of it and a delete, inside a transaction that is rolled back, so the
+    // file is left as it was. A table that refuses any of them fails here.
     int probeWrite() {
         static const std::string key = "gamepack.write-check";
         int rc = query("BEGIN IMMEDIATE", nullptr);
         if (rc != SQLITE_OK) return rc;
-        rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, 0);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(upsert_);
-            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        auto step = [&](sqlite3_stmt* stmt, int value) {
+            int r =
+                sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (r == SQLITE_OK && value >= 0) r = sqlite3_bind_int(stmt, 2, value);
+            if (r == SQLITE_OK) {
+                r = sqlite3_step(stmt);
+                if (r == SQLITE_DONE) r = SQLITE_OK;
+            }
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            return r;
+        };
+        // The first upsert inserts the key, the second updates it.
+        for (auto [stmt, value] : {std::pair{upsert_, 0}, {upsert_, 1}, {delete_, -1}}) {
+            if (rc == SQLITE_OK) rc = step(stmt, value);
         }
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
         int rolledBack = query("ROLLBACK", nullptr);
         return rc != SQLITE_OK ? rc : rolledBack;
     }
@@ -420,16 +575,16 @@ private:
     // replayed into the fresh file. On failure, aside holds the reason instead.
     bool moveAside(std::string& aside) {
         std::error_code ec;
-        std::string base = path_ + ".corrupt-" + utcStamp();
+        std::string base = file_ + ".corrupt-" + utcStamp();
         aside = base;
         for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
             aside = base + "-" + std::to_string(n);
-        fs::rename(path_, aside, ec);
+        fs::rename(file_, aside, ec);
         if (ec) {
             aside = "cannot move it aside: " + ec.message();
             return false;
         }
-        std::string wal = path_ + "-wal";
+        std::string wal = file_ + "-wal";
         if (fs::exists(wal, ec)) {
             fs::rename(wal, aside + "-wal", ec);
             if (ec) fs::remove(wal, ec);
@@ -438,7 +593,7 @@ private:
                 return false;
             }
         }
-        fs::remove(path_ + "-shm", ec);
+        fs::remove(file_ + "-shm", ec);
         return true;
     }
 
@@ -456,7 +611,9 @@ private:
         db_ = nullptr;
     }
 
-    std::string path_, notice_;
+    // path_ is the path as given, for the log; file_ is the file it names, which every file
+    // operation uses so that the journal, the lock and a moved-aside copy sit beside it.
+    std::string path_, file_, notice_;
     int lockFd_ = -1;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

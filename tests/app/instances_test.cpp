@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,3 +125,67 @@ TEST(Instances, ASecondGameOnTheSameDataFolderLeavesTheFirstOnesProgressAlone) {
     store.reset();
     fs::remove_all(dir);
 }
+
+namespace {
+
+// Runs a shell script under its own virtual display; what it prints.
+std::string underXvfb(const std::string& script, const fs::path& dir) {
+    const std::string file = (dir / "run.sh").string();
+    std::ofstream(file) << script;
+    std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' sh '" + file + "'";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+bool onPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(Instances, TheSecondGamesWindowTitleSaysProgressIsNotSavedInUtf8) {
+    std::string exe = std::string(GP_BINARY_DIR) + "/gamepack";
+    if (::access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "gamepack was not built";
+    for (const char* tool : {"xvfb-run", "xprop", "xwininfo"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    fs::path dir = fs::temp_directory_path() / ("gamepack-title-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    // This process holds the data folder, as a first game would.
+    auto first = gp::openSqliteStore(gp::storePath((dir / "data").string()));
+    first->setInt("terms", 1);
+
+    // The game's window under a display of its own (whatever driver the tests run with); its
+    // title read as desktops read it.
+    const std::string script = "SDL_VIDEODRIVER=x11 '" + exe + "' --mute --offline --data-dir '" +
+                               (dir / "data").string() + "' --frames 100000000 2>'" +
+                               (dir / "game.err").string() +
+                               "' &\n"
+                               "pid=$!\n"
+                               "i=0\n"
+                               "while [ $i -lt 1200 ] && kill -0 $pid 2>/dev/null; do\n"
+                               "  id=$(xwininfo -root -tree 2>/dev/null | grep '\"gamepack' | awk "
+                               "'{print $1}' | head -1)\n"
+                               "  if [ -n \"$id\" ]; then\n"
+                               "    name=$(xprop -id \"$id\" WM_NAME _NET_WM_NAME 2>/dev/null)\n"
+                               "    case \"$name\" in *Progress*Progress*) break ;; esac\n"
+                               "  fi\n"
+                               "  i=$((i+1)); sleep 0.05\n"
+                               "done\n"
+                               "echo \"$name\"\n"
+                               "kill $pid 2>/dev/null; wait $pid\n";
+    const std::string out = underXvfb(script, dir);
+    const std::string title =
+        "gamepack \xE2\x80\x94 Progress is not saved: another gamepack is using this data folder";
+    EXPECT_NE(out.find("_NET_WM_NAME(UTF8_STRING) = \"" + title + "\""), std::string::npos)
+        << out << slurp((dir / "game.err").string());
+    EXPECT_NE(out.find("WM_NAME(UTF-8) = \"" + title + "\""), std::string::npos) << out;
+    first.reset();
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -382,6 +382,18 @@ TEST(Options, GoodAndBadCommandLines) {
         {{"--seed", "1.5"}, false, "--seed"},
         {{"--dt", "0"}, false, "--dt"},
         {{"--dt", "1e-300"}, false, "--dt"},  // above 0, but 0 as a float
+        {{"--dt", "0.0000000000000000000000000000000000000000000000001"}, false, "--dt"},
+        {{"--dt", "1"}, true, ""},
+        {{"--dt", ".5"}, true, ""},
+        {{"--dt", " 0.5"}, false, "--dt"},
+        {{"--dt", "0.5 "}, false, "--dt"},
+        {{"--dt", "+0.5"}, false, "--dt"},
+        {{"--dt", "0x1p-3"}, false, "--dt"},
+        {{"--dt", "5e-2"}, false, "--dt"},
+        {{"--dt", "0.5.1"}, false, "--dt"},
+        {{"--dt", "."}, false, "--dt"},
+        {{"--dt", "inf"}, false, "--dt"},
+        {{"--dt", "nan"}, false, "--dt"},
         {{"--seed", " 1"}, false, "--seed"},
         {{"--seed", "+1"}, false, "--seed"},
         {{"--seed", " -1"}, false, "--seed"},
@@ -410,6 +422,8 @@ TEST(Options, GoodAndBadCommandLines) {
     EXPECT_EQ(o.frames, 3);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_TRUE(o.windowless());
+    ASSERT_TRUE(gp::app::parseOptions({"--dt", "0.125"}, o, error));
+    EXPECT_EQ(o.dt, 0.125);
 
     // Through the executable: one line and exit code 2; an unknown scene is refused the same way.
     auto bad = run({"--frobnicate"});

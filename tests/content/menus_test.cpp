@@ -13,6 +13,7 @@
 #include "content/ui_kit.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/store.h"
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
 #include "shell/dialogs.h"
@@ -192,3 +193,55 @@ TEST_F(Menus, EveryPacksMenuLeadsBackToTheMainMenuByTapAndByBackKey) {
         tilesShown();
     }
 }
+
+namespace {
+
+// A store that saves nothing this run, as when another gamepack holds the data folder.
+class UnsavedStore : public gp::Store {
+public:
+    std::unique_ptr<gp::Store> inner = gp::makeMemoryStore();
+    std::string why;
+    int32_t getInt(const std::string& k, int32_t f) override { return inner->getInt(k, f); }
+    void setInt(const std::string& k, int32_t v) override { inner->setInt(k, v); }
+    std::string getString(const std::string& k, const std::string& f) override {
+        return inner->getString(k, f);
+    }
+    void setString(const std::string& k, const std::string& v) override { inner->setString(k, v); }
+    bool hasKey(const std::string& k) override { return inner->hasKey(k); }
+    void deleteKey(const std::string& k) override { inner->deleteKey(k); }
+    void deleteAll() override { inner->deleteAll(); }
+    std::vector<std::pair<std::string, std::string>> entries() override { return inner->entries(); }
+    std::string notice() override { return why; }
+};
+
+TEST_F(Menus, TheMainMenuSaysSoWhenProgressIsNotSaved) {
+    UnsavedStore store;
+    store.setInt("terms", 1);
+    host.engine().setStore(&store);
+    const std::string main = content::kDefaultPack;
+    for (const std::string why :
+         {"", "Progress is not saved: another gamepack is using this data folder"}) {
+        SCOPED_TRACE(why);
+        store.why = why;
+        ASSERT_TRUE(open({main, "mainmenu"}));
+        gp::GameObject* banner = host.engine().find("StoreNotice");
+        const gp::Text* subtitle = nullptr;
+        for (gp::Text* t : host.engine().findObjectsOfType<gp::Text>())
+            if (t->gameObject()->name == "Subtitle") subtitle = t;
+        if (why.empty()) {
+            EXPECT_EQ(banner, nullptr);
+            ASSERT_NE(subtitle, nullptr);
+            EXPECT_EQ(subtitle->text, "Pick a game");
+            continue;
+        }
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->activeInHierarchy());
+        auto* text = banner->transform().child(0)->gameObject()->getComponent<gp::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, why);
+        EXPECT_EQ(subtitle, nullptr) << "the banner takes the subtitle's place";
+    }
+    host.engine().setStore(nullptr);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "platform/services/download.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -462,6 +463,181 @@ TEST_F(DownloadFixture, OfflineRefusesWebAddressesAtOnceButShippedPicturesLoad) 
     setPictureBase("http://pictures.example/levels/");
     EXPECT_EQ(pictureUrl("words_02.png"), "http://pictures.example/levels/words_02.png");
     setPictureBase("");
+}
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBe(std::string& s, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * (bytes - 1 - i))) & 0xff);
+}
+
+// The picture with a header that claims twice its height, its data left as it is.
+std::string pngClaimingTwiceItsHeight(std::string png) {
+    uint32_t h = (static_cast<uint8_t>(png[20]) << 24) | (static_cast<uint8_t>(png[21]) << 16) |
+                 (static_cast<uint8_t>(png[22]) << 8) | static_cast<uint8_t>(png[23]);
+    putBe(png, 20, h * 2, 4);
+    putBe(png, 29, crc32Of(png.substr(12, 17)), 4);  // the header chunk's checksum
+    return png;
+}
+std::string jpegClaimingTwiceItsHeight(std::string jpeg) {
+    for (size_t i = 2; i + 9 < jpeg.size();) {
+        auto m = static_cast<uint8_t>(jpeg[i + 1]);
+        size_t len = (static_cast<uint8_t>(jpeg[i + 2]) << 8) | static_cast<uint8_t>(jpeg[i + 3]);
+        if (m == 0xc0 || m == 0xc1 || m == 0xc2) {
+            size_t h = (static_cast<uint8_t>(jpeg[i + 5]) << 8) | static_cast<uint8_t>(jpeg[i + 6]);
+            putBe(jpeg, i + 5, static_cast<uint32_t>(h * 2), 2);
+            return jpeg;
+        }
+        i += 2 + len;
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+TEST_F(DownloadFixture, CutOrShortPicturesAreErrorsAndNeverCached) {
+    const std::string wholePng = asString(png);
+    const std::string wholeJpeg =
+        asString(readBytes(fs::path(app->assetFolder()) / ".." / "tests" / "platform" / "services" /
+                           "fixtures" / "picture_1080x720.jpg"));
+    ASSERT_GT(wholeJpeg.size(), 10000u);
+    // Several scans with restart markers inside them.
+    const std::string progressive =
+        asString(readBytes(fs::path(app->assetFolder()) / ".." / "tests" / "platform" / "services" /
+                           "fixtures" / "progressive_64x40.jpg"));
+    ASSERT_GT(progressive.size(), 500u);
+    server.server.Get("/progressive.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(progressive, "image/jpeg");
+    });
+    Seen whole;
+    downloads->start(def(server.url("/progressive.jpg"), whole));
+    ASSERT_TRUE(runUntilEnd(whole));
+    ASSERT_EQ(whole.notices[whole.notices.size() - 2], "loaded") << whole.error;
+    EXPECT_EQ(image->sprite->texture->width(), 64);
+    EXPECT_EQ(image->sprite->texture->height(), 40);
+
+    struct Case {
+        const char* path;
+        std::string bytes;
+    } cases[] = {
+        {"/cut.png", wholePng.substr(0, wholePng.size() * 6 / 10)},
+        {"/cut-before-end.png", wholePng.substr(0, wholePng.size() - 12)},
+        {"/tall.png", pngClaimingTwiceItsHeight(wholePng)},
+        {"/cut.jpg", wholeJpeg.substr(0, wholeJpeg.size() * 6 / 10)},
+        {"/cut-before-end.jpg", wholeJpeg.substr(0, wholeJpeg.size() - 2)},
+        {"/tall.jpg", jpegClaimingTwiceItsHeight(wholeJpeg)},
+        {"/cut-progressive.jpg", progressive.substr(0, progressive.size() * 7 / 10)},
+    };
+    for (const auto& c : cases) {
+        server.server.Get(c.path, [&c](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.bytes, "image/png");
+        });
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Seen seen;
+        PictureDef d = def(server.url(c.path), seen);
+        d.cache = true;
+        downloads->start(d);
+        ASSERT_TRUE(runUntilEnd(seen));
+        EXPECT_EQ(seen.notices[seen.notices.size() - 2], "error");
+        EXPECT_EQ(std::count(seen.notices.begin(), seen.notices.end(), "loaded"), 0);
+        EXPECT_NE(seen.error.find("damaged picture"), std::string::npos) << seen.error;
+        EXPECT_FALSE(fs::exists(downloads->cachePath(server.url(c.path))));
+    }
+
+    // A cut copy in the cache (from a run before this check) is dropped and fetched again.
+    for (const char* path : {"/whole.png", "/whole.jpg"}) {
+        SCOPED_TRACE(path);
+        const std::string& whole = path[7] == 'p' ? wholePng : wholeJpeg;
+        server.server.Get(path, [&whole](const httplib::Request&, httplib::Response& res) {
+            res.set_content(whole, "image/png");
+        });
+        const std::string cached = downloads->cachePath(server.url(path));
+        fs::create_directories(fs::path(cached).parent_path());
+        std::ofstream(cached, std::ios::binary) << whole.substr(0, whole.size() * 6 / 10);
+        int before = server.requests;
+        Seen seen;
+        PictureDef d = def(server.url(path), seen);
+        d.cache = true;
+        downloads->start(d);
+        ASSERT_TRUE(runUntilEnd(seen));
+        EXPECT_EQ(seen.notices[seen.notices.size() - 2], "loaded") << seen.error;
+        EXPECT_EQ(server.requests, before + 1);
+        EXPECT_EQ(asString(readBytes(cached)), whole);
+        ASSERT_TRUE(image->sprite && image->sprite->texture);
+        EXPECT_EQ(image->sprite->texture->height(), 720);
+    }
+}
+
+// Nodes that are not picture files, at a picture's own path and at the cache's paths.
+enum class OddNode { Fifo, Folder, Loop, DanglingLink };
+void makeOddNode(OddNode odd, const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    switch (odd) {
+        case OddNode::Fifo:
+            ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+            break;
+        case OddNode::Folder:
+            fs::create_directories(p / "inside");
+            break;
+        case OddNode::Loop:
+            fs::create_symlink(p.filename(), p);
+            break;
+        case OddNode::DanglingLink:
+            fs::create_symlink(p.parent_path() / "nowhere", p);
+            break;
+    }
+}
+constexpr OddNode kOddNodes[] = {OddNode::Fifo, OddNode::Folder, OddNode::Loop,
+                                 OddNode::DanglingLink};
+
+TEST_F(DownloadFixture, OddNodesAtPicturePathsEndInAnErrorOrAFreshFetch) {
+    const fs::path data = app->dataFolder();
+    for (OddNode odd : kOddNodes) {
+        SCOPED_TRACE(static_cast<int>(odd));
+        // A picture in the data folder that is no file: an error, and nothing waits on it.
+        const fs::path picture = data / ("odd-" + std::to_string(static_cast<int>(odd)) + ".png");
+        makeOddNode(odd, picture);
+        Seen local;
+        downloads->start(def(fileUrl(picture.string()), local));
+        ASSERT_TRUE(runUntilEnd(local));
+        EXPECT_EQ(local.notices, (Notices{"started", "error", "end"}));
+        EXPECT_NE(local.error.find("could not read"), std::string::npos) << local.error;
+
+        // An odd node in place of the cached copy: fetched again and shown.
+        std::error_code ec;
+        fs::remove_all(downloads->cacheFolder(), ec);
+        const std::string cached = downloads->cachePath(server.url("/pic.png"));
+        makeOddNode(odd, cached);
+        int before = server.requests;
+        Seen fetched;
+        PictureDef d = def(server.url("/pic.png"), fetched);
+        d.cache = true;
+        downloads->start(d);
+        ASSERT_TRUE(runUntilEnd(fetched));
+        EXPECT_EQ(fetched.notices[fetched.notices.size() - 2], "loaded") << fetched.error;
+        EXPECT_EQ(server.requests, before + 1);
+
+        // An odd node in place of the cache folder: the picture still shows, uncached.
+        fs::remove_all(downloads->cacheFolder(), ec);
+        makeOddNode(odd == OddNode::Folder ? OddNode::Fifo : odd, downloads->cacheFolder());
+        Seen uncached;
+        PictureDef u = def(server.url("/pic.png"), uncached);
+        u.cache = true;
+        downloads->start(u);
+        ASSERT_TRUE(runUntilEnd(uncached));
+        EXPECT_EQ(uncached.notices[uncached.notices.size() - 2], "loaded") << uncached.error;
+        fs::remove_all(downloads->cacheFolder(), ec);
+        fs::remove(downloads->cacheFolder(), ec);
+    }
 }
 
 // The browser build's way: no worker thread, and level pictures that are not in the page's file

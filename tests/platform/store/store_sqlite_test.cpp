@@ -1,5 +1,11 @@
 // Tests of the SQLite settings store: values, reopening, erasing and falling back on faults.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -202,10 +208,19 @@ TEST_F(StoreTest, EraseAllEmptiesTheFileForGood) {
     EXPECT_TRUE(errors().empty());
 }
 
-enum class Damage { Garbage, BrokenPages, ForeignTable, RequiredColumn, AbortingTrigger };
+enum class Damage {
+    Garbage,
+    BrokenPages,
+    ForeignTable,
+    RequiredColumn,
+    AbortingTrigger,
+    AbortingUpdateTrigger,
+    AbortingDeleteTrigger
+};
 const char* nameOf(Damage d) {
-    constexpr const char* names[] = {"Garbage", "BrokenPages", "ForeignTable", "RequiredColumn",
-                                     "AbortingTrigger"};
+    constexpr const char* names[] = {
+        "Garbage",         "BrokenPages",           "ForeignTable",         "RequiredColumn",
+        "AbortingTrigger", "AbortingUpdateTrigger", "AbortingDeleteTrigger"};
     return names[static_cast<int>(d)];
 }
 void PrintTo(Damage d, std::ostream* os) {
@@ -234,19 +249,34 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
         }
         case Damage::ForeignTable:
         case Damage::RequiredColumn:
-        case Damage::AbortingTrigger: {
-            // Tables that read well but refuse every write.
-            const char* sql =
-                GetParam() == Damage::ForeignTable ? "CREATE TABLE settings(a, b)"
-                : GetParam() == Damage::RequiredColumn
-                    ? "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value, "
-                      "owner TEXT NOT NULL); INSERT INTO settings VALUES('terms', 1, 'me')"
-                    : "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                      "CREATE TRIGGER no_writes BEFORE INSERT ON settings "
-                      "BEGIN SELECT RAISE(ABORT, 'read only'); END";
+        case Damage::AbortingTrigger:
+        case Damage::AbortingUpdateTrigger:
+        case Damage::AbortingDeleteTrigger: {
+            // Tables that read well but refuse every write, or every write of one kind.
+            constexpr const char* kTable =
+                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+            std::string sql;
+            switch (GetParam()) {
+                case Damage::ForeignTable:
+                    sql = "CREATE TABLE settings(a, b)";
+                    break;
+                case Damage::RequiredColumn:
+                    sql =
+                        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value, "
+                        "owner TEXT NOT NULL); INSERT INTO settings VALUES('terms', 1, 'me')";
+                    break;
+                default: {
+                    const char* when = GetParam() == Damage::AbortingTrigger         ? "INSERT"
+                                       : GetParam() == Damage::AbortingUpdateTrigger ? "UPDATE"
+                                                                                     : "DELETE";
+                    sql = std::string(kTable) + "INSERT INTO settings VALUES('HighScore', 2748);" +
+                          "CREATE TRIGGER no_writes BEFORE " + when +
+                          " ON settings BEGIN SELECT RAISE(ABORT, 'read only'); END";
+                }
+            }
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
         } break;
     }
@@ -277,7 +307,8 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                          ::testing::Values(Damage::Garbage, Damage::BrokenPages,
                                            Damage::ForeignTable, Damage::RequiredColumn,
-                                           Damage::AbortingTrigger),
+                                           Damage::AbortingTrigger, Damage::AbortingUpdateTrigger,
+                                           Damage::AbortingDeleteTrigger),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
 TEST_F(StoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
@@ -308,6 +339,190 @@ TEST_F(StoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     EXPECT_EQ(again->getString("file"), "a.txt");
     EXPECT_EQ(again->getInt("level"), 4);
     EXPECT_EQ(errors().size(), 1u) << "the lock is free once its owner closed";
+}
+
+TEST_F(StoreTest, EveryWayToTheSameFileSharesOneLock) {
+    const fs::path one = dir / "one";
+    fs::create_directories(one);
+    auto owner = openSqliteStore(storePath(one.string()));
+    owner->setInt("HighScore", 2748);
+    ASSERT_TRUE(errors().empty());
+
+    // Each folder reaches one/settings.db another way.
+    struct Way {
+        const char* folder;
+        std::function<void(const fs::path&)> make;
+    } ways[] = {
+        {"linked-file",
+         [&](const fs::path& d) {
+             fs::create_directory(d);
+             fs::create_symlink(one / "settings.db", d / "settings.db");
+         }},
+        {"relative-link",
+         [&](const fs::path& d) {
+             fs::create_directory(d);
+             fs::create_symlink("../one/settings.db", d / "settings.db");
+         }},
+        {"link-to-a-link",
+         [&](const fs::path& d) {
+             fs::create_directory(d);
+             fs::create_symlink(dir / "linked-file" / "settings.db", d / "settings.db");
+         }},
+        {"linked-folder", [&](const fs::path& d) { fs::create_directory_symlink(one, d); }},
+        {"dotted", [&](const fs::path& d) { fs::create_directory_symlink("one/../one/.", d); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.folder);
+        const fs::path folder = dir / way.folder;
+        way.make(folder);
+        Log::clear();
+        const std::string other = storePath(folder.string());
+        auto second = openSqliteStore(other);
+        auto errs = errors();
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_EQ(errs[0].rfind("store: " + other + " is in use by another gamepack", 0), 0u)
+            << errs[0];
+        EXPECT_NE(second->notice(), "");
+        EXPECT_EQ(second->getInt("HighScore"), 2748);
+        second->setInt("HighScore", 188);
+    }
+    owner.reset();
+    EXPECT_EQ(openSqliteStore(storePath(one.string()))->getInt("HighScore"), 2748);
+
+    // A link to a file not made yet: whichever way opens first creates it and holds the lock.
+    fs::create_directories(dir / "three");
+    fs::create_directories(dir / "two");
+    fs::create_symlink(dir / "three" / "settings.db", dir / "two" / "settings.db");
+    Log::clear();
+    auto first = openSqliteStore(storePath((dir / "two").string()));
+    first->setInt("HighScore", 5);
+    EXPECT_TRUE(fs::is_symlink(dir / "two" / "settings.db"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "three" / "settings.db"));
+    auto later = openSqliteStore(storePath((dir / "three").string()));
+    EXPECT_NE(later->notice(), "");
+    EXPECT_EQ(later->getInt("HighScore"), 5);
+}
+
+// Nodes that are not settings files, made at a path.
+enum class Odd { Fifo, Socket, Folder, SelfLoop, TwoLinkLoop, LinkToDevice, LinkToFolder };
+struct OddCase {
+    Odd odd;
+    const char* name;
+    const char* logged;  // the kind the log names
+};
+constexpr OddCase kOddCases[] = {
+    {Odd::Fifo, "Fifo", "a FIFO"},
+    {Odd::Socket, "Socket", "a socket"},
+    {Odd::Folder, "Folder", "a folder"},
+    {Odd::SelfLoop, "SelfLoop", "a link in a loop"},
+    {Odd::TwoLinkLoop, "TwoLinkLoop", "a link in a loop"},
+    {Odd::LinkToDevice, "LinkToDevice", "a device"},
+    {Odd::LinkToFolder, "LinkToFolder", "a folder"},
+};
+
+void PrintTo(const OddCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void makeOdd(Odd odd, const fs::path& p) {
+    switch (odd) {
+        case Odd::Fifo:
+            ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+            break;
+        case Odd::Socket: {
+            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(fd, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            ASSERT_LT(p.string().size(), sizeof addr.sun_path);
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            ::close(fd);
+        } break;
+        case Odd::Folder:
+            fs::create_directories(p / "inside");
+            break;
+        case Odd::SelfLoop:
+            fs::create_symlink(p.filename(), p);
+            break;
+        case Odd::TwoLinkLoop:
+            fs::create_symlink(p.string() + ".other", p);
+            fs::create_symlink(p, p.string() + ".other");
+            break;
+        case Odd::LinkToDevice:
+            fs::create_symlink("/dev/null", p);
+            break;
+        case Odd::LinkToFolder:
+            fs::create_directories(p.parent_path() / "elsewhere");
+            fs::create_directory_symlink(p.parent_path() / "elsewhere", p);
+            break;
+    }
+}
+
+class OddEntryTest : public StoreTest, public ::testing::WithParamInterface<OddCase> {};
+
+TEST_P(OddEntryTest, AtTheSettingsPathIsMovedAsideAndAFreshStoreStarts) {
+    const OddCase c = GetParam();
+    makeOdd(c.odd, path);
+    const fs::file_type type = fs::symlink_status(path).type();
+    {
+        auto store = openSqliteStore(path);
+        auto errs = errors();
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_EQ(errs[0].rfind("store: " + path + " was " + c.logged, 0), 0u) << errs[0];
+        EXPECT_NE(errs[0].find("started a fresh store"), std::string::npos) << errs[0];
+        EXPECT_EQ(store->notice(), "");
+        store->setInt("HighScore", 2748);
+    }
+    // The entry itself is kept as found; a node that a link named is left where it was.
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("settings.db.not-a-file-", 0) == 0)
+            aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(aside[0]).type(), type);
+    EXPECT_TRUE(fs::exists("/dev/null"));
+
+    Log::clear();
+    EXPECT_EQ(openSqliteStore(path)->getInt("HighScore"), 2748);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddEntryTest, ::testing::ValuesIn(kOddCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, OddEntriesBesideTheFileAreSetAsideAndTheValuesKept) {
+    openSqliteStore(path)->setInt("HighScore", 2748);
+    for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"}) {
+        SCOPED_TRACE(suffix);
+        const std::string beside = path + suffix;
+        std::error_code ec;
+        fs::remove(beside, ec);
+        makeOdd(Odd::Fifo, beside);
+        Log::clear();
+        auto store = openSqliteStore(path);
+        EXPECT_EQ(store->getInt("HighScore"), 2748);
+        EXPECT_EQ(store->notice(), "");
+        EXPECT_TRUE(errors().empty());
+        EXPECT_FALSE(fs::is_fifo(beside));
+    }
+}
+
+TEST_F(StoreTest, AnOddEntryThatCannotBeMovedIsRefusedAndTheRunGoesOn) {
+    // The data folder is a link to itself: nothing in it can be looked at, made or moved.
+    const fs::path loop = dir / "loop";
+    fs::create_directory_symlink("loop", loop);
+    const std::string p = storePath(loop.string());
+    auto store = openSqliteStore(p);
+    auto errs = errors();
+    ASSERT_EQ(errs.size(), 1u);
+    EXPECT_EQ(errs[0].rfind("store: cannot use " + p, 0), 0u) << errs[0];
+    EXPECT_NE(errs[0].find("kept in memory"), std::string::npos) << errs[0];
+    EXPECT_NE(store->notice(), "");
+    store->setInt("HighScore", 2748);
+    EXPECT_EQ(store->getInt("HighScore"), 2748);
+    EXPECT_TRUE(fs::is_symlink(loop));
 }
 
 TEST_F(StoreTest, UnwritableFolderKeepsValuesInMemory) {
