@@ -346,6 +346,7 @@ TEST_F(StoreTest, EveryWayToTheSameFileSharesOneLock) {
     fs::create_directories(one);
     auto owner = openSqliteStore(storePath(one.string()));
     owner->setInt("HighScore", 2748);
+    owner->flush();  // on the file, for the readers below
     ASSERT_TRUE(errors().empty());
 
     // Each folder reaches one/settings.db another way.
@@ -396,6 +397,7 @@ TEST_F(StoreTest, EveryWayToTheSameFileSharesOneLock) {
     Log::clear();
     auto first = openSqliteStore(storePath((dir / "two").string()));
     first->setInt("HighScore", 5);
+    first->flush();
     EXPECT_TRUE(fs::is_symlink(dir / "two" / "settings.db"));
     EXPECT_TRUE(fs::is_regular_file(dir / "three" / "settings.db"));
     auto later = openSqliteStore(storePath((dir / "three").string()));
