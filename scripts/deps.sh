@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev libpng-dev libjpeg-dev
 )
 # The real web view's test runs its helper on a virtual display and taps it through XTest.
-packages+=(xvfb xauth libxtst-dev)
+packages+=(xvfb xauth x11-utils libxtst-dev)
 # The checks .ci/run adds: the clang build with the thread sanitizer's runtime, and ccache.
 packages+=(clang libclang-rt-14-dev clang-tidy ccache)
 # Installing and packaging checks (scripts/install-test.sh, scripts/package.sh).
