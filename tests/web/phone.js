@@ -348,6 +348,124 @@ module.exports = function phoneTests(h) {
     const angleOf = (m, p) => Math.atan2(m[1] - p[1], m[0] - p[0]) * 180 / Math.PI;
     const wrap = (a) => ((a % 360) + 540) % 360 - 180;  // to -180..180
 
+    // The level as the dump shows it: every active box collider of the given tag, in the world
+    // (offset, scale and turn of its object applied).
+    function worldBoxes(d, tag) {
+        const boxes = [];
+        for (const o of d.objects) {
+            const c = o.components.find((k) => k.type === "BoxCollider2D");
+            if (!c || !o.activeInHierarchy || o.tag !== tag) continue;
+            const f = c.fields;
+            const r = o.eulerAngles[2] * Math.PI / 180;
+            const cos = Math.cos(r);
+            const sin = Math.sin(r);
+            const ox = f.offset[0] * o.scale[0];
+            const oy = f.offset[1] * o.scale[1];
+            boxes.push({
+                x: o.position[0] + cos * ox - sin * oy,
+                y: o.position[1] + sin * ox + cos * oy,
+                hx: Math.abs(f.size[0] * o.scale[0]) / 2,
+                hy: Math.abs(f.size[1] * o.scale[1]) / 2,
+                cos,
+                sin
+            });
+        }
+        return boxes;
+    }
+    function boxDistance(b, p) {
+        const dx = p[0] - b.x;
+        const dy = p[1] - b.y;
+        const u = Math.abs(b.cos * dx + b.sin * dy) - b.hx;
+        const v = Math.abs(-b.sin * dx + b.cos * dy) - b.hy;
+        return Math.hypot(Math.max(u, 0), Math.max(v, 0));
+    }
+    function walkerCave(d) {
+        const a = d.objects.find((o) => o.path === "PieceA");
+        const circle = a.components.find((c) => c.type === "CircleCollider2D");
+        return {radius: circle.fields.radius, rock: worldBoxes(d, "enemy"),
+            goal: worldBoxes(d, "Finish")};
+    }
+
+    // The climb a player would pick from what the screen shows: the fewest swings from the
+    // pair's pose to the goal, each about the still piece and stopping where the pieces keep
+    // clear of rock, the widest of those (the largest least gap to rock along the way). A hold
+    // is only ever let go near its angle, so a stop needs `window` degrees of clear swing either
+    // side of it; and a press may first turn the wrong way for a moment, so a swing needs
+    // `wiggle` degrees clear behind its start. Stops are tried every `spacing` degrees. Gaps
+    // count up to `cap` only, so rock farther than that from a swing's whole circle is left out
+    // of it. Only still rock is looked at: walker 1 has nothing that moves.
+    const CLIMB = {cap: 1, safe: 0.2, window: 10, wiggle: 20, spacing: 5, swings: 5};
+    function planClimb(cave, a, b) {
+        let near = cave.rock;
+        const gap = (p) => {
+            let m = CLIMB.cap + cave.radius;
+            for (const r of near) m = Math.min(m, boxDistance(r, p));
+            return m - cave.radius;
+        };
+        // Touching: the piece's circle a little into the goal's box.
+        const atGoal = (p) => cave.goal.some((g) => boxDistance(g, p) < cave.radius * 0.8);
+        const seen = new Map();  // a pose (pieces to 0.2 units) -> the widest way found to it
+        let layer = [{a, b, holds: [], least: Infinity}];
+        for (let n = 1; n <= CLIMB.swings && layer.length; ++n) {
+            const next = new Map();
+            let best = null;
+            for (const s of layer) {
+                for (const moving of ["PieceA", "PieceB"]) {
+                    const m = moving === "PieceA" ? s.a : s.b;
+                    const p = moving === "PieceA" ? s.b : s.a;
+                    const pivot = moving === "PieceA" ? "PieceB" : "PieceA";
+                    const len = Math.hypot(m[0] - p[0], m[1] - p[1]);
+                    const from = angleOf(m, p);
+                    const at = (deg) => [p[0] + len * Math.cos(deg * Math.PI / 180),
+                        p[1] + len * Math.sin(deg * Math.PI / 180)];
+                    near = cave.rock.filter((r) => boxDistance(r, p) < len + cave.radius +
+                        CLIMB.cap);
+                    for (const sense of [1, -1]) {
+                        let behind = true;
+                        for (let k = 1; k <= CLIMB.wiggle && behind; ++k)
+                            behind = gap(at(from - sense * k)) >= CLIMB.safe;
+                        if (!behind) continue;
+                        // least[k]: the least gap over the way so far and this swing to k degrees.
+                        const least = [s.least];
+                        for (let k = 1; k < 360; ++k) {
+                            const q = at(from + sense * k);
+                            const g = gap(q);
+                            if (atGoal(q)) {
+                                // Held on past the touch until the win shows: clear for a window.
+                                let w = Math.min(least[k - 1], g);
+                                for (let j = 1; j <= CLIMB.window; ++j)
+                                    w = Math.min(w, gap(at(from + sense * (k + j))));
+                                if (w >= CLIMB.safe && (!best || w > best.least)) {
+                                    const to = from + sense * (k + CLIMB.window / 2);
+                                    best = {holds: s.holds.concat([{moving, pivot, to, sense,
+                                        goal: true}]), least: w};
+                                }
+                                break;
+                            }
+                            if (g < CLIMB.safe) break;
+                            least.push(Math.min(least[k - 1], g));
+                        }
+                        for (let k = CLIMB.window; k + CLIMB.window < least.length;
+                            k += CLIMB.spacing) {
+                            const q = at(from + sense * k);
+                            const t = moving === "PieceA" ? {a: q, b: p} : {a: p, b: q};
+                            t.least = least[k + CLIMB.window];
+                            const to = from + sense * k;
+                            t.holds = s.holds.concat([{moving, pivot, to, sense}]);
+                            const key = t.a.concat(t.b).map((v) => Math.round(v * 5)).join(",");
+                            if ((seen.has(key) ? seen.get(key) : -1) >= t.least) continue;
+                            seen.set(key, t.least);
+                            next.set(key, t);
+                        }
+                    }
+                }
+            }
+            if (best) return best;
+            layer = [...next.values()];
+        }
+        return null;
+    }
+
     async function testPhoneWalker(browser) {
         console.log("phone, hold game: walker 1 walked to its goal by holding halves of the " +
             "screen");
@@ -369,48 +487,70 @@ module.exports = function phoneTests(h) {
             " to " + bottom.y.toFixed(1) + " of " + PORTRAIT.height + " CSS pixels)");
         await shot(page, "phone-walker-notch.png");
         const startA = piece(d, "PieceA");
+        const startB = piece(d, "PieceB");
+        const cave = walkerCave(d);
         // Each hold swings one piece about the other to an angle, turning the given way (+1
-        // against the clock); a hold that starts the wrong way is let go and pressed again,
-        // which reverses it.
-        const holds = [
-            {half: 270, moving: "PieceA", pivot: "PieceB", to: 90, sense: -1},
-            {half: 810, moving: "PieceB", pivot: "PieceA", to: 90, sense: -1},
-            {half: 270, moving: "PieceA", pivot: "PieceB", to: 80, sense: 1},
-        ];
+        // against the clock): the left half swings A, the right half B. A hold that starts the
+        // wrong way is let go and pressed again, which reverses it. Holds are let go near their
+        // angle, never exactly on it, so the climb is worked out again from where the pair
+        // really stands after each one.
         const won = (now) => now.objects.some((o) => o.path === "Canvas/WinPanel" &&
             o.activeInHierarchy);
+        // A piece that touched rock shows its hit (a red flash) until the level loads again.
+        const hit = (now) => now.objects.some((o) => o.name === "HitFlash");
         let restarted = false;
         let reversals = 0;
-        for (const hold of holds) {
+        const done = [];
+        for (let n = 0; n < 8 && !won(d); ++n) {
+            const climb = planClimb(cave, piece(d, "PieceA"), piece(d, "PieceB"));
+            if (!climb) {
+                done.push("no clear climb from there");
+                break;
+            }
+            const hold = climb.holds[0];
+            const half = hold.moving === "PieceA" ? 270 : 810;
             const angle = (now) => angleOf(piece(now, hold.moving), piece(now, hold.pivot));
             const left = (now) => ((hold.to - angle(now)) * hold.sense + 720) % 360;
             for (let tries = 0; tries < 3; ++tries) {
                 const before = angle(await dump(page));
-                await fingerDown(page, 0, toPage(box, hold.half, 700));
-                await frames(page, 4);
+                await fingerDown(page, 0, toPage(box, half, 700));
+                await frames(page, 2);
                 const moved = wrap(angle(await dump(page)) - before) * hold.sense;
                 if (moved > 0) break;
                 await fingerUp(page, 0);
                 ++reversals;
                 await frames(page, 3);
             }
+            // Let go once what is left is less than the piece turns between two reads of the dump.
+            let was = left(await dump(page));
+            let lead = 2;
             for (let i = 0; i < 2000; ++i) {
                 d = await dump(page);
-                if (won(d)) break;
+                if (won(d) || hit(d)) break;
                 const l = left(d);
-                if (l < 8 || l > 300) break;
+                if (l > was + 180) break;  // past it
+                lead = Math.max(lead, was - l);
+                was = l;
+                if (l < lead) break;
                 await frames(page, 1);
             }
             await fingerUp(page, 0);
             await frames(page, 3);
             d = await dump(page);
-            const a = piece(d, "PieceA");
-            if (d.scene.name !== "walker1" ||
-                (Math.abs(a[0] - startA[0]) < 1e-3 && Math.abs(a[1] - startA[1]) < 1e-3))
+            done.push(hold.moving.slice(-1) + (hold.sense > 0 ? " + to " : " - to ") +
+                Math.round(wrap(angle(d))) + "°");
+            // Back at the start: the level loaded again (every hold moves one piece or other).
+            const still = (name, was) => {
+                const p = piece(d, name);
+                return Math.abs(p[0] - was[0]) < 1e-3 && Math.abs(p[1] - was[1]) < 1e-3;
+            };
+            if (d.scene.name !== "walker1" || hit(d) ||
+                (still("PieceA", startA) && still("PieceB", startB)))
                 restarted = true;
             if (won(d) || restarted) break;
         }
-        check(!restarted, "the pair never touched the cave's walls");
+        check(!restarted, "the pair never touched the cave's walls (holds: " + done.join(", ") +
+            ")");
         d = (await poll(async () => {
             const now = await dump(page);
             return won(now) ? now : null;
