@@ -1,6 +1,8 @@
 // The SDL drawer's own rasterizer: untextured triangles straight into a picture of the view.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 
 #include "app/draw_passes.h"
 #include "platform/core/log.h"
@@ -33,6 +35,20 @@ int firstCentre(float v, int lo, int hi) {
     if (!(f < static_cast<float>(hi))) return hi;
     const int i = static_cast<int>(f);  // toward zero: the floor above zero, the ceiling below
     return i + static_cast<int>(static_cast<float>(i) < f);
+}
+
+// n pixels of one value. Long runs (a floor's rows, the background) go to the C library's
+// wide-store fill: wchar_t is 32 bits here, and wmemset writes whole vector registers.
+void fillSpan(uint32_t* at, int n, uint32_t value) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        if (n >= 32) {
+            wchar_t w;
+            std::memcpy(&w, &value, sizeof w);
+            std::wmemset(reinterpret_cast<wchar_t*>(at), w, static_cast<size_t>(n));
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i) at[i] = value;
 }
 
 uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -81,7 +97,10 @@ bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     origin_ = origin;
     const uint32_t fill =
         0xff000000u | static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
-    for (int y = 0; y < h_; ++y) std::fill_n(pixels_ + static_cast<size_t>(y) * stride_, w_, fill);
+    if (stride_ == w_)
+        fillSpan(pixels_, w_ * h_, fill);
+    else
+        for (int y = 0; y < h_; ++y) fillSpan(pixels_ + static_cast<size_t>(y) * stride_, w_, fill);
     return true;
 }
 
@@ -156,19 +175,33 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
     // The short edges, only where a row crosses them (a flat one has no slope).
     const Edge upper = mid.y > top.y ? Edge(top, mid) : longEdge;
     const Edge lower = bottom.y > mid.y ? Edge(mid, bottom) : longEdge;
-    for (int y = y0; y < y1; ++y) {
-        const float yc = y + 0.5f;
-        const float xl = longEdge.at(yc);
-        const float xs = yc < mid.y ? upper.at(yc) : lower.at(yc);
-        const int x0 = firstCentre(longLeft ? xl : xs, 0, w_);
-        const int x1 = firstCentre(longLeft ? xs : xl, 0, w_);
-        if (x1 <= x0) continue;
-        uint32_t* row = pixels_ + static_cast<size_t>(y) * stride_;
-        if (picture) {
-            // Nearest texel at each pixel's centre, tinted by the corners' colour (taken as
-            // uniform: sprites have one) and blended over, as SDL draws a textured triangle.
-            const auto& texels = picture->pixels();
-            const int tw = picture->width(), th = picture->height();
+    // Rows whose centre is above the middle corner take the upper short edge, the rest the
+    // lower one: the first row of the lower part, from the rounding and then the exact test.
+    int ySplit = firstCentre(mid.y, y0, y1);
+    while (ySplit > y0 && !(ySplit - 1 + 0.5f < mid.y)) --ySplit;
+    while (ySplit < y1 && ySplit + 0.5f < mid.y) ++ySplit;
+    // Every row's span [x0, x1) from its two edges, handed to `span`; one loop for each kind
+    // of span, so that the choice of kind is made once for the triangle.
+    auto rows = [&](auto&& span) {
+        auto part = [&](int from, int to, const Edge& shortEdge) {
+            const Edge& left = longLeft ? longEdge : shortEdge;
+            const Edge& right = longLeft ? shortEdge : longEdge;
+            for (int y = from; y < to; ++y) {
+                const float yc = y + 0.5f;
+                const int x0 = firstCentre(left.at(yc), 0, w_);
+                const int x1 = firstCentre(right.at(yc), 0, w_);
+                if (x1 > x0) span(pixels_ + static_cast<size_t>(y) * stride_, x0, x1, yc);
+            }
+        };
+        part(y0, ySplit, upper);
+        part(ySplit, y1, lower);
+    };
+    if (picture) {
+        // Nearest texel at each pixel's centre, tinted by the corners' colour (taken as
+        // uniform: sprites have one) and blended over, as SDL draws a textured triangle.
+        const auto& texels = picture->pixels();
+        const int tw = picture->width(), th = picture->height();
+        rows([&](uint32_t* row, int x0, int x1, float yc) {
             const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
             float u = uv0[0] + duvdx[0] * fx + duvdy[0] * fy;
             float v = uv0[1] + duvdx[1] * fx + duvdy[1] * fy;
@@ -183,11 +216,15 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
                 row[x] =
                     a == 255 ? 0xff000000u | r << 16 | g << 8 | b : blendOver(row[x], r, g, b, a);
             }
-        } else if (uniform && opaque) {
-            std::fill(row + x0, row + x1, solid);
-        } else if (uniform) {
+        });
+    } else if (uniform && opaque) {
+        rows([&](uint32_t* row, int x0, int x1, float) { fillSpan(row + x0, x1 - x0, solid); });
+    } else if (uniform) {
+        rows([&](uint32_t* row, int x0, int x1, float) {
             for (int x = x0; x < x1; ++x) row[x] = blendOver(row[x], ur, ug, ub, ua);
-        } else {
+        });
+    } else {
+        rows([&](uint32_t* row, int x0, int x1, float yc) {
             float c[4];
             const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
             for (int k = 0; k < 4; ++k) c[k] = c0[k] + dcdx[k] * fx + dcdy[k] * fy;
@@ -201,7 +238,7 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
                                 : blendOver(row[x], ch(0), ch(1), ch(2), ch(3));
                 for (int k = 0; k < 4; ++k) c[k] += dcdx[k];
             }
-        }
+        });
     }
 }
 
