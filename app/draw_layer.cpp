@@ -82,6 +82,8 @@ struct SoftwareLayer::Crew {
 
 namespace {
 constexpr int kBandRows = 64;
+constexpr long long kThreadedPixels = 1 << 20;
+constexpr size_t kThreadedFaces = 4096;
 // Threads beside the drawing one. A few are enough for a phone-sized picture, and the machine
 // is shared with the game's other work.
 int helperThreads() {
@@ -335,6 +337,11 @@ void SoftwareLayer::rasterize() {
         if (y1 <= y0) continue;
         for (int b = y0 / kBandRows; b <= (y1 - 1) / kBandRows; ++b)
             bins_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+    }
+    // Waking the threads costs about as much as they save on a small picture of few faces.
+    if (static_cast<long long>(w_) * h_ < kThreadedPixels && queue_.size() < kThreadedFaces) {
+        for (int b = 0; b < bands; ++b) band(b);
+        return;
     }
     if (!crew_) {
         crew_ = std::make_unique<Crew>();
