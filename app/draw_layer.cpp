@@ -1,6 +1,12 @@
 // The SDL drawer's own rasterizer: untextured triangles straight into a picture of the view.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+#include <thread>
 
 #include "app/draw_passes.h"
 #include "platform/core/log.h"
@@ -35,6 +41,20 @@ int firstCentre(float v, int lo, int hi) {
     return i + static_cast<int>(static_cast<float>(i) < f);
 }
 
+// n pixels of one value. Long runs (a floor's rows, the background) go to the C library's
+// wide-store fill: wchar_t is 32 bits here, and wmemset writes whole vector registers.
+void fillSpan(uint32_t* at, int n, uint32_t value) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        if (n >= 32) {
+            wchar_t w;
+            std::memcpy(&w, &value, sizeof w);
+            std::wmemset(reinterpret_cast<wchar_t*>(at), w, static_cast<size_t>(n));
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i) at[i] = value;
+}
+
 uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const uint32_t ia = 255 - a;
     uint32_t dr = (dst >> 16) & 0xffu, dg = (dst >> 8) & 0xffu, db = dst & 0xffu;
@@ -46,8 +66,66 @@ uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 }  // namespace
 
+// The band threads. Each round the drawing thread sets `next_` to 0, bumps `round_` and draws
+// bands itself alongside them; a band is taken by one thread only, and the round ends when
+// every thread has run out of bands.
+struct SoftwareLayer::Crew {
+    std::mutex m;
+    std::condition_variable wake, done;
+    uint64_t round = 0;
+    int busy = 0;
+    int bands = 0;
+    bool quit = false;
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+};
+
+namespace {
+constexpr int kBandRows = 64;
+constexpr long long kThreadedPixels = 1 << 20;
+constexpr size_t kThreadedFaces = 4096;
+// Threads beside the drawing one. A few are enough for a phone-sized picture, and the machine
+// is shared with the game's other work.
+int helperThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    const unsigned n = std::thread::hardware_concurrency();
+    return n >= 2 ? static_cast<int>(std::min(n - 1, 3u)) : 0;
+#endif
+}
+}  // namespace
+
+SoftwareLayer::SoftwareLayer(SDL_Renderer* renderer) : r_(renderer) {}
+
 SoftwareLayer::~SoftwareLayer() {
+    if (crew_) {
+        {
+            std::lock_guard lock(crew_->m);
+            crew_->quit = true;
+        }
+        crew_->wake.notify_all();
+        for (std::thread& t : crew_->threads) t.join();
+    }
     if (tex_) SDL_DestroyTexture(tex_);
+}
+
+void SoftwareLayer::work() {
+    Crew& c = *crew_;
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(c.m);
+            c.wake.wait(lock, [&] { return c.quit || c.round != seen; });
+            if (c.quit) return;
+            seen = c.round;
+        }
+        for (int b = c.next.fetch_add(1); b < c.bands; b = c.next.fetch_add(1)) band(b);
+        {
+            std::lock_guard lock(c.m);
+            if (--c.busy == 0) c.done.notify_all();
+        }
+    }
 }
 
 bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
@@ -81,13 +159,19 @@ bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     origin_ = origin;
     const uint32_t fill =
         0xff000000u | static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
-    for (int y = 0; y < h_; ++y) std::fill_n(pixels_ + static_cast<size_t>(y) * stride_, w_, fill);
+    fill_ = fill;
+    queue_.clear();
     return true;
 }
 
 void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
                              const Texture* picture) {
-    if (!pixels_) return;
+    if (pixels_) queue_.push_back({va, vb, vc, picture});
+}
+
+void SoftwareLayer::draw(const Queued& q, int rowLo, int rowHi) {
+    const SDL_Vertex &va = q.a, &vb = q.b, &vc = q.c;
+    const Texture* picture = q.picture;
     if (picture && (picture->width() <= 0 || picture->height() <= 0)) picture = nullptr;
     Point top{va.position.x - origin_.x, va.position.y - origin_.y, va.color, va.tex_coord};
     Point mid{vb.position.x - origin_.x, vb.position.y - origin_.y, vb.color, vb.tex_coord};
@@ -102,7 +186,8 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
     if (!(xMax > 0 && xMin < w_)) return;
     // Pixels whose centre is inside: rows from the top edge down to (not on) the bottom one,
     // columns from the left edge up to (not on) the right one.
-    const int y0 = firstCentre(top.y, 0, h_), y1 = firstCentre(bottom.y, 0, h_);
+    const int y0 = std::max(firstCentre(top.y, 0, h_), rowLo),
+              y1 = std::min(firstCentre(bottom.y, 0, h_), rowHi);
     if (y1 <= y0) return;  // between two rows' centres: no pixel
     // Twice the signed area; nothing to draw when it is (about) zero.
     const float area = (mid.x - top.x) * (bottom.y - top.y) - (bottom.x - top.x) * (mid.y - top.y);
@@ -156,19 +241,33 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
     // The short edges, only where a row crosses them (a flat one has no slope).
     const Edge upper = mid.y > top.y ? Edge(top, mid) : longEdge;
     const Edge lower = bottom.y > mid.y ? Edge(mid, bottom) : longEdge;
-    for (int y = y0; y < y1; ++y) {
-        const float yc = y + 0.5f;
-        const float xl = longEdge.at(yc);
-        const float xs = yc < mid.y ? upper.at(yc) : lower.at(yc);
-        const int x0 = firstCentre(longLeft ? xl : xs, 0, w_);
-        const int x1 = firstCentre(longLeft ? xs : xl, 0, w_);
-        if (x1 <= x0) continue;
-        uint32_t* row = pixels_ + static_cast<size_t>(y) * stride_;
-        if (picture) {
-            // Nearest texel at each pixel's centre, tinted by the corners' colour (taken as
-            // uniform: sprites have one) and blended over, as SDL draws a textured triangle.
-            const auto& texels = picture->pixels();
-            const int tw = picture->width(), th = picture->height();
+    // Rows whose centre is above the middle corner take the upper short edge, the rest the
+    // lower one: the first row of the lower part, from the rounding and then the exact test.
+    int ySplit = firstCentre(mid.y, y0, y1);
+    while (ySplit > y0 && !(ySplit - 1 + 0.5f < mid.y)) --ySplit;
+    while (ySplit < y1 && ySplit + 0.5f < mid.y) ++ySplit;
+    // Every row's span [x0, x1) from its two edges, handed to `span`; one loop for each kind
+    // of span, so that the choice of kind is made once for the triangle.
+    auto rows = [&](auto&& span) {
+        auto part = [&](int from, int to, const Edge& shortEdge) {
+            const Edge& left = longLeft ? longEdge : shortEdge;
+            const Edge& right = longLeft ? shortEdge : longEdge;
+            for (int y = from; y < to; ++y) {
+                const float yc = y + 0.5f;
+                const int x0 = firstCentre(left.at(yc), 0, w_);
+                const int x1 = firstCentre(right.at(yc), 0, w_);
+                if (x1 > x0) span(pixels_ + static_cast<size_t>(y) * stride_, x0, x1, yc);
+            }
+        };
+        part(y0, ySplit, upper);
+        part(ySplit, y1, lower);
+    };
+    if (picture) {
+        // Nearest texel at each pixel's centre, tinted by the corners' colour (taken as
+        // uniform: sprites have one) and blended over, as SDL draws a textured triangle.
+        const auto& texels = picture->pixels();
+        const int tw = picture->width(), th = picture->height();
+        rows([&](uint32_t* row, int x0, int x1, float yc) {
             const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
             float u = uv0[0] + duvdx[0] * fx + duvdy[0] * fy;
             float v = uv0[1] + duvdx[1] * fx + duvdy[1] * fy;
@@ -183,11 +282,15 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
                 row[x] =
                     a == 255 ? 0xff000000u | r << 16 | g << 8 | b : blendOver(row[x], r, g, b, a);
             }
-        } else if (uniform && opaque) {
-            std::fill(row + x0, row + x1, solid);
-        } else if (uniform) {
+        });
+    } else if (uniform && opaque) {
+        rows([&](uint32_t* row, int x0, int x1, float) { fillSpan(row + x0, x1 - x0, solid); });
+    } else if (uniform) {
+        rows([&](uint32_t* row, int x0, int x1, float) {
             for (int x = x0; x < x1; ++x) row[x] = blendOver(row[x], ur, ug, ub, ua);
-        } else {
+        });
+    } else {
+        rows([&](uint32_t* row, int x0, int x1, float yc) {
             float c[4];
             const float fx = x0 + 0.5f - top.x, fy = yc - top.y;
             for (int k = 0; k < 4; ++k) c[k] = c0[k] + dcdx[k] * fx + dcdy[k] * fy;
@@ -201,12 +304,71 @@ void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const S
                                 : blendOver(row[x], ch(0), ch(1), ch(2), ch(3));
                 for (int k = 0; k < 4; ++k) c[k] += dcdx[k];
             }
-        }
+        });
     }
+}
+
+void SoftwareLayer::band(int index) {
+    const int lo = index * kBandRows, hi = std::min(h_, lo + kBandRows);
+    if (stride_ == w_) {
+        fillSpan(pixels_ + static_cast<size_t>(lo) * stride_, w_ * (hi - lo), fill_);
+    } else {
+        for (int y = lo; y < hi; ++y)
+            fillSpan(pixels_ + static_cast<size_t>(y) * stride_, w_, fill_);
+    }
+    for (uint32_t i : bins_[static_cast<size_t>(index)]) draw(queue_[i], lo, hi);
+}
+
+void SoftwareLayer::rasterize() {
+    const int bands = (h_ + kBandRows - 1) / kBandRows;
+    bins_.resize(static_cast<size_t>(bands));
+    for (auto& b : bins_) b.clear();
+    // Each triangle into the bands its rows reach: the rows from the top corner's down to the
+    // bottom one's, as draw() finds them (a corner that is not a number reaches none).
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        const Queued& q = queue_[i];
+        float ys[3] = {q.a.position.y - origin_.y, q.b.position.y - origin_.y,
+                       q.c.position.y - origin_.y};
+        if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+        if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
+        if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+        if (!(ys[2] > 0 && ys[0] < h_)) continue;
+        const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
+        if (y1 <= y0) continue;
+        for (int b = y0 / kBandRows; b <= (y1 - 1) / kBandRows; ++b)
+            bins_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+    }
+    // Waking the threads costs about as much as they save on a small picture of few faces.
+    if (static_cast<long long>(w_) * h_ < kThreadedPixels && queue_.size() < kThreadedFaces) {
+        for (int b = 0; b < bands; ++b) band(b);
+        return;
+    }
+    if (!crew_) {
+        crew_ = std::make_unique<Crew>();
+        const int n = helperThreads();
+        for (int k = 0; k < n; ++k) crew_->threads.emplace_back([this] { work(); });
+    }
+    Crew& c = *crew_;
+    if (c.threads.empty()) {
+        for (int b = 0; b < bands; ++b) band(b);
+        return;
+    }
+    {
+        std::lock_guard lock(c.m);
+        c.bands = bands;
+        c.next = 0;
+        c.busy = static_cast<int>(c.threads.size());
+        ++c.round;
+    }
+    c.wake.notify_all();
+    for (int b = c.next.fetch_add(1); b < bands; b = c.next.fetch_add(1)) band(b);
+    std::unique_lock lock(c.m);
+    c.done.wait(lock, [&] { return c.busy == 0; });
 }
 
 void SoftwareLayer::finish() {
     if (!pixels_) return;
+    rasterize();
     SDL_UnlockTexture(tex_);
     pixels_ = nullptr;
     SDL_Rect dst{static_cast<int>(origin_.x), static_cast<int>(origin_.y), w_, h_};

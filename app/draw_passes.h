@@ -169,22 +169,37 @@ private:
 /// gap nor overlap.
 class SoftwareLayer {
 public:
-    explicit SoftwareLayer(SDL_Renderer* renderer) : r_(renderer) {}
+    explicit SoftwareLayer(SDL_Renderer* renderer);
     ~SoftwareLayer();
     SoftwareLayer(const SoftwareLayer&) = delete;
 
     /// Starts a w x h picture of plain `bg`, placed at `origin` of the output; false when the
     /// renderer cannot give one (the triangles then go to SDL).
     bool begin(int w, int h, vec2 origin, SDL_Color bg);
-    /// Draws a triangle in output pixels: its colour across the corners, blended where it is
+    /// Adds a triangle in output pixels: its colour across the corners, blended where it is
     /// not opaque (as SDL's blend mode does); with a picture, its texels at the corners'
-    /// picture coordinates, tinted by the first corner's colour.
+    /// picture coordinates, tinted by the first corner's colour. Drawn by finish(), in the
+    /// order given; the picture must stay alive and unchanged until then.
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                   const Texture* picture = nullptr);
-    /// Puts the picture on the renderer (over everything drawn so far where it lies).
+    /// Draws the triangles and puts the picture on the renderer (over everything drawn so far
+    /// where it lies). The picture is cut into bands of rows drawn side by side on a few
+    /// threads of the layer's own: each band takes the triangles that reach it, in order, so
+    /// every pixel is what one thread drawing them all would make.
     void finish();
 
 private:
+    struct Queued {
+        SDL_Vertex a, b, c;
+        const Texture* picture;
+    };
+    // Draws the rows [rowLo, rowHi) of one triangle.
+    void draw(const Queued& q, int rowLo, int rowHi);
+    // Fills the band's rows with the background and draws its triangles.
+    void band(int index);
+    void rasterize();
+    void work();
+
     SDL_Renderer* r_;
     SDL_Texture* tex_ = nullptr;
     int w_ = 0, h_ = 0;
@@ -193,6 +208,13 @@ private:
     uint32_t* pixels_ = nullptr;  // while begun
     int stride_ = 0;
     vec2 origin_{0, 0};
+    uint32_t fill_ = 0;
+    std::vector<Queued> queue_;
+    std::vector<std::vector<uint32_t>> bins_;  // for each band, its triangles' places in queue_
+    // The band threads: woken for each picture by `round_`, they take bands from `next_`
+    // until none is left; `busy_` counts the ones still drawing.
+    struct Crew;
+    std::unique_ptr<Crew> crew_;
 };
 
 /// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.

@@ -28,9 +28,21 @@ struct WorldPass::View {
     }
 };
 
+namespace {
+// The sort key of a view depth: -llround(depth * 1e4), farther first. A float times 1e4 has at
+// most 34 significant bits, so below 2^50 adding a half is exact and truncation rounds the way
+// llround does (half away from zero); that is done inline, as a 3D scene asks for thousands of
+// keys a frame and llround is a library call.
+long long depthKey(float depth) {
+    const double x = static_cast<double>(depth) * 1e4;
+    if (!(std::fabs(x) < 0x1p50)) return -std::llround(x);
+    return -static_cast<long long>(x + std::copysign(0.5, x));
+}
+}  // namespace
+
 void WorldPass::pushItem(int order, float depth, SDL_Texture* tex, size_t first) {
     if (pool_.size() == first) return;
-    Item it{-std::llround(static_cast<double>(depth) * 1e4), tex};
+    Item it{depthKey(depth), tex};
     it.first = static_cast<uint32_t>(first);
     it.count = static_cast<uint32_t>(pool_.size() - first);
     it.order = order;
@@ -60,7 +72,7 @@ void WorldPass::sprite(const View& v, SpriteRenderer* sr) {
     if (p_.softwareCopies && Painter::copyable(s)) {
         // SDL's software triangles cost several times a blit; an upright or quarter-turned
         // sprite is the same picture as a copy.
-        Item it{-std::llround(static_cast<double>(depth) * 1e4), tex};
+        Item it{depthKey(depth), tex};
         it.order = sr->sortingOrder;
         it.copy = static_cast<int>(copies_.size());
         if (sr->sprite) it.source = &sr->sprite->texture;
