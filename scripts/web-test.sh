@@ -5,10 +5,11 @@
 #   scripts/web-test.sh            the test (tests/web/web-test.js); exit 0 only if every step passed
 #   scripts/web-test.sh --bench    the browser benchmarks, printed beside their goals
 #
-# GP_WEB_DIR: the built page (default build/web). GP_DESKTOP_TIMED: the desktop gamepack whose
-# windowed start the bench shows (default build/release/gamepack, else build/debug/gamepack). Screenshots, the dump and the server's log go
-# to GP_WEB_OUT (default build/web-test). puppeteer-core is installed once into
-# ${XDG_CACHE_HOME:-~/.cache}/gamepack-web/, outside the checkout.
+# GP_WEB_DIR: the built page (default build/web). Screenshots, the dump and the server's log go
+# to GP_WEB_OUT (default build/web-test). GP_DESKTOP_TIMED: the desktop gamepack whose windowed
+# start the bench shows (default build/release/gamepack, else build/debug/gamepack).
+# puppeteer-core is installed once into ${XDG_CACHE_HOME:-~/.cache}/gamepack-web/, outside the
+# checkout.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
