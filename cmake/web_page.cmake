@@ -28,10 +28,16 @@ set_target_properties(gamepack PROPERTIES OUTPUT_NAME gamepack SUFFIX ".js"
 string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'"
     "'_gp_web_visibility'")
 # The code is built for size (-Os, the web preset) and linked with wasm-opt's -Oz: the bytes
-# are what a page's start waits for.
+# are what a page's start waits for. The engine layer and the host stay at -O2: built at -Os by
+# Debian's clang 14 the page no longer turns a pipe piece on a tap (scripts/web-test.sh fails),
+# a fault not yet found.
+target_compile_options(gp_platform PRIVATE -O2)
+target_compile_options(gp_app PRIVATE -O2)
 target_link_options(gamepack PRIVATE -Oz
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # The page makes the WebGL context while the program loads (web/pre.js).
+    -sGL_PREINITIALIZED_CONTEXT=1
     "-sEXPORTED_FUNCTIONS=[${GP_WEB_EXPORTS}]"
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
     # SDL's audio calls these from its own page code (a file, as their names start with "$").
