@@ -27,12 +27,9 @@ set_target_properties(gamepack PROPERTIES OUTPUT_NAME gamepack SUFFIX ".js"
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'"
     "'_gp_web_visibility'")
-# The code is built for size (-Os, the web preset) and linked with wasm-opt's -Oz: the bytes
-# are what a page's start waits for. The engine layer and the host stay at -O2: built at -Os by
-# Debian's clang 14 the page no longer turns a pipe piece on a tap (scripts/web-test.sh fails),
-# a fault not yet found.
-target_compile_options(gp_platform PRIVATE -O2)
-target_compile_options(gp_app PRIVATE -O2)
+# The program is linked with wasm-opt's -Oz: the bytes are what a page's start waits for. The
+# code itself stays at the release build's -O3: built at -Os by Debian's clang 14, the page no
+# longer turns a pipe piece on a tap (scripts/web-test.sh fails), a fault not yet found.
 target_link_options(gamepack PRIVATE -Oz
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
