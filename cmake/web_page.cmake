@@ -5,9 +5,9 @@
 set(GP_WEB_DATA ${CMAKE_BINARY_DIR}/page-data)
 set(GP_WEB_OUT ${CMAKE_BINARY_DIR})
 
-# What the page packs: the DejaVu fonts at the path the drawer opens, and the asset files that
-# are read as files (glyph pictures, level tables, the policy page). The level pictures are
-# fetched from beside the page instead, so they are not packed twice.
+# What the page packs: the DejaVu fonts (cut down, see below) at the path the drawer opens, and
+# the asset files that are read as files (glyph pictures, level tables, the policy page). The
+# level pictures are fetched from beside the page instead, so they are not packed twice.
 file(GLOB GP_WEB_PACKED CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/assets/*.html ${CMAKE_SOURCE_DIR}/assets/*.js
     ${CMAKE_SOURCE_DIR}/assets/pictures/*.tsv ${CMAKE_SOURCE_DIR}/assets/pictures/glyphs/*)
@@ -27,9 +27,14 @@ set_target_properties(gamepack PROPERTIES OUTPUT_NAME gamepack SUFFIX ".js"
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'"
     "'_gp_web_visibility'")
-target_link_options(gamepack PRIVATE
+# The program is linked with wasm-opt's -Oz: the bytes are what a page's start waits for. The
+# code itself stays at the release build's -O3: built at -Os by Debian's clang 14, the page no
+# longer turns a pipe piece on a tap (scripts/web-test.sh fails), a fault not yet found.
+target_link_options(gamepack PRIVATE -Oz
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # The page makes the WebGL context while the program loads (web/pre.js).
+    -sGL_PREINITIALIZED_CONTEXT=1
     "-sEXPORTED_FUNCTIONS=[${GP_WEB_EXPORTS}]"
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
     # SDL's audio calls these from its own page code (a file, as their names start with "$").
@@ -47,12 +52,37 @@ foreach(f ${GP_WEB_PACKED})
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${GP_WEB_DATA}/assets/${rel}
         DEPENDS ${f} VERBATIM)
 endforeach()
+# The fonts are cut down to the letters and signs the texts use (ASCII, the Latin letters of the
+# European languages, punctuation, currency, arrows, the minus sign, shapes), keeping their
+# hinting: a tenth of their size. The emoji are pictures (glyphs/), not font glyphs. Without
+# fontTools (python3-fonttools, which scripts/web-deps.sh installs) the whole fonts are packed.
+set(GP_WEB_FONT_CHARS "U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2122,U+2190-2193"
+    "U+2212,U+25A0-25FF,U+FFFD")
+string(JOIN "," GP_WEB_FONT_CHARS ${GP_WEB_FONT_CHARS})
+find_program(GP_WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(GP_WEB_PYTHON)
+    execute_process(COMMAND ${GP_WEB_PYTHON} -c "import fontTools.subset"
+        RESULT_VARIABLE gp_fonttools_rc OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT GP_WEB_PYTHON OR NOT gp_fonttools_rc EQUAL 0)
+    message(STATUS "No fontTools for ${GP_WEB_PYTHON}: the web page packs the whole fonts "
+        "(apt-get install python3-fonttools for a lighter page)")
+    set(GP_WEB_PYTHON "")
+endif()
 foreach(font ${GP_WEB_FONTS})
     get_filename_component(name ${font} NAME)
     list(APPEND staged ${GP_WEB_DATA}/fonts/${name})
-    add_custom_command(OUTPUT ${GP_WEB_DATA}/fonts/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${GP_WEB_DATA}/fonts/${name}
-        DEPENDS ${font} VERBATIM)
+    if(GP_WEB_PYTHON)
+        add_custom_command(OUTPUT ${GP_WEB_DATA}/fonts/${name}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${GP_WEB_DATA}/fonts
+            COMMAND ${GP_WEB_PYTHON} -m fontTools.subset ${font} --unicodes=${GP_WEB_FONT_CHARS}
+                --output-file=${GP_WEB_DATA}/fonts/${name} --drop-tables+=FFTM
+            DEPENDS ${font} ${CMAKE_CURRENT_LIST_FILE} VERBATIM)
+    else()
+        add_custom_command(OUTPUT ${GP_WEB_DATA}/fonts/${name}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${GP_WEB_DATA}/fonts/${name}
+            DEPENDS ${font} VERBATIM)
+    endif()
 endforeach()
 add_custom_target(gamepack_page_data DEPENDS ${staged})
 add_dependencies(gamepack gamepack_page_data)

@@ -21,8 +21,9 @@ export DEBIAN_FRONTEND=noninteractive
 apt_get() { "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 # --- tools ---------------------------------------------------------------------------------
-# tcl makes the SQLite amalgamation; libglm-dev is header-only and copied as it is.
-packages=(emscripten chromium dpkg-dev node-acorn tcl libglm-dev xz-utils)
+# tcl makes the SQLite amalgamation; libglm-dev is header-only and copied as it is;
+# python3-fonttools cuts the page's fonts down (cmake/web_page.cmake).
+packages=(emscripten chromium dpkg-dev node-acorn tcl libglm-dev xz-utils python3-fonttools)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -6,8 +6,10 @@
 #   scripts/web-test.sh --bench    the browser benchmarks, printed beside their goals
 #
 # GP_WEB_DIR: the built page (default build/web). Screenshots, the dump and the server's log go
-# to GP_WEB_OUT (default build/web-test). puppeteer-core is installed once into
-# ${XDG_CACHE_HOME:-~/.cache}/gamepack-web/, outside the checkout.
+# to GP_WEB_OUT (default build/web-test). GP_DESKTOP_TIMED: the desktop gamepack whose windowed
+# start the bench shows (default build/release/gamepack, else build/debug/gamepack).
+# puppeteer-core is installed once into ${XDG_CACHE_HOME:-~/.cache}/gamepack-web/, outside the
+# checkout.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,6 +81,15 @@ desktop=${GP_DESKTOP:-$root/build/debug/gamepack}
 if [ "${1:-}" = --bench ] && [ -x "$desktop" ] &&
     ASAN_OPTIONS=detect_leaks=0 "$desktop" --list-scenes >"$out/scenes.txt" 2>/dev/null; then
     export GP_WEB_SCENES="$out/scenes.txt"
+fi
+# Beside the page's first frame, the desktop's windowed start (the release build when there is one).
+if [ "${1:-}" = --bench ]; then
+    for timed in "${GP_DESKTOP_TIMED:-}" "$root/build/release/gamepack" "$desktop"; do
+        if [ -n "$timed" ] && [ -x "$timed" ]; then
+            export GP_DESKTOP_TIMED="$timed"
+            break
+        fi
+    done
 fi
 
 GP_WEB_URL="http://127.0.0.1:$port/" GP_WEB_SERVE="$serve" GP_WEB_OUT="$out" GP_CHROMIUM="$chromium" \

@@ -164,3 +164,23 @@ Module.gpTrapBack = function () {
     if (Module._gp_web_back) Module._gp_web_back();
   });
 };
+
+// Making the WebGL context is one of the longest steps of a start (a software GL can take a
+// fifth of a second), so it is made while the program downloads and compiles, and handed to it
+// (GL_PREINITIALIZED_CONTEXT). Its attributes are the ones SDL's renderer asks for: WebGL 1,
+// a depth buffer, no alpha, stencil or antialiasing. A program that starts first, or a browser
+// that makes no context here, makes its own as before.
+(function () {
+  var canvas = Module.canvas;
+  if (!canvas || Module.preinitializedWebGLContext) return;
+  setTimeout(function () {
+    if (Module.calledRun || Module.preinitializedWebGLContext) return;
+    try {
+      var gl = canvas.getContext('webgl', {alpha: false, depth: true, stencil: false,
+                                           antialias: false});
+      if (gl) Module.preinitializedWebGLContext = gl;
+    } catch (e) {
+      console.error('webgl: no early context (' + (e && e.message || e) + ')');
+    }
+  }, 0);
+})();

@@ -11,11 +11,14 @@
 // Environment: GP_WEB_URL (the served folder, ending in /), GP_WEB_SERVE (that folder on disk,
 // served again by the offline test), GP_WEB_OUT (screenshots), GP_CHROMIUM (the browser),
 // GP_PUPPETEER (the puppeteer-core folder), GP_WEB_SCENES (--list-scenes output for the bench),
-// GP_WEB_ONLY (a pattern: only the test functions whose names match).
+// GP_WEB_ONLY (a pattern: only the test functions whose names match), GP_DESKTOP_TIMED (a desktop
+// gamepack whose windowed start the bench puts beside the page's first frame).
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const childProcess = require("child_process");
+const zlib = require("zlib");
 const puppeteer = require(process.env.GP_PUPPETEER);
 
 const base = process.env.GP_WEB_URL;
@@ -326,14 +329,93 @@ async function firstFrame(browser) {
     return ms;
 }
 
+// What a server that compresses sends for the page's program and data (gzip -9), in MB.
+function pageBytes() {
+    const mb = {};
+    for (const f of ["gamepack.wasm", "gamepack.data", "gamepack.js"]) {
+        const file = path.join(process.env.GP_WEB_SERVE, f);
+        mb[f] = fs.existsSync(file) ?
+            zlib.gzipSync(fs.readFileSync(file), {level: 9}).length / 1e6 : NaN;
+    }
+    return mb;
+}
+
+// The desktop's windowed start to its first presented frame (a fresh data folder each run), in
+// ms, as the median of `runs`; null without a desktop build or a display (DISPLAY, else an Xvfb
+// of its own when one is installed).
+function desktopFirstFrame(runs) {
+    const exe = process.env.GP_DESKTOP_TIMED;
+    if (!exe || !fs.existsSync(exe)) return null;
+    const env = {...process.env, ASAN_OPTIONS: "detect_leaks=0"};
+    let xvfb = null;
+    if (!env.DISPLAY) {
+        let n = 90;
+        while (n < 200 && fs.existsSync("/tmp/.X11-unix/X" + n)) ++n;
+        try {
+            xvfb = childProcess.spawn("Xvfb", [":" + n, "-screen", "0", "1080x1920x24"],
+                {stdio: "ignore"});
+            xvfb.on("error", () => {});
+        } catch (e) {
+            return null;
+        }
+        for (let i = 0; i < 50 && !fs.existsSync("/tmp/.X11-unix/X" + n); ++i)
+            childProcess.spawnSync("sleep", ["0.1"]);
+        if (!fs.existsSync("/tmp/.X11-unix/X" + n)) {
+            xvfb.kill();
+            return null;
+        }
+        env.DISPLAY = ":" + n;
+    }
+    const times = [];
+    try {
+        for (let i = 0; i < runs; ++i) {
+            const dir = fs.mkdtempSync(path.join(os.tmpdir(), "gp-web-bench-"));
+            const t0 = process.hrtime.bigint();
+            const r = childProcess.spawnSync(exe, ["--frames", "1", "--mute", "--data-dir", dir],
+                {env, stdio: "ignore"});
+            const ms = Number(process.hrtime.bigint() - t0) / 1e6;
+            fs.rmSync(dir, {recursive: true, force: true});
+            if (r.status !== 0) return null;
+            times.push(ms);
+        }
+    } finally {
+        if (xvfb) xvfb.kill();
+    }
+    return times;
+}
+
+// "median (min-max)" of a list of ms.
+function spread(v) {
+    return median(v).toFixed(0) + " ms (" + Math.min(...v).toFixed(0) + "-" +
+        Math.max(...v).toFixed(0) + ")";
+}
+
 async function runBench() {
+    const bytes = pageBytes();
+    const total = bytes["gamepack.wasm"] + bytes["gamepack.data"] + bytes["gamepack.js"];
+    console.log("bytes sent, gzipped: %s MB (wasm %s MB, data %s MB, js %s MB)   goal <= 2.0 MB",
+        total.toFixed(2), bytes["gamepack.wasm"].toFixed(2), bytes["gamepack.data"].toFixed(2),
+        bytes["gamepack.js"].toFixed(2));
+    const desktop = desktopFirstFrame(5);
     const browser = await launch();
     try {
-        const cold = await firstFrame(browser);
+        // Cold: the first visit of a browser with nothing cached, each in a browser of its own.
+        // Warm: the same browser again, its caches filled.
+        const cold = [];
+        for (let i = 0; i < 3; ++i) {
+            const fresh = i === 0 ? browser : await launch();
+            try {
+                cold.push(await firstFrame(fresh));
+            } finally {
+                if (fresh !== browser) await close(fresh);
+            }
+        }
         const warm = [];
-        for (let i = 0; i < 3; ++i) warm.push(await firstFrame(browser));
-        console.log("first frame after page load: %s ms cold, %s ms warm (median of 3)   " +
-            "goal <= 2000 ms", cold.toFixed(0), median(warm).toFixed(0));
+        for (let i = 0; i < 5; ++i) warm.push(await firstFrame(browser));
+        console.log("first frame after navigation: cold %s, warm %s, median (range) of %d and " +
+            "%d; the desktop's windowed first frame: %s   goal cold <= 250 ms, warm <= 150 ms",
+            spread(cold), spread(warm), cold.length, warm.length,
+            desktop ? spread(desktop) : "not measured (no desktop build or display)");
 
         const page = await open(browser);
         await load(page, "?offline&seed=7&scene=8x153");
