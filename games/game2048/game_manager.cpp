@@ -189,7 +189,7 @@ const LineTable& lineTable() {
 inline uint32_t codeOf(int v) {
     float asFloat = static_cast<float>(v);
     uint32_t bits;
-    std::memcpy(&bits, &asFloat, sizeof bits);  // libc++ 13 has no std::bit_cast
+    std::memcpy(&bits, &asFloat, sizeof bits);  // the browser build's libc++ 13 lacks bit_cast
     int32_t belowExponent = static_cast<int32_t>(bits >> 23) - 128;  // the exponent less 1
     bool onTable = ((bits & 0x807fffffu) == 0) & (belowExponent >= 0) & (belowExponent < 14);
     uint32_t off = v != 0 ? 15u : 0u;
