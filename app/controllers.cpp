@@ -272,4 +272,13 @@ bool Controllers::setVirtualAxis(int pad, SDL_GameControllerAxis axis, float val
            SDL_JoystickSetVirtualAxis(joy, axis, static_cast<Sint16>(std::lround(v * 32767))) == 0;
 }
 
+void queuePadKeys(Input& input, const std::vector<std::pair<Key, bool>>& keys) {
+    for (auto& [k, down] : keys) {
+        if (down)
+            input.padKeyPress(k);
+        else
+            input.padKeyRelease(k);
+    }
+}
+
 }  // namespace gp::app

@@ -65,4 +65,7 @@ private:
     std::map<int, SDL_Joystick*> virtual_;
 };
 
+/// Queues the controllers' key changes as the pad's presses (so a game can tell them apart).
+void queuePadKeys(Input& input, const std::vector<std::pair<Key, bool>>& keys);
+
 }  // namespace gp::app

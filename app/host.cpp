@@ -185,16 +185,6 @@ void queue(Engine& engine, ReplayRecorder& rec, ReplayEvent e) {
     rec.write(e);
 }
 
-// Queues the keys that the controllers made (they are recorded as the pad lines that made them).
-void queuePadKeys(Engine& engine, const std::vector<std::pair<Key, bool>>& keys) {
-    for (auto& [k, down] : keys) {
-        if (down)
-            engine.input().keyPress(k);
-        else
-            engine.input().keyRelease(k);
-    }
-}
-
 // The replay line of a live controller event, for the record.
 void recordPad(Engine& engine, ReplayRecorder& rec, const Controllers& pads, const SDL_Event& ev) {
     ReplayEvent e;
@@ -223,7 +213,7 @@ bool pump(Window& w, Engine& engine, ReplayRecorder& rec, Controllers& pads) {
         std::vector<std::pair<Key, bool>> padKeys;
         if (pads.handle(ev, padKeys)) {
             recordPad(engine, rec, pads, ev);
-            queuePadKeys(engine, padKeys);
+            queuePadKeys(engine.input(), padKeys);
             continue;
         }
         switch (ev.type) {
@@ -541,7 +531,7 @@ void AppRun::feedPads(State& s) {
     if (!s.player || !s.player->pads) return;
     std::vector<std::pair<Key, bool>> keys;
     s.controllers.pump(keys);
-    queuePadKeys(*s.engine, keys);
+    queuePadKeys(s.engine->input(), keys);
 }
 
 void AppRun::runWindowless() {

@@ -51,6 +51,7 @@ gp::KeyControls* kit::keyControls(const std::string& game) {
     auto* k = gp::createObject("KeyControls")->addComponent<gp::KeyControls>();
     k->mode = row->mode;
     k->keysHint = row->keys;
+    k->padHint = row->pad;
     k->pickAndDrop = row->pickAndDrop;
     return k;
 }

@@ -127,7 +127,9 @@ void cell(gp::Transform* board, int row, int col, float cellSide, const CellClip
 }  // namespace
 
 void build(float delay) {
-    kit::keyControls("2048");
+    // The footer says how to slide; while keys are in use it reads the keys' line instead, and
+    // the line under the title keeps the goal.
+    if (gp::KeyControls* keys = kit::keyControls("2048")) keys->hintName = "Footer";
     gp::Transform* canvas = kit::screen({.background = kBackground});
 
     kit::label(canvas, {.name = "Title",

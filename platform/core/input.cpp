@@ -87,6 +87,7 @@ void Input::beginFrame() {
             changedKeys.push_back(e.key);
             if (e.type == InputEvent::Type::KeyDown) {
                 if (!has(keysHeld_, e.key)) {
+                    lastKeyFromPad_ = e.fromPad;
                     keysHeld_.push_back(e.key);
                     keysDown_.push_back(e.key);
                 }

@@ -85,6 +85,8 @@ struct InputEvent {
     /// Pointer input made from keys or a pad (the focus press, a game's key cursor), so the
     /// focus can tell a real mouse or finger from its own presses.
     bool fromKeys = false;
+    /// A key press made by a game controller (its d-pad, stick or buttons stand for keys).
+    bool fromPad = false;
 };
 
 /// The frame's input state. The mouse is finger 0; the pointer follows finger 0.
@@ -97,6 +99,9 @@ public:
     void pointerUpAt(vec2 p) { push({InputEvent::Type::TouchEnd, 0, p}); }
     void keyPress(Key k) { push({InputEvent::Type::KeyDown, 0, {}, k}); }
     void keyRelease(Key k) { push({InputEvent::Type::KeyUp, 0, {}, k}); }
+    /// A controller's press or release of the key it stands for.
+    void padKeyPress(Key k) { push({InputEvent::Type::KeyDown, 0, {}, k, false, true}); }
+    void padKeyRelease(Key k) { push({InputEvent::Type::KeyUp, 0, {}, k, false, true}); }
     void clearQueue() { queue_.clear(); }
     size_t queued() const { return queue_.size(); }
 
@@ -118,6 +123,8 @@ public:
     const std::vector<Key>& keysHeld() const { return keysHeld_; }
     /// True when the pointer's latest change this frame came from a real mouse or finger.
     bool pointerMovedByHand() const { return pointerByHand_; }
+    /// True when the latest key press came from a game controller, not the keyboard.
+    bool lastKeyFromPad() const { return lastKeyFromPad_; }
 
 private:
     friend class Engine;  // points the pointer at another finger while delivering its press
@@ -126,6 +133,7 @@ private:
     vec2 pointer_{0};
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     bool pointerByHand_ = false;
+    bool lastKeyFromPad_ = false;
     std::vector<Key> keysHeld_, keysDown_, keysUp_;
 };
 

@@ -127,16 +127,21 @@ void KeyControls::onDisable() {
     release();
 }
 
-void KeyControls::showKeysHint(bool on) {
-    if (on == usingKeys_) return;
+void KeyControls::showKeysHint(bool on, bool pad) {
+    const std::string& line = pad && !padHint.empty() ? padHint : keysHint;
+    if (on == usingKeys_ && (!on || line == shownLine_)) return;
+    const bool wasOn = usingKeys_;
     usingKeys_ = on;
     Text* t = hint_.get();
     if (!t || keysHint.empty()) return;
+    // The game may have written a new line meanwhile: that one stays.
+    const bool ours = wasOn && t->text == shownLine_;
     if (on) {
-        ownHint_ = t->text;
-        t->text = keysHint;
-    } else if (t->text == keysHint) {
-        t->text = ownHint_;  // unless the game has written a new line meanwhile
+        if (!wasOn) ownHint_ = t->text;
+        if (!wasOn || ours) t->text = line;
+        shownLine_ = line;
+    } else if (ours) {
+        t->text = ownHint_;
     }
 }
 
@@ -144,11 +149,11 @@ void KeyControls::update() {
     Input& in = engine().input();
     if (in.pointerMovedByHand()) {
         shown_ = false;
-        showKeysHint(false);
+        showKeysHint(false, false);
     }
     if (std::any_of(in.keysHeld().begin(), in.keysHeld().end(),
                     [&](Key k) { return in.keyDown(k) && k != Key::F11; }))
-        showKeysHint(true);
+        showKeysHint(true, in.lastKeyFromPad());
     auto* focus = engine().service<FocusSystem>();
     if (focus && focus->menuHasKeys()) {
         release();

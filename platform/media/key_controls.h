@@ -49,9 +49,11 @@ public:
     /// collider or pointer area that a tap at its centre reaches.
     std::function<std::vector<vec2>()> targets;
     /// The game's one-line hint (the object named `hintName` in the scene) reads `keysHint`
-    /// while the player plays by keys or pad, and its own text again once the mouse moves.
+    /// while the player plays by keys (`padHint` by a game controller, when it is set), and its
+    /// own text again once the mouse moves.
     std::string hintName = "Hint";
     std::string keysHint;
+    std::string padHint;
 
     void start() override;
     void update() override;
@@ -73,13 +75,14 @@ public:
     /// True from the first key or pad press until a mouse or finger moves.
     bool usingKeys() const { return usingKeys_; }
 
-    GP_COMPONENT(KeyControls, mode, pickAndDrop, step, speed, maxPull, anchor, hintName, keysHint)
+    GP_COMPONENT(KeyControls, mode, pickAndDrop, step, speed, maxPull, anchor, hintName, keysHint,
+                 padHint)
 private:
     void pressAt(vec2 p);
     void moveTo(vec2 p);
     void release();
     vec2 anchorPoint() const;
-    void showKeysHint(bool on);
+    void showKeysHint(bool on, bool pad);
     void fitMarker(const std::vector<vec2>& targets);
 
     vec2 cursor_{0};
@@ -91,7 +94,8 @@ private:
     ArrowRepeat arrows_;
     float markerSize_ = 160;
     Ref<Text> hint_;
-    std::string ownHint_;  // the hint's text before the keys' line replaced it
+    std::string ownHint_;    // the hint's text before the keys' line replaced it
+    std::string shownLine_;  // the keys' or the pad's line it reads now
 };
 
 /// Reading order for screen points: rows from the top, then left to right; points closer in

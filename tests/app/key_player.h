@@ -235,12 +235,7 @@ private:
     void pumpPad() {
         std::vector<std::pair<gp::Key, bool>> keys;
         pads_.pump(keys);
-        for (auto& [k, isDown] : keys) {
-            if (isDown)
-                engine().input().keyPress(k);
-            else
-                engine().input().keyRelease(k);
-        }
+        gp::app::queuePadKeys(engine().input(), keys);
     }
 
     gp::app::Controllers pads_;

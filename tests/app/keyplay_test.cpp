@@ -372,6 +372,14 @@ void play2048(Player& p) {
         moved += board2048(p) != before;
     }
     EXPECT_GE(moved, 3) << "most slides change the board";
+    // One line says how to slide: the footer turns into the keys' line, the goal stays.
+    auto line = [&](const char* name) {
+        gp::GameObject* o = p.host.engine().find(name);
+        return o ? o->getComponent<gp::Text>()->text : std::string("(none)");
+    };
+    EXPECT_EQ(line("Footer"),
+              p.by == By::Pad ? "D-pad or stick slides the tiles" : "Arrows slide the tiles");
+    EXPECT_EQ(line("Hint"), "Join the numbers and reach 2048!");
 }
 
 // Ant smasher: the cursor glides after the farthest ant while Space (A) holds the finger down.

@@ -401,15 +401,31 @@ TEST(KeyControls, TheHintReadsTheKeysLineWhileKeysAreInUse) {
         hint->addComponent<gp::Text>()->text = "Tap a tile";
         auto* k = gp::createObject("KeyControls")->addComponent<gp::KeyControls>();
         k->keysHint = "Arrows pick a tile";
+        k->padHint = "D-pad picks a tile";
     });
     host.step(2);
     auto* text = host.engine().find("Hint")->getComponent<gp::Text>();
+    auto padPress = [&](Key k) {
+        host.engine().input().padKeyPress(k);
+        host.step(1);
+        host.engine().input().padKeyRelease(k);
+        host.step(1);
+    };
     EXPECT_EQ(text->text, "Tap a tile");
     press(host, Key::Down);
+    EXPECT_EQ(text->text, "Arrows pick a tile");
+    padPress(Key::Down);
+    EXPECT_EQ(text->text, "D-pad picks a tile") << "the line follows the device last used";
+    press(host, Key::Up);
     EXPECT_EQ(text->text, "Arrows pick a tile");
     host.moveTo({100, 100});
     host.step(1);
     EXPECT_EQ(text->text, "Tap a tile");
+    padPress(Key::Down);
+    EXPECT_EQ(text->text, "D-pad picks a tile");
+    text->text = "Two left";  // the game's own new line is not overwritten by a device switch
+    press(host, Key::Up);
+    EXPECT_EQ(text->text, "Two left");
 }
 
 }  // namespace
