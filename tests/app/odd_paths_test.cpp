@@ -1,9 +1,7 @@
 // Odd nodes at every path the gamepack executable opens: it refuses or sets them aside with a
 // line on stderr and goes on; nothing blocks, and no filesystem error ends the process.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "spawn.h"
+#include "tests/odd_files.h"
 
 namespace fs = std::filesystem;
 
@@ -45,18 +44,11 @@ void make(Odd odd, const fs::path& p) {
             fs::create_symlink(p.filename(), p);
             break;
         case Odd::Fifo:
-            ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+            gp::test::makeFifo(p);
             break;
-        case Odd::Socket: {
-            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            ASSERT_GE(fd, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            ASSERT_LT(p.string().size(), sizeof addr.sun_path);
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
-            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-            ::close(fd);
-        } break;
+        case Odd::Socket:
+            gp::test::makeSocket(p);
+            break;
         case Odd::Folder:
             fs::create_directories(p / "inside");
             break;

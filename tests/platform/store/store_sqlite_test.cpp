@@ -1,7 +1,5 @@
 // Tests of the SQLite settings store: values, reopening, erasing and falling back on faults.
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <climits>
@@ -14,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "tests/odd_files.h"
 #include "tests/platform/store/store_fixture.h"
 
 namespace gp::test {
@@ -429,18 +428,11 @@ void PrintTo(const OddCase& c, std::ostream* os) {
 void makeOdd(Odd odd, const fs::path& p) {
     switch (odd) {
         case Odd::Fifo:
-            ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+            gp::test::makeFifo(p);
             break;
-        case Odd::Socket: {
-            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            ASSERT_GE(fd, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            ASSERT_LT(p.string().size(), sizeof addr.sun_path);
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
-            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-            ::close(fd);
-        } break;
+        case Odd::Socket:
+            gp::test::makeSocket(p);
+            break;
         case Odd::Folder:
             fs::create_directories(p / "inside");
             break;
