@@ -39,4 +39,19 @@ shot words gamepack words1 120 ""
 shot shooter gamepack shooter1 150 "$(taps 540 1000 400 900)"
 # Tick the terms box, press play, then drag the ball a little to the right and let go.
 shot bottles gamepack bottles 88 "$(printf '10 down 540 811\n12 up 540 811\n30 down 540 575\n32 up 540 575\n60 down 538 229\n64 move 600 229\n68 move 660 229\n72 move 700 229\n76 up 700 229\n')"
+# The main menu as a returning player sees it: a few games played, so the tiles show progress.
+# The data folder is made by a first run, then given the keys those games keep.
+seed_progress() {
+    "$bin" --headless --mute --data-dir "$work/data-mainmenu" --frames 1 >/dev/null
+    python3 - "$work/data-mainmenu/settings.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executemany("INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)", [
+    ("terms", 1), ("HighScore", 1024), ("best.ants", 42), ("4x4", 1), ("4x5", 1), ("5x9", 1),
+    ("barrel1", 1), ("barrel2", 1), ("123", 2), ("lvlcomplete", 4), ("solved.words1", 1),
+    ("solved.spot1", 1), ("solved.spot2", 1), ("solved.shooter1", 1), ("highestscore", 3)])
+db.commit()
+PY
+}
+seed_progress
 shot mainmenu gamepack mainmenu 5 ""
