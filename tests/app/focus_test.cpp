@@ -15,45 +15,20 @@
 #include "platform/host/headless.h"
 #include "platform/media/key_controls.h"
 #include "platform/media/ui.h"
+#include "tests/content/pack_fixture.h"
 
 namespace {
 
-struct Place {
-    std::string pack, scene;
-    bool operator<(const Place& o) const {
-        return pack != o.pack ? pack < o.pack : scene < o.scene;
-    }
-};
+using gp::test::Place;
 
-class MenuFocus : public ::testing::Test {
+class MenuFocus : public gp::test::PackTest {
 protected:
-    gp::HeadlessHost host;
-    void SetUp() override {
-        gp::Prefs::deleteAll();
-        gp::Prefs::setInt("terms", 1);
-        host.engine().setPacks(content::packScenes(content::games()));
-    }
     gp::FocusSystem& focus() { return *host.engine().service<gp::FocusSystem>(); }
 
-    /// The menus: the shell's screens, what the main menu's tiles open and every pack's first.
+    /// The shell's screens, the start among them, then every game's menu.
     std::vector<Place> menus() {
-        std::set<Place> seen;
-        std::vector<Place> out;
-        auto add = [&](const std::string& pack, const std::string& scene) {
-            const gp::ScenePack* p = host.engine().pack(pack);
-            if (!p || p->scenes.indexOf(scene) < 0) return;
-            if (seen.insert({pack, scene}).second) out.push_back({pack, scene});
-        };
-        const std::string main = content::kDefaultPack;
-        for (const char* s :
-             {"start", "mainmenu", "settings", "menu", "submenu", "subsubmenu", "lmenu"})
-            add(main, s);
-        for (const content::GameEntry& g : content::games()) {
-            const std::string pack = g.pack.empty() ? main : g.pack;
-            if (!g.opens.empty()) add(pack, g.opens);
-            if (pack != main) add(pack, host.engine().pack(pack)->scenes.entries().front().name);
-        }
-        return out;
+        return PackTest::menus(
+            {"start", "mainmenu", "settings", "menu", "submenu", "subsubmenu", "lmenu"});
     }
     bool open(const Place& p) {
         const gp::ScenePack* pack = host.engine().pack(p.pack);

@@ -17,25 +17,14 @@
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
 #include "shell/dialogs.h"
+#include "tests/content/pack_fixture.h"
 
 namespace {
 
-struct Place {
-    std::string pack, scene;
-    bool operator<(const Place& o) const {
-        return pack != o.pack ? pack < o.pack : scene < o.scene;
-    }
-};
+using gp::test::Place;
 
-class Menus : public ::testing::Test {
+class Menus : public gp::test::PackTest {
 protected:
-    gp::HeadlessHost host;
-    void SetUp() override {
-        gp::Prefs::deleteAll();
-        gp::Prefs::setInt("terms", 1);
-        host.engine().setPacks(content::packScenes(content::games()));
-    }
-    Place here() { return {host.engine().packName(), host.engine().activeSceneName()}; }
     bool open(const Place& p) {
         const gp::ScenePack* pack = host.engine().pack(p.pack);
         if (!pack) return false;
@@ -52,25 +41,10 @@ protected:
                 out.push_back(b);
         return out;
     }
-    /// The menus: what the main menu's tiles open, the picture chain, the settings, every
-    /// pack's first scene, and the main menu itself.
+    /// The shell's screens (the picture chain, the settings, the main menu), then every game's
+    /// menu.
     std::vector<Place> menus() {
-        std::set<Place> seen;
-        std::vector<Place> out;
-        auto add = [&](const std::string& pack, const std::string& scene) {
-            const gp::ScenePack* p = host.engine().pack(pack);
-            if (!p || p->scenes.indexOf(scene) < 0) return;
-            if (seen.insert({pack, scene}).second) out.push_back({pack, scene});
-        };
-        const std::string main = content::kDefaultPack;
-        for (const char* s : {"mainmenu", "settings", "menu", "submenu", "subsubmenu", "lmenu"})
-            add(main, s);
-        for (const content::GameEntry& g : content::games()) {
-            const std::string pack = g.pack.empty() ? main : g.pack;
-            if (!g.opens.empty()) add(pack, g.opens);
-            if (pack != main) add(pack, host.engine().pack(pack)->scenes.entries().front().name);
-        }
-        return out;
+        return PackTest::menus({"mainmenu", "settings", "menu", "submenu", "subsubmenu", "lmenu"});
     }
 };
 

@@ -20,18 +20,16 @@
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
 #include "platform/physics/physics2d.h"
+#include "tests/content/pack_fixture.h"
 
 namespace {
 
 using games::words::j8i1;
 
-class Progress : public ::testing::Test {
+class Progress : public gp::test::PackTest {
 protected:
-    gp::HeadlessHost host;
     void SetUp() override {
-        gp::Prefs::deleteAll();
-        gp::Prefs::setInt("terms", 1);
-        host.engine().setPacks(content::packScenes(content::games()));
+        PackTest::SetUp();
         ASSERT_TRUE(host.engine().switchPackNow(content::kDefaultPack, 1));  // the main menu
         host.step(2);
     }
