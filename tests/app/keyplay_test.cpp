@@ -28,6 +28,7 @@
 #include "platform/physics/physics3d.h"
 #include "tests/app/json.h"
 #include "tests/app/key_player.h"
+#include "tests/games/pipe/solver.h"
 #include "tests/games/sliding/fixture.h"
 #include "tests/games/sliding/solver.h"
 
@@ -73,33 +74,6 @@ bool shown(Player& p, const std::string& name) {
     return o && o->activeInHierarchy();
 }
 
-// Turns per piece that close every opening, cell by cell from the bottom left (backtracking).
-std::vector<int> pipeTurns(const games::pipe::GameManager& gm) {
-    const int w = gm.puzzle.width, h = gm.puzzle.height;
-    auto turned = [](std::vector<int> v, int t) {
-        for (int i = 0; i < t; ++i) std::rotate(v.begin(), v.begin() + 1, v.end());
-        return v;
-    };
-    std::vector<int> taps(static_cast<size_t>(w * h), 0);
-    std::vector<std::vector<int>> placed(static_cast<size_t>(w * h));
-    std::function<bool(int)> place = [&](int i) {
-        if (i == w * h) return true;
-        int x = i % w, y = i / w;
-        for (int t = 0; t < 4; ++t) {
-            auto r = turned(gm.puzzle.at(x, y)->values, t);
-            int below = y == 0 ? 0 : placed[static_cast<size_t>(i - w)][0];
-            int left = x == 0 ? 0 : placed[static_cast<size_t>(i - 1)][1];
-            if (r[2] != below || r[3] != left) continue;
-            if ((y == h - 1 && r[0]) || (x == w - 1 && r[1])) continue;
-            placed[static_cast<size_t>(i)] = r;
-            taps[static_cast<size_t>(i)] = t;
-            if (place(i + 1)) return true;
-        }
-        return false;
-    };
-    return place(0) ? taps : std::vector<int>{};
-}
-
 void playPipe(Player& p) {
     ASSERT_TRUE(p.activate("Go pipe"));
     ASSERT_TRUE(p.waitForScene("pmenu"));
@@ -109,7 +83,7 @@ void playPipe(Player& p) {
     ASSERT_TRUE(p.waitForScene("4x4"));
     auto* gm = games::pipe::GameManager::gamemanagerinstance.get();
     ASSERT_NE(gm, nullptr);
-    std::vector<int> turns = pipeTurns(*gm);
+    std::vector<int> turns = pipetest::solve(*gm);
     ASSERT_EQ(turns.size(), 16u);
     int total = 0;
     for (int t : turns) total += t;

@@ -11,41 +11,12 @@
 #include "platform/core/prefs.h"
 #include "platform/host/headless.h"
 #include "platform/media/ui.h"
+#include "tests/games/pipe/solver.h"
 
 namespace {
 
 using games::pipe::GameManager;
 using games::pipe::piece;
-
-std::vector<int> turned(std::vector<int> v, int taps) {
-    for (int t = 0; t < taps; ++t)
-        std::rotate(v.begin(), v.begin() + 1, v.end());  // new top = old right
-    return v;
-}
-
-/// Taps per piece that close every opening: cell by cell from the bottom left, backtracking.
-std::vector<int> solve(const GameManager& gm) {
-    const int w = gm.puzzle.width, h = gm.puzzle.height;
-    std::vector<int> taps(static_cast<size_t>(w * h), 0);
-    std::vector<std::vector<int>> placed(static_cast<size_t>(w * h));
-    std::function<bool(int)> place = [&](int i) {
-        if (i == w * h) return true;
-        int x = i % w, y = i / w;
-        const auto& v = gm.puzzle.at(x, y)->values;
-        for (int t = 0; t < 4; ++t) {
-            auto r = turned(v, t);
-            int below = y == 0 ? 0 : placed[static_cast<size_t>(i - w)][0];
-            int left = x == 0 ? 0 : placed[static_cast<size_t>(i - 1)][1];
-            if (r[2] != below || r[3] != left) continue;
-            if ((y == h - 1 && r[0]) || (x == w - 1 && r[1])) continue;
-            placed[static_cast<size_t>(i)] = r;
-            taps[static_cast<size_t>(i)] = t;
-            if (place(i + 1)) return true;
-        }
-        return false;
-    };
-    return place(0) ? taps : std::vector<int>{};
-}
 
 }  // namespace
 
@@ -71,7 +42,7 @@ TEST(PipeEndToEnd, SolvingABoardByTapsShowsTheWinAndDealsTheNextBoard) {
         gp::GameObject* panel = gm->winPanl.get();
         ASSERT_FALSE(panel->activeSelf());
 
-        std::vector<int> taps = solve(*gm);
+        std::vector<int> taps = pipetest::solve(*gm);
         ASSERT_EQ(taps.size(), cells) << "the dealt board has a solution";
         int total = 0;
         for (int t : taps) total += t;
