@@ -138,8 +138,7 @@ void BM_CachedLoadToLoadedNotice(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedLoadToLoadedNotice)->Unit(benchmark::kMillisecond);
 
-// A picture as the download worker hands it over: decoded, size x size, busy (a seeded
-// pattern, so every row and column differs).
+// A busy decoded picture of size x size (a seeded pattern, so every row and column differs).
 std::shared_ptr<gp::Texture> decodedPicture(int size, uint32_t seed) {
     std::vector<uint32_t> px(static_cast<size_t>(size) * size);
     uint32_t x = seed * 2654435761u + 1;
@@ -150,17 +149,66 @@ std::shared_ptr<gp::Texture> decodedPicture(int size, uint32_t seed) {
     return std::make_shared<gp::Texture>(size, size, std::move(px));
 }
 
+// Hands the download worker a picture made ahead, so the untimed part of each round does not
+// wait for a real decode of a 4096-pixel PNG; the rest of the worker's work is its own.
+struct MadeAheadDecoder : gp::ImageDecoder {
+    std::shared_ptr<gp::Texture> next;
+    std::shared_ptr<gp::Texture> decode(const uint8_t*, size_t, gp::PictureFormat,
+                                        std::string& error) override {
+        if (!next) error = "no picture made";
+        return std::move(next);
+    }
+};
+
+// A PNG's signature, header chunk (size x size) and end chunk: what the download checks before
+// it decodes.
+std::vector<uint8_t> pngShell(int size) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((size >> shift) & 0xff);
+    s += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    s += std::string(4, '\0') + "IEND" + std::string(4, '\0');
+    return {s.begin(), s.end()};
+}
+
 // One frame with a picture in the 1080 x 1080 image: the first (frame 0) or the second (1) that
 // shows a new picture, or (-1) a frame of the same scene once it has been shown for a while.
-// The other frames are drawn untimed, as a player would see them.
+// Each new picture comes through the picture downloads (a file in the data folder) as a level
+// picture does; the frames around the timed one, and the wait for the worker, are untimed.
 void showPicture(benchmark::State& state, int frame) {
     const int size = static_cast<int>(state.range(0));
     gp::HeadlessHost host;
+    auto& app = gp::AppServices::of(host.engine());
+    fs::path data = fs::temp_directory_path() / ("gp_bench_show_" + std::to_string(size));
+    fs::create_directories(data);
+    app.setDataFolder(data.string());
     host.run(buildPictureScene);
     host.step();
     gp::app::OffscreenPicture pic;
+    auto& downloads = gp::ImageDownloads::of(host.engine());
+    auto decoder = std::make_shared<MadeAheadDecoder>();
+    downloads.setDecoder(decoder);
+    const fs::path file = data / "level.png";
+    {
+        auto shell = pngShell(size);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(shell.data()),
+                  static_cast<std::streamsize>(shell.size()));
+    }
     uint32_t seed = 1;
-    auto fresh = [&] { g_image->sprite = gp::Sprite::fromTexture(decodedPicture(size, seed++)); };
+    auto fresh = [&] {
+        decoder->next = decodedPicture(size, seed++);
+        bool ended = false;
+        gp::PictureDef def;
+        def.url = "file://" + file.string();
+        def.target = g_image;
+        def.onEnd = [&] { ended = true; };
+        downloads.start(def);
+        while (!ended) host.step();
+    };
+    g_image->sprite = gp::Sprite::fromTexture(decodedPicture(size, seed++));
+    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
     fresh();
     for (int i = 0; i < 3; ++i) pic.draw(host.engine());
     for (auto _ : state) {
@@ -177,6 +225,8 @@ void showPicture(benchmark::State& state, int frame) {
             for (int i = frame; i < 2; ++i) pic.draw(host.engine());
         state.ResumeTiming();
     }
+    std::error_code ec;
+    fs::remove_all(data, ec);
 }
 
 void BM_FirstFrameOfANewPicture(benchmark::State& state) {
