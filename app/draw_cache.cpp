@@ -15,7 +15,7 @@ const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 DrawCache::~DrawCache() {
     for (auto& [k, e] : prepared_)
-        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        if (e.sdl && !e.borrowed) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : textures_)
         if (e.sdl) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : texts_)
@@ -50,19 +50,19 @@ SDL_Texture* DrawCache::pictureTexture(int w, int h) {
         }
     // A picture that has just replaced another of its size finds the other's texture still
     // in its entry, which goes at the next sweep.
-    auto steal = [&](auto& entries) {
+    auto steal = [&](auto& entries, auto lent) {
         for (auto& [k, e] : entries) {
             if (t) return;
             int tw = 0, th = 0;
-            if (e.sdl && e.source.expired() &&
+            if (e.sdl && !lent(e) && e.source.expired() &&
                 SDL_QueryTexture(e.sdl, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h) {
                 t = e.sdl;
                 e.sdl = nullptr;
             }
         }
     };
-    steal(prepared_);
-    steal(textures_);
+    steal(prepared_, [](const PreparedEntry& e) { return e.borrowed; });
+    steal(textures_, [](const TexEntry&) { return false; });
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -95,10 +95,12 @@ SDL_Texture* DrawCache::upload(const std::shared_ptr<Texture>& t) {
             textures_.erase(t.get());
             return white();
         }
-        SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
         e.source = t;
         e.version = 0;
     }
+    // Set on every use: a prepared copy of the picture at its own size may share the texture
+    // and copy it unblended.
+    SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
     if (e.version != t->version()) {
         // Textures hold 0xAABBGGRR; SDL's own blitters are fastest from 0xAARRGGBB. A new
         // picture drawn at its own size comes that way from the download worker.
@@ -171,12 +173,20 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     uint64_t last = e.used;
     e.used = frame_;
     if (!fresh && e.source.lock() != t) {  // the address was reused by another texture
-        retire(e.sdl);
+        if (!e.borrowed) retire(e.sdl);
         e = PreparedEntry{};
         e.used = frame_;
         fresh = true;
     }
-    if (e.sdl && e.version == t->version()) return e.sdl;
+    if (e.sdl && e.version == t->version()) {
+        if (e.borrowed)
+            SDL_SetTextureBlendMode(e.sdl, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return e.sdl;
+    }
+    if (e.borrowed) {  // the picture has changed: a texture of its own from here on
+        e.sdl = nullptr;
+        e.borrowed = false;
+    }
     const bool whole = src.x == 0 && src.y == 0 && src.w == t->width() && src.h == t->height();
     const bool upright = key.turns == 0 && key.flips == 0;
     // Where the picture is drawn, for the copy the download worker makes of the next picture
@@ -202,6 +212,22 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     }
     const int turns = key.turns;
     const int ow = turns % 2 ? h : w, oh = turns % 2 ? w : h;
+    if (ready && w == t->width() && h == t->height()) {
+        // Drawn at its own size: the upload made from the same copy has these very pixels.
+        auto up = textures_.find(t.get());
+        if (up != textures_.end() && up->second.sdl && up->second.source.lock() == t &&
+            up->second.version == t->version()) {
+            if (e.sdl) retire(e.sdl);
+            e.sdl = up->second.sdl;
+            e.borrowed = true;
+            e.opaque = ready->opaque;
+            SDL_SetTextureBlendMode(e.sdl, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            e.source = t;
+            e.version = t->version();
+            gp::drawn::dropCopy(*t);
+            return e.sdl;
+        }
+    }
     if (!e.sdl) {
         e.sdl = pictureTexture(ow, oh);
         if (!e.sdl) return nullptr;
@@ -330,12 +356,30 @@ void DrawCache::endFrame() {
         return true;
     });
     auto retireIt = [this](SDL_Texture* t) { retire(t); };
-    dropWhere(
-        prepared_, &PreparedEntry::sdl,
-        [&](const PreparedEntry& e) { return e.source.expired() || unusedFor(60)(e); }, retireIt);
-    dropWhere(
-        textures_, &TexEntry::sdl,
-        [&](const TexEntry& e) { return e.source.expired() || unusedFor(600)(e); }, retireIt);
+    auto stalePrepared = [&](const PreparedEntry& e) {
+        return e.source.expired() || unusedFor(60)(e);
+    };
+    auto staleUpload = [&](const TexEntry& e) { return e.source.expired() || unusedFor(600)(e); };
+    // A shared texture goes with its upload; one still shown as a prepared copy is handed to
+    // that copy instead.
+    std::unordered_map<SDL_Texture*, PreparedEntry*> lent;
+    for (auto& [k, e] : prepared_) {
+        if (!e.borrowed) continue;
+        if (stalePrepared(e))
+            e.sdl = nullptr;
+        else
+            lent[e.sdl] = &e;
+    }
+    dropWhere(prepared_, &PreparedEntry::sdl, stalePrepared, retireIt);
+    for (auto& [k, e] : textures_) {
+        auto it = e.sdl ? lent.find(e.sdl) : lent.end();
+        if (it == lent.end()) continue;
+        if (staleUpload(e)) {
+            it->second->borrowed = false;
+            e.sdl = nullptr;
+        }
+    }
+    dropWhere(textures_, &TexEntry::sdl, staleUpload, retireIt);
     dropWhere(texts_, &TextBlock::tex, unusedFor(30));
 }
 // Lines of the text broken to fit maxWidth pixels (0: no limit); explicit newlines kept.

@@ -107,6 +107,8 @@ private:
         uint64_t version = 0;
         SDL_Texture* sdl = nullptr;
         uint64_t used = 0;
+        bool borrowed = false;  // sdl is the picture's upload, which holds the same pixels
+        bool opaque = false;
     };
     std::unordered_map<PreparedKey, PreparedEntry, PreparedHash> prepared_;
     std::vector<uint32_t> scratch_;
