@@ -33,6 +33,13 @@
 // a picture over 4096 pixels on a side is refused undecoded. The decoder is a seam
 // (ImageDecoder): installServices gives every host, headless ones too, the SDL_image decoder.
 //
+// Drawn copies: the SDL drawer notes where it draws each picture whole and upright
+// (drawn::noteSize). A new picture's decode is given the size its image's current or earlier
+// picture was drawn at, and the worker makes the picture at that size in the renderer's own
+// pixel format (makeDrawnCopy) beside it; the frame that first shows it only uploads that copy.
+// A copy that does not fit how the picture ends up drawn is left unused, and the drawer makes
+// its own the same way, so the pixels on screen never depend on it.
+//
 // Scene art that ships as PNG (the glyphs in assets/pictures/glyphs, each spot scene's layout in
 // spot_NN.tsv beside it) loads at once with ImageDownloads::current().loadNow(picturePath(...)).
 //
