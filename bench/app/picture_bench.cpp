@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -172,62 +174,108 @@ std::vector<uint8_t> pngShell(int size) {
     return {s.begin(), s.end()};
 }
 
-// One frame with a picture in the 1080 x 1080 image: the first (frame 0) or the second (1) that
-// shows a new picture, or (-1) a frame of the same scene once it has been shown for a while.
-// Each new picture comes through the picture downloads (a file in the data folder) as a level
-// picture does; the frames around the timed one, and the wait for the worker, are untimed.
-void showPicture(benchmark::State& state, int frame) {
-    const int size = static_cast<int>(state.range(0));
+// The 1080 x 1080 image with pictures of size x size coming through the picture downloads (a
+// file in the data folder) as level pictures do, drawn offscreen.
+struct PictureStage {
+    const int size;
     gp::HeadlessHost host;
-    auto& app = gp::AppServices::of(host.engine());
-    fs::path data = fs::temp_directory_path() / ("gp_bench_show_" + std::to_string(size));
-    fs::create_directories(data);
-    app.setDataFolder(data.string());
-    host.run(buildPictureScene);
-    host.step();
     gp::app::OffscreenPicture pic;
-    auto& downloads = gp::ImageDownloads::of(host.engine());
-    auto decoder = std::make_shared<MadeAheadDecoder>();
-    downloads.setDecoder(decoder);
-    const fs::path file = data / "level.png";
-    {
+    fs::path data;
+    std::shared_ptr<MadeAheadDecoder> decoder = std::make_shared<MadeAheadDecoder>();
+    uint32_t seed = 1;
+
+    explicit PictureStage(int side) : size(side) {
+        data = fs::temp_directory_path() / ("gp_bench_show_" + std::to_string(size));
+        fs::create_directories(data);
+        gp::AppServices::of(host.engine()).setDataFolder(data.string());
+        host.run(buildPictureScene);
+        host.step();
+        gp::ImageDownloads::of(host.engine()).setDecoder(decoder);
         auto shell = pngShell(size);
-        std::ofstream out(file, std::ios::binary);
+        std::ofstream out(data / "level.png", std::ios::binary);
         out.write(reinterpret_cast<const char*>(shell.data()),
                   static_cast<std::streamsize>(shell.size()));
     }
-    uint32_t seed = 1;
-    auto fresh = [&] {
+    ~PictureStage() {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    void draw() {
+        pic.draw(host.engine());
+        benchmark::DoNotOptimize(pic.pixel(540, 960));
+    }
+    // Starts the next picture; `ended` is set with its end notice.
+    void start(float fadeIn, bool& ended) {
         decoder->next = decodedPicture(size, seed++);
-        bool ended = false;
+        ended = false;
         gp::PictureDef def;
-        def.url = "file://" + file.string();
+        def.url = "file://" + (data / "level.png").string();
         def.target = g_image;
-        def.onEnd = [&] { ended = true; };
-        downloads.start(def);
+        def.fadeIn = fadeIn;
+        def.onEnd = [&ended] { ended = true; };
+        gp::ImageDownloads::of(host.engine()).start(def);
+    }
+    // A new picture, in the image once this returns.
+    void fresh() {
+        bool ended = false;
+        start(0, ended);
         while (!ended) host.step();
-    };
-    g_image->sprite = gp::Sprite::fromTexture(decodedPicture(size, seed++));
-    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
-    fresh();
-    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
+    }
+};
+
+// One frame with a picture in the image: the first (frame 0) or the second (1) that shows a new
+// picture, or (-1) a frame of the same scene once it has been shown for a while. The frames
+// around the timed one, and the wait for the worker, are untimed.
+void showPicture(benchmark::State& state, int frame) {
+    PictureStage stage(static_cast<int>(state.range(0)));
+    for (int round = 0; round < 2; ++round) {
+        stage.fresh();
+        for (int i = 0; i < 3; ++i) stage.draw();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (frame >= 0) {
-            fresh();
-            for (int i = 0; i < frame; ++i) pic.draw(host.engine());
+            stage.fresh();
+            for (int i = 0; i < frame; ++i) stage.draw();
         }
         state.ResumeTiming();
-        pic.draw(host.engine());
-        benchmark::DoNotOptimize(pic.pixel(540, 960));
+        stage.draw();
         state.PauseTiming();
         if (frame >= 0)
-            for (int i = frame; i < 2; ++i) pic.draw(host.engine());
+            for (int i = frame; i < 2; ++i) stage.draw();
         state.ResumeTiming();
     }
-    std::error_code ec;
-    fs::remove_all(data, ec);
 }
+
+// The worst frame while a new picture fades in over 0.8 s, as the games' level pictures do
+// (each round's time is its worst frame; the frame updates are untimed).
+void BM_WorstFrameOfAFadeIn(benchmark::State& state) {
+    PictureStage stage(static_cast<int>(state.range(0)));
+    for (int round = 0; round < 2; ++round) {
+        stage.fresh();
+        for (int i = 0; i < 3; ++i) stage.draw();
+    }
+    for (auto _ : state) {
+        bool ended = false;
+        stage.start(0.8f, ended);
+        double worst = 0;
+        while (!ended) {
+            stage.host.step();
+            auto t0 = std::chrono::steady_clock::now();
+            stage.draw();
+            worst = std::max(
+                worst,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.SetIterationTime(worst);
+    }
+}
+BENCHMARK(BM_WorstFrameOfAFadeIn)
+    ->Arg(1080)
+    ->Arg(4096)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameOfANewPicture(benchmark::State& state) {
     showPicture(state, 0);
