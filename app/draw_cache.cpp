@@ -193,10 +193,12 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     // shown in its place.
     if (fresh && whole && upright) gp::drawn::noteSize(t, w, h);
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    // A copy the download worker made costs no more than an upload: made on the first ask.
+    // A copy the download worker made costs no more than an upload: made on the first ask
+    // untinted (SDL's own copy of the picture shows the same pixels), and for a picture made at
+    // once at every tint (a fade asks for a new one each frame).
     std::shared_ptr<const DrawnCopy> ready =
-        whole && upright && plain ? gp::drawn::copyOf(*t, w, h) : nullptr;
-    if (ready) atOnce = true;
+        whole && upright ? gp::drawn::copyOf(*t, w, h) : nullptr;
+    if (ready && plain) atOnce = true;
     if (atOnce && fresh && !ready) {
         // Only a picture's first size is made at once: one that changes size every frame (a
         // tween) would leave a picture of every size behind it.
@@ -212,7 +214,7 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     }
     const int turns = key.turns;
     const int ow = turns % 2 ? h : w, oh = turns % 2 ? w : h;
-    if (ready && w == t->width() && h == t->height()) {
+    if (ready && plain && w == t->width() && h == t->height()) {
         // Drawn at its own size: the upload made from the same copy has these very pixels.
         auto up = textures_.find(t.get());
         if (up != textures_.end() && up->second.sdl && up->second.source.lock() == t &&
@@ -228,10 +230,53 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
             return e.sdl;
         }
     }
+    if (!e.sdl && ready) {
+        // A fade asks for the picture at a new tint every frame: the texture of the tint no
+        // longer asked for serves the next one.
+        for (auto& [k, other] : prepared_)
+            if (k.texture == t.get() && k.w == w && k.h == h && k.turns == 0 && &other != &e &&
+                other.sdl && !other.borrowed && other.used < frame_ && other.source.lock() == t) {
+                e.sdl = other.sdl;
+                other.sdl = nullptr;
+                break;
+            }
+    }
     if (!e.sdl) {
         e.sdl = pictureTexture(ow, oh);
         if (!e.sdl) return nullptr;
         SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+    }
+    if (ready && !plain) {
+        // The tint over the copy, which is already sampled and in 0xAARRGGBB: SDL's own
+        // modulation, each channel times the mod, over 255.
+        const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+        const bool alphaOnly = tr == 255 && tg == 255 && tb == 255;
+        const uint32_t* in = ready->pixels.data();
+        scratch_.resize(ready->pixels.size());
+        uint32_t* out = scratch_.data();
+        uint32_t alphas = 0xffu;
+        const size_t n = ready->pixels.size();
+        if (alphaOnly) {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t v = in[i], a = (v >> 24) * ta / 255;
+                alphas &= a;
+                out[i] = (v & 0x00ffffffu) | a << 24;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t v = in[i];
+                const uint32_t r = ((v >> 16) & 0xffu) * tr / 255,
+                               g = ((v >> 8) & 0xffu) * tg / 255, b = (v & 0xffu) * tb / 255,
+                               a = (v >> 24) * ta / 255;
+                alphas &= a;
+                out[i] = a << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        SDL_SetTextureBlendMode(e.sdl, alphas == 0xffu ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(e.sdl, nullptr, scratch_.data(), w * 4);
+        e.source = t;
+        e.version = t->version();
+        return e.sdl;
     }
     if (whole && upright && plain) {
         // Made by the download worker for a new picture, or here the same way.

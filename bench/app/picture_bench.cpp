@@ -277,6 +277,18 @@ BENCHMARK(BM_WorstFrameOfAFadeIn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Floor: a steady frame of the same scene with the picture half faded in (SDL blends each of
+// its pixels).
+void BM_SteadyFrameWithAHalfFadedPicture(benchmark::State& state) {
+    PictureStage stage(static_cast<int>(state.range(0)));
+    stage.fresh();
+    g_image->color.a = 0.5f;
+    for (int i = 0; i < 3; ++i) stage.draw();
+    for (auto _ : state) stage.draw();
+    g_image->color.a = 1;
+}
+BENCHMARK(BM_SteadyFrameWithAHalfFadedPicture)->Arg(1080)->Arg(4096)->Unit(benchmark::kMillisecond);
+
 void BM_FirstFrameOfANewPicture(benchmark::State& state) {
     showPicture(state, 0);
 }

@@ -125,69 +125,108 @@ TEST(PictureOnScreen, APictureLargerThanItsImageShowsAlikeFromItsFirstFrame) {
     }
 }
 
-// A new picture in the place of another of its size shows on its first frame just as a
-// drawer that never saw the other shows it, whether the download worker made its drawn copy
-// or not: no pixel of the earlier picture is left in the texture it takes over.
-TEST(PictureOnScreen, ANewPictureInTheTexturesOfTheLastShowsAsItself) {
-    auto busy = [](int n, uint32_t seed) {
-        std::vector<uint32_t> px(static_cast<size_t>(n) * n);
-        uint32_t x = seed * 2654435761u + 1;
-        for (auto& p : px) {
-            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-            p = 0xff000000u | (x & 0x00ffffffu);
+// A busy picture (a seeded pattern, so every row and column differs).
+std::shared_ptr<gp::Texture> busyPicture(int n, uint32_t seed) {
+    std::vector<uint32_t> px(static_cast<size_t>(n) * n);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& p : px) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        p = 0xff000000u | (x & 0x00ffffffu);
+    }
+    return std::make_shared<gp::Texture>(n, n, std::move(px));
+}
+
+// A 720 x 720 image in the middle of the screen.
+gp::Image* pictureScene() {
+    auto* canvas = gp::createObject("Canvas");
+    canvas->addComponent<gp::Canvas>();
+    auto* o = gp::createObject("picture", &canvas->transform());
+    o->addComponent<gp::UiRect>()->sizeDelta = {720, 720};
+    return o->addComponent<gp::Image>();
+}
+
+// Points of that image, a few pixels apart.
+std::vector<float> imagePoints(const gp::app::OffscreenPicture& pic) {
+    std::vector<float> out;
+    for (int row = 601; row < 1320; row += 7)
+        for (int x = 181; x < 900; x += 5) {
+            gp::Color c = pic.pixelTopDown(x, row);
+            out.insert(out.end(), {c.r, c.g, c.b});
         }
-        return std::make_shared<gp::Texture>(n, n, std::move(px));
-    };
+    return out;
+}
+
+// The image's points with `picture` in it at `tint`, drawn by a drawer that saw nothing else.
+std::vector<float> shownAlone(const std::shared_ptr<gp::Texture>& picture, gp::Color tint) {
+    gp::HeadlessHost host;
     gp::Image* image = nullptr;
-    auto scene = [&] {
-        auto* canvas = gp::createObject("Canvas");
-        canvas->addComponent<gp::Canvas>();
-        auto* o = gp::createObject("picture", &canvas->transform());
-        o->addComponent<gp::UiRect>()->sizeDelta = {720, 720};
-        image = o->addComponent<gp::Image>();
-    };
-    // Points of the image in the middle of the screen, a few pixels apart.
-    auto grab = [](const gp::app::OffscreenPicture& pic) {
-        std::vector<float> out;
-        for (int row = 601; row < 1320; row += 7)
-            for (int x = 181; x < 900; x += 5) {
-                gp::Color c = pic.pixelTopDown(x, row);
-                out.insert(out.end(), {c.r, c.g, c.b});
-            }
-        return out;
+    host.run([&] { image = pictureScene(); });
+    image->color = tint;
+    image->sprite = gp::Sprite::fromTexture(picture);
+    gp::app::OffscreenPicture pic;
+    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
+    return imagePoints(pic);
+}
+
+// The image's points over the first frames that show a new picture of the size of the one
+// before it, at each of `tints` in turn (the last one held), with or without the download
+// worker's copy of it.
+std::vector<std::vector<float>> framesOfANewPicture(int size, const std::vector<gp::Color>& tints,
+                                                    bool workerCopy) {
+    gp::HeadlessHost host;
+    gp::Image* image = nullptr;
+    host.run([&] { image = pictureScene(); });
+    image->color = tints.front();
+    auto earlier = busyPicture(size, 1);
+    image->sprite = gp::Sprite::fromTexture(earlier);
+    gp::app::OffscreenPicture pic;
+    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
+    auto next = busyPicture(size, 2);
+    if (workerCopy) {
+        auto [w, h] = gp::drawn::lastSize(*earlier);
+        EXPECT_GT(w, 0);
+        gp::drawn::keepCopy(next, gp::makeDrawnCopy(*next, w, h));
+    }
+    image->sprite = gp::Sprite::fromTexture(next);
+    earlier.reset();
+    std::vector<std::vector<float>> frames;
+    for (size_t i = 0; i < tints.size() + 2; ++i) {
+        image->color = tints[std::min(i, tints.size() - 1)];
+        pic.draw(host.engine());
+        frames.push_back(imagePoints(pic));
+    }
+    return frames;
+}
+
+// A new picture in the place of another of its size shows as it does with no copy from the
+// download worker, frame by frame, held or fading in, and settles on what a drawer that never
+// saw the other shows: no pixel of the earlier picture is left in the texture it takes over.
+TEST(PictureOnScreen, ANewPictureShowsAsItselfWithOrWithoutTheWorkersCopy) {
+    const gp::Color white = gp::Color::white();
+    const std::vector<gp::Color> fade = {gp::Color(1, 1, 1, 0.2f), gp::Color(1, 1, 1, 0.5f),
+                                         gp::Color(1, 1, 1, 0.8f), white};
+    struct Case {
+        const char* what;
+        std::vector<gp::Color> tints;
+    } cases[] = {
+        {"held", {white}},
+        {"held faded", {gp::Color(1, 1, 1, 0.4f)}},
+        {"held tinted", {gp::Color(1, 0.8f, 0.6f, 0.7f)}},
+        {"fading in", fade},
     };
     // Drawn at its own size, larger but not twice, and far larger.
     for (int size : {720, 1000, 2048})
-        for (bool workerCopy : {false, true}) {
-            SCOPED_TRACE(std::to_string(size) + (workerCopy ? " with" : " without") +
-                         " the worker's copy");
-            std::vector<float> alone;
-            {
-                gp::HeadlessHost host;
-                host.run(scene);
-                image->sprite = gp::Sprite::fromTexture(busy(size, 2));
-                gp::app::OffscreenPicture pic;
-                for (int i = 0; i < 3; ++i) pic.draw(host.engine());
-                alone = grab(pic);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(size) + " " + c.what);
+            auto without = framesOfANewPicture(size, c.tints, false);
+            auto with = framesOfANewPicture(size, c.tints, true);
+            ASSERT_EQ(with.size(), without.size());
+            for (size_t i = 0; i < with.size(); ++i) EXPECT_TRUE(with[i] == without[i]) << i;
+            auto alone = shownAlone(busyPicture(size, 2), c.tints.back());
+            EXPECT_TRUE(with.back() == alone);
+            if (c.tints.size() == 1 && c.tints[0].a == 1) {
+                EXPECT_TRUE(with.front() == alone) << "from its first frame";
             }
-            gp::HeadlessHost host;
-            host.run(scene);
-            auto earlier = busy(size, 1);
-            image->sprite = gp::Sprite::fromTexture(earlier);
-            gp::app::OffscreenPicture pic;
-            for (int i = 0; i < 3; ++i) pic.draw(host.engine());
-            auto next = busy(size, 2);
-            if (workerCopy) {
-                auto [w, h] = gp::drawn::lastSize(*earlier);
-                ASSERT_GT(w, 0);
-                gp::drawn::keepCopy(next, gp::makeDrawnCopy(*next, w, h));
-            }
-            image->sprite = gp::Sprite::fromTexture(next);
-            earlier.reset();
-            pic.draw(host.engine());
-            EXPECT_TRUE(grab(pic) == alone) << "first frame";
-            pic.draw(host.engine());
-            EXPECT_TRUE(grab(pic) == alone) << "second frame";
         }
 }
 
