@@ -4,6 +4,7 @@
 
 #include "app/draw_passes.h"
 #include "platform/core/log.h"
+#include "platform/services/download.h"
 
 namespace gp::app::drawing {
 
@@ -14,13 +15,14 @@ const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 DrawCache::~DrawCache() {
     for (auto& [k, e] : prepared_)
-        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        if (e.sdl && !e.borrowed) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : textures_)
         if (e.sdl) SDL_DestroyTexture(e.sdl);
     for (auto& [k, e] : texts_)
         if (e.tex) SDL_DestroyTexture(e.tex);
     for (auto& [k, e] : plains_)
         if (e.sdl) SDL_DestroyTexture(e.sdl);
+    for (auto& s : spares_) SDL_DestroyTexture(s.sdl);
     if (white_) SDL_DestroyTexture(white_);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -38,34 +40,81 @@ SDL_Texture* DrawCache::white() {
     return white_;
 }
 
+SDL_Texture* DrawCache::pictureTexture(int w, int h) {
+    SDL_Texture* t = nullptr;
+    for (auto it = spares_.begin(); it != spares_.end(); ++it)
+        if (it->w == w && it->h == h) {
+            t = it->sdl;
+            spares_.erase(it);
+            break;
+        }
+    // A picture that has just replaced another of its size finds the other's texture still
+    // in its entry, which goes at the next sweep.
+    auto steal = [&](auto& entries, auto lent) {
+        for (auto& [k, e] : entries) {
+            if (t) return;
+            int tw = 0, th = 0;
+            if (e.sdl && !lent(e) && e.source.expired() &&
+                SDL_QueryTexture(e.sdl, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h) {
+                t = e.sdl;
+                e.sdl = nullptr;
+            }
+        }
+    };
+    steal(prepared_, [](const PreparedEntry& e) { return e.borrowed; });
+    steal(textures_, [](const TexEntry&) { return false; });
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return t;
+    }
+    return SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+}
+
+void DrawCache::retire(SDL_Texture* t) {
+    if (!t) return;
+    int w = 0, h = 0;
+    if (spares_.size() >= 4 || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) {
+        SDL_DestroyTexture(t);
+        return;
+    }
+    spares_.push_back({t, w, h, frame_});
+}
+
 SDL_Texture* DrawCache::upload(const std::shared_ptr<Texture>& t) {
     if (!t || t->width() <= 0 || t->height() <= 0) return white();
     TexEntry& e = textures_[t.get()];
     if (e.sdl && e.source.lock() != t) {  // the address was reused by another texture
-        SDL_DestroyTexture(e.sdl);
+        retire(e.sdl);
         e = TexEntry{};
     }
     if (!e.sdl) {
-        e.sdl = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  t->width(), t->height());
+        e.sdl = pictureTexture(t->width(), t->height());
         if (!e.sdl) {
             Log::error(std::string("cannot make a texture: ") + SDL_GetError());
             textures_.erase(t.get());
             return white();
         }
-        SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
         e.source = t;
         e.version = 0;
     }
+    // Set on every use: a prepared copy of the picture at its own size may share the texture
+    // and copy it unblended.
+    SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
     if (e.version != t->version()) {
-        // Textures hold 0xAABBGGRR; SDL's own blitters are fastest from 0xAARRGGBB.
-        const auto& px = t->pixels();
-        swizzled_.resize(px.size());
-        for (size_t i = 0; i < px.size(); ++i) {
-            uint32_t v = px[i];
-            swizzled_[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+        // Textures hold 0xAABBGGRR; SDL's own blitters are fastest from 0xAARRGGBB. A new
+        // picture drawn at its own size comes that way from the download worker.
+        if (auto ready = gp::drawn::copyOf(*t, t->width(), t->height())) {
+            SDL_UpdateTexture(e.sdl, nullptr, ready->pixels.data(), t->width() * 4);
+        } else {
+            const auto& px = t->pixels();
+            swizzled_.resize(px.size());
+            for (size_t i = 0; i < px.size(); ++i) {
+                uint32_t v = px[i];
+                swizzled_[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+            }
+            SDL_UpdateTexture(e.sdl, nullptr, swizzled_.data(), t->width() * 4);
         }
-        SDL_UpdateTexture(e.sdl, nullptr, swizzled_.data(), t->width() * 4);
         e.version = t->version();
     }
     e.used = frame_;
@@ -124,13 +173,33 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     uint64_t last = e.used;
     e.used = frame_;
     if (!fresh && e.source.lock() != t) {  // the address was reused by another texture
-        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        if (!e.borrowed) retire(e.sdl);
         e = PreparedEntry{};
         e.used = frame_;
         fresh = true;
     }
-    if (e.sdl && e.version == t->version()) return e.sdl;
-    if (atOnce && fresh) {
+    if (e.sdl && e.version == t->version()) {
+        if (e.borrowed)
+            SDL_SetTextureBlendMode(e.sdl, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return e.sdl;
+    }
+    if (e.borrowed) {  // the picture has changed: a texture of its own from here on
+        e.sdl = nullptr;
+        e.borrowed = false;
+    }
+    const bool whole = src.x == 0 && src.y == 0 && src.w == t->width() && src.h == t->height();
+    const bool upright = key.turns == 0 && key.flips == 0;
+    // Where the picture is drawn, for the copy the download worker makes of the next picture
+    // shown in its place.
+    if (fresh && whole && upright) gp::drawn::noteSize(t, w, h);
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    // A copy the download worker made costs no more than an upload: made on the first ask
+    // untinted (SDL's own copy of the picture shows the same pixels), and for a picture made at
+    // once at every tint (a fade asks for a new one each frame).
+    std::shared_ptr<const DrawnCopy> ready =
+        whole && upright ? gp::drawn::copyOf(*t, w, h) : nullptr;
+    if (ready && plain) atOnce = true;
+    if (atOnce && fresh && !ready) {
         // Only a picture's first size is made at once: one that changes size every frame (a
         // tween) would leave a picture of every size behind it.
         for (const auto& [k, other] : prepared_)
@@ -145,10 +214,87 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     }
     const int turns = key.turns;
     const int ow = turns % 2 ? h : w, oh = turns % 2 ? w : h;
+    if (ready && plain && w == t->width() && h == t->height()) {
+        // Drawn at its own size: the upload made from the same copy has these very pixels.
+        auto up = textures_.find(t.get());
+        if (up != textures_.end() && up->second.sdl && up->second.source.lock() == t &&
+            up->second.version == t->version()) {
+            if (e.sdl) retire(e.sdl);
+            e.sdl = up->second.sdl;
+            e.borrowed = true;
+            e.opaque = ready->opaque;
+            SDL_SetTextureBlendMode(e.sdl, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            e.source = t;
+            e.version = t->version();
+            gp::drawn::dropCopy(*t);
+            return e.sdl;
+        }
+    }
+    if (!e.sdl && ready) {
+        // A fade asks for the picture at a new tint every frame: the texture of the tint no
+        // longer asked for serves the next one.
+        for (auto& [k, other] : prepared_)
+            if (k.texture == t.get() && k.w == w && k.h == h && k.turns == 0 && &other != &e &&
+                other.sdl && !other.borrowed && other.used < frame_ && other.source.lock() == t) {
+                e.sdl = other.sdl;
+                other.sdl = nullptr;
+                break;
+            }
+    }
     if (!e.sdl) {
-        e.sdl = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+        e.sdl = pictureTexture(ow, oh);
         if (!e.sdl) return nullptr;
         SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+    }
+    if (ready && !plain) {
+        // The tint over the copy, which is already sampled and in 0xAARRGGBB: SDL's own
+        // modulation, each channel times the mod, over 255.
+        const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+        const bool alphaOnly = tr == 255 && tg == 255 && tb == 255;
+        const uint32_t* in = ready->pixels.data();
+        scratch_.resize(ready->pixels.size());
+        uint32_t* out = scratch_.data();
+        uint32_t alphas = 0xffu;
+        const size_t n = ready->pixels.size();
+        if (alphaOnly) {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t v = in[i], a = (v >> 24) * ta / 255;
+                alphas &= a;
+                out[i] = (v & 0x00ffffffu) | a << 24;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t v = in[i];
+                const uint32_t r = ((v >> 16) & 0xffu) * tr / 255,
+                               g = ((v >> 8) & 0xffu) * tg / 255, b = (v & 0xffu) * tb / 255,
+                               a = (v >> 24) * ta / 255;
+                alphas &= a;
+                out[i] = a << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        SDL_SetTextureBlendMode(e.sdl, alphas == 0xffu ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(e.sdl, nullptr, scratch_.data(), w * 4);
+        e.source = t;
+        e.version = t->version();
+        return e.sdl;
+    }
+    if (whole && upright && plain) {
+        // Made by the download worker for a new picture, or here the same way.
+        std::shared_ptr<const DrawnCopy> copy = ready;
+        if (copy)
+            gp::drawn::dropCopy(*t);
+        else
+            copy = makeDrawnCopy(*t, w, h);
+        if (copy) {
+            // A wholly opaque picture (a photo) covers what is under it: SDL copies it as it
+            // is, several times faster than blending each pixel at full strength, and the same
+            // pixels.
+            SDL_SetTextureBlendMode(e.sdl, copy->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_UpdateTexture(e.sdl, nullptr, copy->pixels.data(), w * 4);
+            e.source = t;
+            e.version = t->version();
+            return e.sdl;
+        }
     }
     // Nearest sampling at pixel centres, as SDL scales; SDL mirrors before it turns.
     const auto& px = t->pixels();
@@ -193,7 +339,6 @@ SDL_Texture* DrawCache::prepared(const std::shared_ptr<Texture>& t, SDL_Rect src
     }
     // Textures hold 0xAABBGGRR; SDL's blitters are fastest from 0xAARRGGBB. The tint is SDL's
     // own modulation: each channel times the mod, over 255.
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     uint32_t alphas = 0xffu;
     for (uint32_t& v : scratch_) {
         uint32_t r = v & 0xffu, g = (v >> 8) & 0xffu, b = (v >> 16) & 0xffu, a = v >> 24;
@@ -230,11 +375,12 @@ SDL_Texture* DrawCache::plain(int w, int h, SDL_Color rgb, Uint32 format) {
 
 namespace {
 // Drops the entries `stale` picks, with their textures.
-template <class Map, class Entry, class Stale>
-void dropWhere(Map& entries, SDL_Texture* Entry::*texture, Stale stale) {
+template <class Map, class Entry, class Stale, class Drop = decltype(&SDL_DestroyTexture)>
+void dropWhere(Map& entries, SDL_Texture* Entry::*texture, Stale stale,
+               Drop drop = &SDL_DestroyTexture) {
     for (auto it = entries.begin(); it != entries.end();) {
         if (stale(it->second)) {
-            if (SDL_Texture* t = it->second.*texture) SDL_DestroyTexture(t);
+            if (SDL_Texture* t = it->second.*texture) drop(t);
             it = entries.erase(it);
         } else {
             ++it;
@@ -249,10 +395,36 @@ void DrawCache::endFrame() {
         return [this, frames](const auto& e) { return frame_ - e.used > frames; };
     };
     dropWhere(plains_, &PlainEntry::sdl, unusedFor(60));
-    dropWhere(prepared_, &PreparedEntry::sdl,
-              [&](const PreparedEntry& e) { return e.source.expired() || unusedFor(60)(e); });
-    dropWhere(textures_, &TexEntry::sdl,
-              [&](const TexEntry& e) { return e.source.expired() || unusedFor(600)(e); });
+    std::erase_if(spares_, [&](const Spare& s) {
+        if (frame_ - s.since <= 60) return false;
+        SDL_DestroyTexture(s.sdl);
+        return true;
+    });
+    auto retireIt = [this](SDL_Texture* t) { retire(t); };
+    auto stalePrepared = [&](const PreparedEntry& e) {
+        return e.source.expired() || unusedFor(60)(e);
+    };
+    auto staleUpload = [&](const TexEntry& e) { return e.source.expired() || unusedFor(600)(e); };
+    // A shared texture goes with its upload; one still shown as a prepared copy is handed to
+    // that copy instead.
+    std::unordered_map<SDL_Texture*, PreparedEntry*> lent;
+    for (auto& [k, e] : prepared_) {
+        if (!e.borrowed) continue;
+        if (stalePrepared(e))
+            e.sdl = nullptr;
+        else
+            lent[e.sdl] = &e;
+    }
+    dropWhere(prepared_, &PreparedEntry::sdl, stalePrepared, retireIt);
+    for (auto& [k, e] : textures_) {
+        auto it = e.sdl ? lent.find(e.sdl) : lent.end();
+        if (it == lent.end()) continue;
+        if (staleUpload(e)) {
+            it->second->borrowed = false;
+            e.sdl = nullptr;
+        }
+    }
+    dropWhere(textures_, &TexEntry::sdl, staleUpload, retireIt);
     dropWhere(texts_, &TextBlock::tex, unusedFor(30));
 }
 // Lines of the text broken to fit maxWidth pixels (0: no limit); explicit newlines kept.

@@ -81,6 +81,11 @@ public:
 private:
     TTF_Font* font(int px, bool bold);
     std::vector<std::string> wrapLines(TTF_Font* f, const std::string& text, int maxWidth);
+    /// A static ARGB8888 texture of w x h: a kept one of that size or a new one.
+    SDL_Texture* pictureTexture(int w, int h);
+    /// Keeps a picture's texture for a later picture of its size (making one costs far more
+    /// than filling one), or destroys it when enough are kept.
+    void retire(SDL_Texture* t);
 
     struct TexEntry {
         std::weak_ptr<Texture> source;
@@ -102,9 +107,17 @@ private:
         uint64_t version = 0;
         SDL_Texture* sdl = nullptr;
         uint64_t used = 0;
+        bool borrowed = false;  // sdl is the picture's upload, which holds the same pixels
+        bool opaque = false;
     };
     std::unordered_map<PreparedKey, PreparedEntry, PreparedHash> prepared_;
     std::vector<uint32_t> scratch_;
+    struct Spare {
+        SDL_Texture* sdl;
+        int w, h;
+        uint64_t since;
+    };
+    std::vector<Spare> spares_;
 
     SDL_Renderer* r_;
     uint64_t frame_ = 0;

@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -138,8 +140,7 @@ void BM_CachedLoadToLoadedNotice(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedLoadToLoadedNotice)->Unit(benchmark::kMillisecond);
 
-// A picture as the download worker hands it over: decoded, size x size, busy (a seeded
-// pattern, so every row and column differs).
+// A busy decoded picture of size x size (a seeded pattern, so every row and column differs).
 std::shared_ptr<gp::Texture> decodedPicture(int size, uint32_t seed) {
     std::vector<uint32_t> px(static_cast<size_t>(size) * size);
     uint32_t x = seed * 2654435761u + 1;
@@ -150,34 +151,143 @@ std::shared_ptr<gp::Texture> decodedPicture(int size, uint32_t seed) {
     return std::make_shared<gp::Texture>(size, size, std::move(px));
 }
 
-// One frame with a picture in the 1080 x 1080 image: the first (frame 0) or the second (1) that
-// shows a new picture, or (-1) a frame of the same scene once it has been shown for a while.
-// The other frames are drawn untimed, as a player would see them.
-void showPicture(benchmark::State& state, int frame) {
-    const int size = static_cast<int>(state.range(0));
+// Hands the download worker a picture made ahead, so the untimed part of each round does not
+// wait for a real decode of a 4096-pixel PNG; the rest of the worker's work is its own.
+struct MadeAheadDecoder : gp::ImageDecoder {
+    std::shared_ptr<gp::Texture> next;
+    std::shared_ptr<gp::Texture> decode(const uint8_t*, size_t, gp::PictureFormat,
+                                        std::string& error) override {
+        if (!next) error = "no picture made";
+        return std::move(next);
+    }
+};
+
+// A PNG's signature, header chunk (size x size) and end chunk: what the download checks before
+// it decodes.
+std::vector<uint8_t> pngShell(int size) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((size >> shift) & 0xff);
+    s += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    s += std::string(4, '\0') + "IEND" + std::string(4, '\0');
+    return {s.begin(), s.end()};
+}
+
+// The 1080 x 1080 image with pictures of size x size coming through the picture downloads (a
+// file in the data folder) as level pictures do, drawn offscreen.
+struct PictureStage {
+    const int size;
     gp::HeadlessHost host;
-    host.run(buildPictureScene);
-    host.step();
     gp::app::OffscreenPicture pic;
+    fs::path data;
+    std::shared_ptr<MadeAheadDecoder> decoder = std::make_shared<MadeAheadDecoder>();
     uint32_t seed = 1;
-    auto fresh = [&] { g_image->sprite = gp::Sprite::fromTexture(decodedPicture(size, seed++)); };
-    fresh();
-    for (int i = 0; i < 3; ++i) pic.draw(host.engine());
+
+    explicit PictureStage(int side) : size(side) {
+        data = fs::temp_directory_path() / ("gp_bench_show_" + std::to_string(size));
+        fs::create_directories(data);
+        gp::AppServices::of(host.engine()).setDataFolder(data.string());
+        host.run(buildPictureScene);
+        host.step();
+        gp::ImageDownloads::of(host.engine()).setDecoder(decoder);
+        auto shell = pngShell(size);
+        std::ofstream out(data / "level.png", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(shell.data()),
+                  static_cast<std::streamsize>(shell.size()));
+    }
+    ~PictureStage() {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    void draw() {
+        pic.draw(host.engine());
+        benchmark::DoNotOptimize(pic.pixel(540, 960));
+    }
+    // Starts the next picture; `ended` is set with its end notice.
+    void start(float fadeIn, bool& ended) {
+        decoder->next = decodedPicture(size, seed++);
+        ended = false;
+        gp::PictureDef def;
+        def.url = "file://" + (data / "level.png").string();
+        def.target = g_image;
+        def.fadeIn = fadeIn;
+        def.onEnd = [&ended] { ended = true; };
+        gp::ImageDownloads::of(host.engine()).start(def);
+    }
+    // A new picture, in the image once this returns.
+    void fresh() {
+        bool ended = false;
+        start(0, ended);
+        while (!ended) host.step();
+    }
+};
+
+// One frame with a picture in the image: the first (frame 0) or the second (1) that shows a new
+// picture, or (-1) a frame of the same scene once it has been shown for a while. The frames
+// around the timed one, and the wait for the worker, are untimed.
+void showPicture(benchmark::State& state, int frame) {
+    PictureStage stage(static_cast<int>(state.range(0)));
+    for (int round = 0; round < 2; ++round) {
+        stage.fresh();
+        for (int i = 0; i < 3; ++i) stage.draw();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (frame >= 0) {
-            fresh();
-            for (int i = 0; i < frame; ++i) pic.draw(host.engine());
+            stage.fresh();
+            for (int i = 0; i < frame; ++i) stage.draw();
         }
         state.ResumeTiming();
-        pic.draw(host.engine());
-        benchmark::DoNotOptimize(pic.pixel(540, 960));
+        stage.draw();
         state.PauseTiming();
         if (frame >= 0)
-            for (int i = frame; i < 2; ++i) pic.draw(host.engine());
+            for (int i = frame; i < 2; ++i) stage.draw();
         state.ResumeTiming();
     }
 }
+
+// The worst frame while a new picture fades in over 0.8 s, as the games' level pictures do
+// (each round's time is its worst frame; the frame updates are untimed).
+void BM_WorstFrameOfAFadeIn(benchmark::State& state) {
+    PictureStage stage(static_cast<int>(state.range(0)));
+    for (int round = 0; round < 2; ++round) {
+        stage.fresh();
+        for (int i = 0; i < 3; ++i) stage.draw();
+    }
+    for (auto _ : state) {
+        bool ended = false;
+        stage.start(0.8f, ended);
+        double worst = 0;
+        while (!ended) {
+            stage.host.step();
+            auto t0 = std::chrono::steady_clock::now();
+            stage.draw();
+            worst = std::max(
+                worst,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.SetIterationTime(worst);
+    }
+}
+BENCHMARK(BM_WorstFrameOfAFadeIn)
+    ->Arg(1080)
+    ->Arg(4096)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Floor: a steady frame of the same scene with the picture half faded in (SDL blends each of
+// its pixels).
+void BM_SteadyFrameWithAHalfFadedPicture(benchmark::State& state) {
+    PictureStage stage(static_cast<int>(state.range(0)));
+    stage.fresh();
+    g_image->color.a = 0.5f;
+    for (int i = 0; i < 3; ++i) stage.draw();
+    for (auto _ : state) stage.draw();
+    g_image->color.a = 1;
+}
+BENCHMARK(BM_SteadyFrameWithAHalfFadedPicture)->Arg(1080)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameOfANewPicture(benchmark::State& state) {
     showPicture(state, 0);

@@ -119,6 +119,128 @@ PictureInfo probePicture(const uint8_t* data, size_t size) {
     return info;
 }
 
+// ---- Drawn copies ----
+
+std::shared_ptr<DrawnCopy> makeDrawnCopy(const Texture& picture, int width, int height) {
+    const int tw = picture.width(), th = picture.height();
+    if (tw <= 0 || th <= 0 || width <= 0 || height <= 0) return nullptr;
+    if (static_cast<long long>(width) * height > 4096LL * 4096LL) return nullptr;
+    if (picture.pixels().size() != static_cast<size_t>(tw) * static_cast<size_t>(th))
+        return nullptr;
+    auto copy = std::make_shared<DrawnCopy>();
+    copy->width = width;
+    copy->height = height;
+    copy->version = picture.version();
+    copy->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // SDL's scaling steps through the source in 16.16 fixed point from half a step in.
+    const int64_t incX = (static_cast<int64_t>(tw) << 16) / width;
+    const int64_t incY = (static_cast<int64_t>(th) << 16) / height;
+    std::vector<int> colOf(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        colOf[static_cast<size_t>(x)] =
+            static_cast<int>(std::min<int64_t>(tw - 1, (incX / 2 + x * incX) >> 16));
+    const uint32_t* px = picture.pixels().data();
+    uint32_t alphas = 0xff000000u;
+    for (int y = 0; y < height; ++y) {
+        const int row = static_cast<int>(std::min<int64_t>(th - 1, (incY / 2 + y * incY) >> 16));
+        const uint32_t* in = px + static_cast<size_t>(row) * static_cast<size_t>(tw);
+        uint32_t* out = copy->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            // 0xAABBGGRR to 0xAARRGGBB.
+            uint32_t v = in[colOf[static_cast<size_t>(x)]];
+            alphas &= v;
+            out[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+        }
+    }
+    copy->opaque = (alphas & 0xff000000u) == 0xff000000u;
+    return copy;
+}
+
+namespace drawn {
+
+namespace {
+
+struct Note {
+    std::weak_ptr<Texture> source;
+    int width = 0, height = 0;
+    std::shared_ptr<const DrawnCopy> copy;
+};
+
+struct Notes {
+    std::mutex mutex;
+    std::unordered_map<const Texture*, Note> byPicture;
+};
+
+Notes& notes() {
+    static Notes n;
+    return n;
+}
+
+// The note of a live picture, made when it has none; the caller holds the lock.
+Note& noteFor(Notes& n, const std::shared_ptr<Texture>& picture) {
+    auto [it, fresh] = n.byPicture.try_emplace(picture.get());
+    if (!fresh && it->second.source.lock() != picture) it->second = Note{};  // address reused
+    if (fresh && n.byPicture.size() > 64)
+        std::erase_if(n.byPicture, [&](const auto& e) {
+            return e.first != picture.get() && e.second.source.expired();
+        });
+    Note& note = n.byPicture[picture.get()];  // the sweep keeps it, but moves nothing
+    note.source = picture;
+    return note;
+}
+
+// The note of `picture` while it lives, or null; the caller holds the lock.
+Note* liveNote(Notes& n, const Texture& picture) {
+    auto it = n.byPicture.find(&picture);
+    if (it == n.byPicture.end()) return nullptr;
+    auto held = it->second.source.lock();
+    if (held.get() != &picture) return nullptr;
+    return &it->second;
+}
+
+}  // namespace
+
+void noteSize(const std::shared_ptr<Texture>& picture, int width, int height) {
+    if (!picture) return;
+    Notes& n = notes();
+    std::lock_guard lock(n.mutex);
+    Note& note = noteFor(n, picture);
+    note.width = width;
+    note.height = height;
+}
+
+std::pair<int, int> lastSize(const Texture& picture) {
+    Notes& n = notes();
+    std::lock_guard lock(n.mutex);
+    Note* note = liveNote(n, picture);
+    return note ? std::make_pair(note->width, note->height) : std::make_pair(0, 0);
+}
+
+void keepCopy(const std::shared_ptr<Texture>& picture, std::shared_ptr<const DrawnCopy> copy) {
+    if (!picture || !copy) return;
+    Notes& n = notes();
+    std::lock_guard lock(n.mutex);
+    noteFor(n, picture).copy = std::move(copy);
+}
+
+std::shared_ptr<const DrawnCopy> copyOf(const Texture& picture, int width, int height) {
+    Notes& n = notes();
+    std::lock_guard lock(n.mutex);
+    Note* note = liveNote(n, picture);
+    if (!note || !note->copy) return nullptr;
+    const DrawnCopy& c = *note->copy;
+    if (c.width != width || c.height != height || c.version != picture.version()) return nullptr;
+    return note->copy;
+}
+
+void dropCopy(const Texture& picture) {
+    Notes& n = notes();
+    std::lock_guard lock(n.mutex);
+    if (Note* note = liveNote(n, picture)) note->copy.reset();
+}
+
+}  // namespace drawn
+
 // ---- The worker thread ----
 
 struct ImageDownloads::Worker {
@@ -191,6 +313,8 @@ struct ImageDownloads::Worker {
         Result r;
         r.id = job.id;
         r.texture = decode(job, r.error);
+        if (r.texture && job.drawnWidth > 0 && job.drawnHeight > 0)
+            r.drawn = makeDrawnCopy(*r.texture, job.drawnWidth, job.drawnHeight);
         if (job.fromCache) {
             std::error_code ec;
             if (!r.texture) {
@@ -440,6 +564,7 @@ uint64_t ImageDownloads::start(const PictureDef& def) {
         fail(d, "no image to show the picture in");
         return d.id;
     }
+    if (def.target->sprite) d.shownBefore = def.target->sprite->texture;
     if (def.loadingPlaceholder)
         def.target->sprite = Sprite::fromTexture(def.loadingPlaceholder, 100, "loading");
 
@@ -533,8 +658,22 @@ void ImageDownloads::settle(Engine&) {
 }
 
 void ImageDownloads::post(Job job) {
-    if (auto it = downloads_.find(job.id); it != downloads_.end())
-        it->second->postedFrame = engine_.frameCount();
+    if (auto it = downloads_.find(job.id); it != downloads_.end()) {
+        Download& d = *it->second;
+        d.postedFrame = engine_.frameCount();
+        // The picture is made for the size its image is drawn at: that of the picture it shows
+        // now (a placeholder) or showed before. Without a thread of its own the drawer's own
+        // copy costs the same, so none is made.
+        if (workerThread && d.target) {
+            std::pair<int, int> size{0, 0};
+            if (d.target->sprite && d.target->sprite->texture)
+                size = drawn::lastSize(*d.target->sprite->texture);
+            if (size.first <= 0)
+                if (auto before = d.shownBefore.lock()) size = drawn::lastSize(*before);
+            job.drawnWidth = size.first;
+            job.drawnHeight = size.second;
+        }
+    }
     job.decoder = decoder_;
     job.maxBytes = maxBytes;
     job.maxSide = maxSide;
@@ -593,6 +732,7 @@ void ImageDownloads::applyResult(Download& d, Result& r) {
     if (!d.target) return;  // dropped at the next sweep
     Image& img = *d.target;
     std::string name = d.def.url.substr(d.def.url.find_last_of('/') + 1);
+    drawn::keepCopy(r.texture, std::move(r.drawn));
     img.sprite = Sprite::fromTexture(r.texture, 100, name);
     d.alpha = img.color.a;
     d.faded = 0;

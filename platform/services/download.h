@@ -33,6 +33,13 @@
 // a picture over 4096 pixels on a side is refused undecoded. The decoder is a seam
 // (ImageDecoder): installServices gives every host, headless ones too, the SDL_image decoder.
 //
+// Drawn copies: the SDL drawer notes where it draws each picture whole and upright
+// (drawn::noteSize). A new picture's decode is given the size its image's current or earlier
+// picture was drawn at, and the worker makes the picture at that size in the renderer's own
+// pixel format (makeDrawnCopy) beside it; the frame that first shows it only uploads that copy.
+// A copy that does not fit how the picture ends up drawn is left unused, and the drawer makes
+// its own the same way, so the pixels on screen never depend on it.
+//
 // Scene art that ships as PNG (the glyphs in assets/pictures/glyphs, each spot scene's layout in
 // spot_NN.tsv beside it) loads at once with ImageDownloads::current().loadNow(picturePath(...)).
 //
@@ -54,6 +61,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -107,6 +115,36 @@ public:
 
 /// SDL_image's typed PNG and JPEG loaders; needs no window or video driver.
 std::shared_ptr<ImageDecoder> makeSdlImageDecoder();
+
+/// A picture made the way the SDL drawer shows it whole and upright at one size: scaled to
+/// width x height with nearest sampling at pixel centres (16.16 steps from half a step in, as
+/// SDL scales) and in the renderer's 0xAARRGGBB. The download worker makes one for the size
+/// the target image was last drawn at, so the frame that first shows the picture only uploads.
+struct DrawnCopy {
+    int width = 0, height = 0;
+    uint64_t version = 0;          // the picture's version it was made from
+    bool opaque = true;            // every pixel at full alpha
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row 0 at the top
+};
+/// Makes the copy; nullptr for an empty picture or size. Safe on any thread that alone holds
+/// the picture.
+std::shared_ptr<DrawnCopy> makeDrawnCopy(const Texture& picture, int width, int height);
+
+/// The game thread's notes between the downloads and the drawer: where a picture was last
+/// drawn whole and upright, and the drawn copies the worker made for new pictures. Entries go
+/// with their picture.
+namespace drawn {
+/// The drawer: `picture` was drawn whole and upright at width x height output pixels.
+void noteSize(const std::shared_ptr<Texture>& picture, int width, int height);
+/// The size it was last drawn at, {0, 0} when it was not.
+std::pair<int, int> lastSize(const Texture& picture);
+/// The downloads: a copy made off the game thread for a new picture.
+void keepCopy(const std::shared_ptr<Texture>& picture, std::shared_ptr<const DrawnCopy> copy);
+/// The drawer: the picture's copy at width x height made from its current version, if any.
+std::shared_ptr<const DrawnCopy> copyOf(const Texture& picture, int width, int height);
+/// The drawer: the copy has gone to the renderer and is not needed again.
+void dropCopy(const Texture& picture);
+}  // namespace drawn
 
 /// The engine's picture downloads (engine.service<ImageDownloads>()).
 class ImageDownloads : public FrameService {
@@ -188,7 +226,8 @@ private:
         Stage stage = Stage::Fetching;
         std::shared_ptr<WebRequest> request;
         int lastPercent = -1;
-        uint64_t postedFrame = 0;  // the frame count when its last job went to the worker
+        uint64_t postedFrame = 0;            // the frame count when its last job went to the worker
+        std::weak_ptr<Texture> shownBefore;  // the target's picture before the placeholder
         float faded = 0, alpha = 1;
         std::deque<Notice> notices;
     };
@@ -203,6 +242,7 @@ private:
         size_t maxBytes = 0;
         int maxSide = 0;
         uint64_t cacheLimit = 0;
+        int drawnWidth = 0, drawnHeight = 0;  // the size to make a drawn copy at (0: none)
     };
     static Job readJob(uint64_t id, std::string path, bool fromCache);
     struct Result {
@@ -210,6 +250,7 @@ private:
         bool downloaded = false;  // a read finished (a decode result follows)
         bool cacheMiss = false;   // the cached copy could not be used: fetch instead
         std::shared_ptr<Texture> texture;
+        std::shared_ptr<DrawnCopy> drawn;
         std::string error;
         std::string warning;  // for the log (the worker thread does not log)
     };

@@ -690,6 +690,54 @@ TEST_F(DownloadFixture, WithoutAWorkerThreadMissingShippedPicturesAreFetchedAndC
     EXPECT_TRUE(downloads->settle(std::chrono::milliseconds(0)));
 }
 
+// A new picture comes with a copy for the size its image was last drawn at, made off the game
+// thread from the picture as decoded; without such a size, or without a worker, none.
+TEST_F(DownloadFixture, ANewPictureComesWithItsCopyAtTheSizeItsImageIsDrawnAt) {
+    struct Case {
+        const char* what;
+        int drawnW, drawnH;  // where the image's earlier picture was drawn (0: never)
+        bool placeholder;    // the size noted on the placeholder rather than the earlier picture
+        bool worker;
+    } cases[] = {
+        {"drawn smaller", 300, 200, false, true},
+        {"drawn at its own size", 720, 720, false, true},
+        {"noted on the placeholder", 500, 500, true, true},
+        {"never drawn", 0, 0, false, true},
+        {"no worker thread", 300, 200, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        downloads->workerThread = c.worker;
+        auto earlier = std::make_shared<Texture>(16, 16, Color::white());
+        auto loading = std::make_shared<Texture>(4, 4, Color::gray());
+        image->sprite = Sprite::fromTexture(earlier);
+        if (c.drawnW > 0) drawn::noteSize(c.placeholder ? loading : earlier, c.drawnW, c.drawnH);
+        Seen seen;
+        PictureDef d = def(pictureUrl("words_01.png"), seen);
+        d.loadingPlaceholder = loading;
+        downloads->start(d);
+        ASSERT_TRUE(runUntilEnd(seen));
+        ASSERT_EQ(seen.error, "");
+        auto shown = image->sprite->texture;
+        ASSERT_TRUE(shown && shown != loading);
+        const bool made = c.drawnW > 0 && c.worker;
+        auto copy = drawn::copyOf(*shown, c.drawnW, c.drawnH);
+        ASSERT_EQ(copy != nullptr, made);
+        if (made) {
+            auto here = makeDrawnCopy(*shown, c.drawnW, c.drawnH);
+            ASSERT_TRUE(here);
+            EXPECT_EQ(copy->pixels, here->pixels);
+            EXPECT_TRUE(copy->opaque);
+            // Only at that size, and only while the picture is as it was decoded.
+            EXPECT_EQ(drawn::copyOf(*shown, c.drawnW + 1, c.drawnH), nullptr);
+            shown->setPixel(0, 0, Color::black());
+            EXPECT_EQ(drawn::copyOf(*shown, c.drawnW, c.drawnH), nullptr);
+        }
+        drawn::dropCopy(*shown);
+        EXPECT_EQ(drawn::copyOf(*shown, c.drawnW, c.drawnH), nullptr);
+    }
+}
+
 TEST(PictureProbe, ReadsFormatAndSizeFromTheHeaderOnly) {
     auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     // A JPEG with an APP0 segment before its baseline frame (height 480, width 640).
