@@ -465,6 +465,17 @@ bool AppRun::start() {
         return fail(2);
     }
     if (s.hooks.logFile) Log::openFile(logFilePath(dataDir));
+    // The window opens while this is the process's only thread: SDL's X11 start parses the
+    // desktop's compose table (half a megabyte, one character at a time through stdio), and
+    // the C library locks each of those reads once a second thread exists (the store's
+    // writer below).
+    if (!o.windowless()) {
+        s.window = std::make_unique<Window>();
+        if (!s.window->open(o.width, o.height, err)) {
+            s.window.reset();
+            return fail(1);
+        }
+    }
     s.store = openSqliteStore(storePath(dataDir));
     if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
     s.engine = std::make_unique<Engine>();
@@ -493,13 +504,7 @@ bool AppRun::start() {
     engine.setScreenSize({1080, 1920});
     engine.setPacks(std::move(packs));
 
-    if (!o.windowless()) {
-        s.window = std::make_unique<Window>();
-        if (!s.window->open(o.width, o.height, err)) {
-            s.window.reset();
-            s.engine.reset();
-            return fail(1);
-        }
+    if (s.window) {
         // Saving off for this run (another instance, an unwritable folder): the title says so.
         if (std::string notice = s.store->notice(); !notice.empty())
             SDL_SetWindowTitle(s.window->window, ("gamepack \xE2\x80\x94 " + notice).c_str());
@@ -582,7 +587,9 @@ bool AppRun::windowFrame() {
     engine.frame(static_cast<float>(step));
     ++s.done;
     double present = s.window->drawer->takePresentSeconds();
-    if (s.hooks.paceFrames) s.pacer.endFrame(present);
+    // The last frame of a run with --frames is followed by the quit: no slot to sleep out.
+    bool last = s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames);
+    if (s.hooks.paceFrames && !last) s.pacer.endFrame(present);
     return true;
 }
 
