@@ -362,6 +362,7 @@ struct AppRun::State {
     ReplayRecorder recorder;
     Controllers controllers;
     FramePacer pacer;
+    bool padsTried = false;  // the controllers are opened once, when first wanted
     uint64_t done = 0;
 
     State(Options options, std::vector<ScenePack> p, std::ostream& o_, std::ostream& e_,
@@ -523,10 +524,9 @@ bool AppRun::start() {
         if (auto mixer = openMixerOutput())
             if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(std::move(mixer));
     }
-    // Controllers in a window; in any run whose replay drives pads, its virtual pads.
-    if (s.window || (s.player && s.player->usesPads())) {
-        if (s.controllers.open() && s.player) s.player->pads = &s.controllers;
-    }
+    // A replay that drives pads has its virtual pads from its first frame; a window opens the
+    // controllers once its first frame is shown (see windowFrame).
+    if (s.player && s.player->usesPads()) openPads(s);
     if (!o.record.empty() && !s.recorder.open(o.record)) {
         err << "gamepack: cannot write " << o.record << "\n";
         s.engine.reset();
@@ -542,6 +542,12 @@ bool AppRun::start() {
 }
 
 // The keys of the replay's virtual pads, made by SDL's controller code as a real pad's are.
+void AppRun::openPads(State& s) {
+    if (s.padsTried) return;
+    s.padsTried = true;
+    if (s.controllers.open() && s.player) s.player->pads = &s.controllers;
+}
+
 void AppRun::feedPads(State& s) {
     if (!s.player || !s.player->pads) return;
     std::vector<std::pair<Key, bool>> keys;
@@ -578,6 +584,9 @@ bool AppRun::windowFrame() {
     Engine& engine = *s.engine;
     if (engine.quitRequested()) return false;
     if (s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames)) return false;
+    // SDL's controller start walks the input devices and loads udev, which the first frame
+    // has no use for: the pads come up after it, and a pad plugged in already arrives then.
+    if (s.done > 0) openPads(s);
     if (!pump(*s.window, engine, s.recorder, s.controllers)) return false;
     s.window->reportFrame(engine);
     if (s.player) s.player->feed(engine, engine.frameCount() + 1);

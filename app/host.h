@@ -62,6 +62,7 @@ public:
 
 private:
     struct State;
+    static void openPads(State& s);
     static void feedPads(State& s);
     std::unique_ptr<State> s_;
 };
