@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/asset_folder.h"
 #include "app/audio.h"
@@ -91,7 +93,8 @@ public:
         if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool open(int w, int h, std::ostream& err) {
+    // SDL's display start: the connection to the display and its input method.
+    bool startVideo(std::ostream& err) {
         useUtf8Characters();
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -106,6 +109,11 @@ public:
             err << "gamepack: no display (set DISPLAY, or use --headless)\n";
             return false;
         }
+        return true;
+    }
+
+    // The window and its renderer, once the display is up.
+    bool open(int w, int h, std::ostream& err) {
         window = SDL_CreateWindow("gamepack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
@@ -472,12 +480,32 @@ bool AppRun::start() {
     // writer below).
     if (!o.windowless()) {
         s.window = std::make_unique<Window>();
-        if (!s.window->open(o.width, o.height, err)) {
+        if (!s.window->startVideo(err)) {
             s.window.reset();
             return fail(1);
         }
     }
-    s.store = openSqliteStore(storePath(dataDir));
+    if (s.window) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        // SDL makes the window and its renderer mostly waiting on the display, and the store
+        // opens on the disk meanwhile. Only the store's side may log (the window's faults go
+        // to err).
+        std::future<std::unique_ptr<Store>> opening = std::async(
+            std::launch::async, [path = storePath(dataDir)] { return openSqliteStore(path); });
+        bool opened = s.window->open(o.width, o.height, err);
+        s.store = opening.get();
+#else
+        bool opened = s.window->open(o.width, o.height, err);
+        s.store = openSqliteStore(storePath(dataDir));
+#endif
+        if (!opened) {
+            s.window.reset();
+            s.store.reset();
+            return fail(1);
+        }
+    } else {
+        s.store = openSqliteStore(storePath(dataDir));
+    }
     if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
     s.engine = std::make_unique<Engine>();
     Engine& engine = *s.engine;
@@ -623,8 +651,18 @@ int AppRun::finish() {
     engine.setDrawer(nullptr);
     if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(nullptr);
     silenceMixerForExit();
-    s.window.reset();
     s.engine.reset();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    // The store's close (its writer's last commit, SQLite's checkpoint and syncs) waits on the
+    // disk and the window's on the display: the two go on side by side. The window's close
+    // logs nothing.
+    std::thread closing([store = std::move(s.store)]() mutable { store.reset(); });
+    s.window.reset();
+    closing.join();
+#else
+    s.window.reset();
+    s.store.reset();
+#endif
     Log::closeFile();
     s.code = code;
     return code;

@@ -192,9 +192,13 @@ void BM_StartWindowBesideBare(benchmark::State& state) {
         folder.reset();
         folder.emplace();
         game.back() = folder->path;
+        // Each goes first every other time: a start right after another one's exit meets the
+        // display still closing that client.
         bool bareOk = false, gameOk = false;
-        double b = timed(bare, bareOk);
+        const bool bareFirst = bareTimes.size() % 2 == 0;
+        double b = bareFirst ? timed(bare, bareOk) : 0;
         double g = timed(game, gameOk);
+        if (!bareFirst) b = timed(bare, bareOk);
         if (!bareOk || !gameOk) {
             state.SkipWithError(bareOk ? "cannot run gamepack" : "cannot run bench_bare_window");
             return;
