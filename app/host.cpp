@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -480,32 +479,12 @@ bool AppRun::start() {
     // writer below).
     if (!o.windowless()) {
         s.window = std::make_unique<Window>();
-        if (!s.window->startVideo(err)) {
+        if (!s.window->startVideo(err) || !s.window->open(o.width, o.height, err)) {
             s.window.reset();
             return fail(1);
         }
     }
-    if (s.window) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-        // SDL makes the window and its renderer mostly waiting on the display, and the store
-        // opens on the disk meanwhile. Only the store's side may log (the window's faults go
-        // to err).
-        std::future<std::unique_ptr<Store>> opening = std::async(
-            std::launch::async, [path = storePath(dataDir)] { return openSqliteStore(path); });
-        bool opened = s.window->open(o.width, o.height, err);
-        s.store = opening.get();
-#else
-        bool opened = s.window->open(o.width, o.height, err);
-        s.store = openSqliteStore(storePath(dataDir));
-#endif
-        if (!opened) {
-            s.window.reset();
-            s.store.reset();
-            return fail(1);
-        }
-    } else {
-        s.store = openSqliteStore(storePath(dataDir));
-    }
+    s.store = openSqliteStore(storePath(dataDir));
     if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
     s.engine = std::make_unique<Engine>();
     Engine& engine = *s.engine;
