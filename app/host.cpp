@@ -369,7 +369,8 @@ struct AppRun::State {
     ReplayRecorder recorder;
     Controllers controllers;
     FramePacer pacer;
-    bool padsTried = false;  // the controllers are opened once, when first wanted
+    bool padsTried = false;                 // the controllers are opened once, when first wanted
+    std::shared_ptr<DeferredOutput> audio;  // the window's sound device, opened after frame 1
     uint64_t done = 0;
 
     State(Options options, std::vector<ScenePack> p, std::ostream& o_, std::ostream& e_,
@@ -528,8 +529,10 @@ bool AppRun::start() {
         });
     }
     if (s.window && !o.mute && s.hooks.openAudioAtStart) {
-        if (auto mixer = openMixerOutput())
-            if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(std::move(mixer));
+        // The device opens after the first frame (see windowFrame): its start can take a while
+        // with a sound server. A sound of the first frame is held until then.
+        s.audio = std::make_shared<DeferredOutput>(openMixerOutput);
+        if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(s.audio);
     }
     // A replay that drives pads has its virtual pads from its first frame; a window opens the
     // controllers once its first frame is shown (see windowFrame).
@@ -592,8 +595,12 @@ bool AppRun::windowFrame() {
     if (engine.quitRequested()) return false;
     if (s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames)) return false;
     // SDL's controller start walks the input devices and loads udev, which the first frame
-    // has no use for: the pads come up after it, and a pad plugged in already arrives then.
-    if (s.done > 0) openPads(s);
+    // has no use for: the pads come up after it, and a pad plugged in already arrives then;
+    // so does the sound device.
+    if (s.done > 0) {
+        openPads(s);
+        if (s.audio) s.audio->open();
+    }
     if (!pump(*s.window, engine, s.recorder, s.controllers)) return false;
     s.window->reportFrame(engine);
     if (s.player) s.player->feed(engine, engine.frameCount() + 1);
@@ -629,6 +636,7 @@ int AppRun::finish() {
     s.recorder.close();
     engine.setDrawer(nullptr);
     if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(nullptr);
+    s.audio.reset();
     silenceMixerForExit();
     s.engine.reset();
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
