@@ -595,7 +595,7 @@ bool AppRun::windowFrame() {
     if (engine.quitRequested()) return false;
     if (s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames)) return false;
     // SDL's controller start walks the input devices and loads udev, which the first frame
-    // has no use for: the pads come up after it, and a pad plugged in already arrives then;
+    // has no use for: the pads come up after it (a pad plugged in already arrives then), and
     // so does the sound device.
     if (s.done > 0) {
         openPads(s);
