@@ -551,13 +551,14 @@ bool AppRun::start() {
     return true;
 }
 
-// The keys of the replay's virtual pads, made by SDL's controller code as a real pad's are.
+// The controllers, once: a replay's virtual pads are fed through them.
 void AppRun::openPads(State& s) {
     if (s.padsTried) return;
     s.padsTried = true;
     if (s.controllers.open() && s.player) s.player->pads = &s.controllers;
 }
 
+// The keys of the replay's virtual pads, made by SDL's controller code as a real pad's are.
 void AppRun::feedPads(State& s) {
     if (!s.player || !s.player->pads) return;
     std::vector<std::pair<Key, bool>> keys;
