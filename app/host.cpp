@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/asset_folder.h"
 #include "app/audio.h"
@@ -91,7 +92,8 @@ public:
         if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool open(int w, int h, std::ostream& err) {
+    // SDL's display start: the connection to the display and its input method.
+    bool startVideo(std::ostream& err) {
         useUtf8Characters();
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -106,6 +108,11 @@ public:
             err << "gamepack: no display (set DISPLAY, or use --headless)\n";
             return false;
         }
+        return true;
+    }
+
+    // The window and its renderer, once the display is up.
+    bool open(int w, int h, std::ostream& err) {
         window = SDL_CreateWindow("gamepack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
@@ -352,6 +359,8 @@ struct AppRun::State {
     ReplayRecorder recorder;
     Controllers controllers;
     FramePacer pacer;
+    bool padsTried = false;                 // the controllers are opened once, when first wanted
+    std::shared_ptr<DeferredOutput> audio;  // the window's sound device, opened after frame 1
     uint64_t done = 0;
 
     State(Options options, std::vector<ScenePack> p, std::ostream& o_, std::ostream& e_,
@@ -455,6 +464,17 @@ bool AppRun::start() {
         return fail(2);
     }
     if (s.hooks.logFile) Log::openFile(logFilePath(dataDir));
+    // The window opens while this is the process's only thread: SDL's X11 start parses the
+    // desktop's compose table (half a megabyte, one character at a time through stdio), and
+    // the C library locks each of those reads once a second thread exists (the store's
+    // writer below).
+    if (!o.windowless()) {
+        s.window = std::make_unique<Window>();
+        if (!s.window->startVideo(err) || !s.window->open(o.width, o.height, err)) {
+            s.window.reset();
+            return fail(1);
+        }
+    }
     s.store = openSqliteStore(storePath(dataDir));
     if (s.hooks.wrapStore) s.store = s.hooks.wrapStore(std::move(s.store));
     s.engine = std::make_unique<Engine>();
@@ -483,13 +503,7 @@ bool AppRun::start() {
     engine.setScreenSize({1080, 1920});
     engine.setPacks(std::move(packs));
 
-    if (!o.windowless()) {
-        s.window = std::make_unique<Window>();
-        if (!s.window->open(o.width, o.height, err)) {
-            s.window.reset();
-            s.engine.reset();
-            return fail(1);
-        }
+    if (s.window) {
         // Saving off for this run (another instance, an unwritable folder): the title says so.
         if (std::string notice = s.store->notice(); !notice.empty())
             SDL_SetWindowTitle(s.window->window, ("gamepack \xE2\x80\x94 " + notice).c_str());
@@ -505,13 +519,14 @@ bool AppRun::start() {
         });
     }
     if (s.window && !o.mute && s.hooks.openAudioAtStart) {
-        if (auto mixer = openMixerOutput())
-            if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(std::move(mixer));
+        // The device opens after the first frame (see windowFrame): its start can take a while
+        // with a sound server. A sound of the first frame is held until then.
+        s.audio = std::make_shared<DeferredOutput>(openMixerOutput);
+        if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(s.audio);
     }
-    // Controllers in a window; in any run whose replay drives pads, its virtual pads.
-    if (s.window || (s.player && s.player->usesPads())) {
-        if (s.controllers.open() && s.player) s.player->pads = &s.controllers;
-    }
+    // A replay that drives pads has its virtual pads from its first frame; a window opens the
+    // controllers once its first frame is shown (see windowFrame).
+    if (s.player && s.player->usesPads()) openPads(s);
     if (!o.record.empty() && !s.recorder.open(o.record)) {
         err << "gamepack: cannot write " << o.record << "\n";
         s.engine.reset();
@@ -524,6 +539,13 @@ bool AppRun::start() {
         engine.switchPackNow(packName, first);
     s.started = true;
     return true;
+}
+
+// The controllers, once: a replay's virtual pads are fed through them.
+void AppRun::openPads(State& s) {
+    if (s.padsTried) return;
+    s.padsTried = true;
+    if (s.controllers.open() && s.player) s.player->pads = &s.controllers;
 }
 
 // The keys of the replay's virtual pads, made by SDL's controller code as a real pad's are.
@@ -563,6 +585,13 @@ bool AppRun::windowFrame() {
     Engine& engine = *s.engine;
     if (engine.quitRequested()) return false;
     if (s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames)) return false;
+    // SDL's controller start walks the input devices and loads udev, which the first frame
+    // has no use for: the pads come up after it (a pad plugged in already arrives then), and
+    // so does the sound device.
+    if (s.done > 0) {
+        openPads(s);
+        if (s.audio) s.audio->open();
+    }
     if (!pump(*s.window, engine, s.recorder, s.controllers)) return false;
     s.window->reportFrame(engine);
     if (s.player) s.player->feed(engine, engine.frameCount() + 1);
@@ -572,7 +601,9 @@ bool AppRun::windowFrame() {
     engine.frame(static_cast<float>(step));
     ++s.done;
     double present = s.window->drawer->takePresentSeconds();
-    if (s.hooks.paceFrames) s.pacer.endFrame(present);
+    // The last frame of a run with --frames is followed by the quit: no slot to sleep out.
+    bool last = s.o.frames >= 0 && s.done >= static_cast<uint64_t>(s.o.frames);
+    if (s.hooks.paceFrames && !last) s.pacer.endFrame(present);
     return true;
 }
 
@@ -596,9 +627,20 @@ int AppRun::finish() {
     s.recorder.close();
     engine.setDrawer(nullptr);
     if (auto* audio = engine.service<AudioSystem>()) audio->setOutput(nullptr);
+    s.audio.reset();
     silenceMixerForExit();
-    s.window.reset();
     s.engine.reset();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    // The store's close (its writer's last commit, SQLite's checkpoint and syncs) waits on the
+    // disk and the window's on the display: the two go on side by side. The window's close
+    // logs nothing.
+    std::thread closing([store = std::move(s.store)]() mutable { store.reset(); });
+    s.window.reset();
+    closing.join();
+#else
+    s.window.reset();
+    s.store.reset();
+#endif
     Log::closeFile();
     s.code = code;
     return code;

@@ -24,7 +24,8 @@ struct HostHooks {
     /// Sleeps out the rest of each frame's slot when the present did not wait for the display.
     /// The browser paces its animation frames itself.
     bool paceFrames = true;
-    /// Opens the sound device at start; the page opens it after the first tap instead.
+    /// Opens the sound device with the window, once its first frame is shown; the page opens
+    /// it after the first tap instead.
     bool openAudioAtStart = true;
     /// With a replay, every window frame advances by the fixed frame time (--dt) instead of
     /// the real time, as a run without a window does, so the replay's frame stamps meet the same
@@ -62,6 +63,7 @@ public:
 
 private:
     struct State;
+    static void openPads(State& s);
     static void feedPads(State& s);
     std::unique_ptr<State> s_;
 };

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -158,5 +160,58 @@ void BM_StartWindowFirstFrame(benchmark::State& state) {
     spawnLoop(state, {gamepack(), "--frames", "1", "--mute"}, true);
 }
 BENCHMARK(BM_StartWindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The windowed start and its floor in turn, iteration by iteration, so both meet the same load
+// on a shared machine (the two benchmarks above run one after the other). The time is
+// gamepack's; the counters give each program's median start over the iterations and their
+// ratio (goal: ratio at most 1.3).
+void BM_StartWindowBesideBare(benchmark::State& state) {
+    std::string why = benchapp::ensureDisplay();
+    if (!why.empty()) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    std::vector<std::string> bare = {std::string(GP_BINARY_DIR) + "/bench_bare_window"};
+    if (!gpuPresent()) bare.push_back("software");
+    std::vector<std::string> game = {gamepack(), "--frames", "1", "--mute", "--data-dir", ""};
+    std::optional<FreshFolder> folder;
+    auto timed = [](const std::vector<std::string>& args, bool& ok) {
+        auto begin = std::chrono::steady_clock::now();
+        ok = run(args);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    std::vector<double> bareTimes, gameTimes;
+    for (auto _ : state) {
+        folder.reset();
+        folder.emplace();
+        game.back() = folder->path;
+        // Each goes first every other time: a start right after another one's exit meets the
+        // display still closing that client.
+        bool bareOk = false, gameOk = false;
+        const bool bareFirst = bareTimes.size() % 2 == 0;
+        double b = bareFirst ? timed(bare, bareOk) : 0;
+        double g = timed(game, gameOk);
+        if (!bareFirst) b = timed(bare, bareOk);
+        if (!bareOk || !gameOk) {
+            state.SkipWithError(bareOk ? "cannot run gamepack" : "cannot run bench_bare_window");
+            return;
+        }
+        state.SetIterationTime(g);
+        bareTimes.push_back(b);
+        gameTimes.push_back(g);
+    }
+    double b = median(bareTimes), g = median(gameTimes);
+    state.counters["bare_ms"] = b * 1e3;
+    state.counters["gamepack_ms"] = g * 1e3;
+    state.counters["ratio"] = b > 0 ? g / b : 0;
+}
+BENCHMARK(BM_StartWindowBesideBare)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -31,18 +31,20 @@ using gp::vec2;
 
 namespace {
 
-// The pack's logo, drawn in code: four pipe-like rounded tiles around a centre disc.
+// The pack's logo, drawn in code: four pipe-like rounded tiles around a centre disc. It is
+// painted when first drawn: on a first run the gate, and the logo in it, wait behind the terms.
 std::shared_ptr<gp::Sprite> logoSprite() {
-    auto tex = std::make_shared<gp::Texture>(520, 520, gp::Color::clear());
-    tex->fillRoundedRect(10, 10, 500, 500, 90, kInk);
-    const gp::Color tiles[4] = {kAccent, kGreen, kOrange, kRed};
-    for (int i = 0; i < 4; ++i) {
-        const int column = i % 2, row = i / 2;
-        float x = 50 + column * 220, y = 50 + row * 220;
-        tex->fillRoundedRect(x, y, 200, 200, 40, tiles[i]);
-    }
-    tex->fillCircle(260, 260, 90, gp::Color::white());
-    tex->fillCircle(260, 260, 50, kInk);
+    auto tex = std::make_shared<gp::Texture>(520, 520, [](gp::Texture& t) {
+        t.fillRoundedRect(10, 10, 500, 500, 90, kInk);
+        const gp::Color tiles[4] = {kAccent, kGreen, kOrange, kRed};
+        for (int i = 0; i < 4; ++i) {
+            const int column = i % 2, row = i / 2;
+            float x = 50 + column * 220, y = 50 + row * 220;
+            t.fillRoundedRect(x, y, 200, 200, 40, tiles[i]);
+        }
+        t.fillCircle(260, 260, 90, gp::Color::white());
+        t.fillCircle(260, 260, 50, kInk);
+    });
     return gp::Sprite::fromTexture(tex);
 }
 

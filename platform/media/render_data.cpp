@@ -43,18 +43,60 @@ Texture::Texture(int w, int h, std::vector<uint32_t> pixels)
         pixels_.assign(static_cast<size_t>(width_) * height_, 0);
 }
 
+Texture::Texture(int w, int h, std::function<void(Texture&)> paint)
+    : width_(std::max(1, w)), height_(std::max(1, h)), painting_(std::make_unique<Painting>()) {
+    painting_->paint = std::move(paint);
+}
+
+Texture::Texture(const Texture& other)
+    : name(other.name),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels()),
+      version_(other.version_) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    ready();
+    name = other.name;
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels();
+    version_ = other.version_ + 1;  // a change to whoever drew this one before
+    return *this;
+}
+
+Texture::~Texture() = default;
+
+void Texture::paintNow() const {
+    if (painting_->painter.load(std::memory_order_acquire) == std::this_thread::get_id()) return;
+    std::call_once(painting_->once, [this] {
+        painting_->painter.store(std::this_thread::get_id(), std::memory_order_release);
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_),
+                       pack(Color::clear()));
+        if (painting_->paint) painting_->paint(const_cast<Texture&>(*this));
+        painting_->paint = nullptr;
+        version_ = 1;
+        painting_->painter.store(std::thread::id{}, std::memory_order_release);
+        painting_->done.store(true, std::memory_order_release);
+    });
+}
+
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    ready();
     pixels_[static_cast<size_t>(y) * width_ + x] = pack(c);
     ++version_;
 }
 
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    ready();
     return unpack(pixels_[static_cast<size_t>(y) * width_ + x]);
 }
 
 void Texture::fill(Color c) {
+    ready();
     std::fill(pixels_.begin(), pixels_.end(), pack(c));
     ++version_;
 }
@@ -136,6 +178,7 @@ constexpr float kSureMargin = 1e-2f;
 }  // namespace
 
 void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
+    ready();
     radius = std::clamp(radius, 0.f, std::min(w, h) / 2);
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
@@ -174,6 +217,7 @@ void Texture::fillRoundedRect(float x, float y, float w, float h, float radius, 
 }
 
 void Texture::fillCircle(float cx, float cy, float r, Color c) {
+    ready();
     int x0 = static_cast<int>(std::floor(cx - r - 1)), x1 = static_cast<int>(std::ceil(cx + r + 1));
     int y0 = static_cast<int>(std::floor(cy - r - 1)), y1 = static_cast<int>(std::ceil(cy + r + 1));
     // Row by row: the span well inside the edge wholly covered, the rim by each pixel's share,
@@ -200,6 +244,7 @@ void Texture::fillCircle(float cx, float cy, float r, Color c) {
 }
 
 void Texture::ring(float cx, float cy, float r, float t, Color c) {
+    ready();
     int x0 = static_cast<int>(std::floor(cx - r - 1)), x1 = static_cast<int>(std::ceil(cx + r + 1));
     int y0 = static_cast<int>(std::floor(cy - r - 1)), y1 = static_cast<int>(std::ceil(cy + r + 1));
     for (int py = y0; py < y1; ++py)
@@ -212,6 +257,7 @@ void Texture::ring(float cx, float cy, float r, float t, Color c) {
 }
 
 void Texture::line(float ax, float ay, float bx, float by, float width, Color c) {
+    ready();
     float hw = width / 2;
     int x0 = static_cast<int>(std::floor(std::min(ax, bx) - hw - 1));
     int x1 = static_cast<int>(std::ceil(std::max(ax, bx) + hw + 1));
@@ -230,6 +276,7 @@ void Texture::line(float ax, float ay, float bx, float by, float width, Color c)
 }
 
 void Texture::fillPolygon(const std::vector<vec2>& pts, Color c) {
+    ready();
     if (pts.size() < 3) return;
     float minY = pts[0].y, maxY = pts[0].y;
     for (auto& p : pts) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
@@ -280,21 +327,25 @@ std::shared_ptr<Sprite> Sprite::rect(int w, int h, Color c, float ppu) {
     return fromTexture(t, ppu, "rect");
 }
 
+// The shapes below are painted when first drawn (or read): a scene makes many for panels and
+// dialogs it does not show yet.
 std::shared_ptr<Sprite> Sprite::roundedRect(int w, int h, float radius, Color c, float ppu) {
-    auto t = std::make_shared<Texture>(w, h);
-    t->fillRoundedRect(0, 0, static_cast<float>(w), static_cast<float>(h), radius, c);
+    auto t = std::make_shared<Texture>(w, h, [w, h, radius, c](Texture& t) {
+        t.fillRoundedRect(0, 0, static_cast<float>(w), static_cast<float>(h), radius, c);
+    });
     return fromTexture(t, ppu, "roundedRect");
 }
 
 std::shared_ptr<Sprite> Sprite::circle(int d, Color c, float ppu) {
-    auto t = std::make_shared<Texture>(d, d);
-    t->fillCircle(d / 2.f, d / 2.f, d / 2.f - 0.5f, c);
+    auto t = std::make_shared<Texture>(
+        d, d, [d, c](Texture& t) { t.fillCircle(d / 2.f, d / 2.f, d / 2.f - 0.5f, c); });
     return fromTexture(t, ppu, "circle");
 }
 
 std::shared_ptr<Sprite> Sprite::ring(int d, float thickness, Color c, float ppu) {
-    auto t = std::make_shared<Texture>(d, d);
-    t->ring(d / 2.f, d / 2.f, d / 2.f - 0.5f, thickness, c);
+    auto t = std::make_shared<Texture>(d, d, [d, thickness, c](Texture& t) {
+        t.ring(d / 2.f, d / 2.f, d / 2.f - 0.5f, thickness, c);
+    });
     return fromTexture(t, ppu, "ring");
 }
 

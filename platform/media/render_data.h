@@ -2,10 +2,14 @@
 // materials.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/maths.h"
@@ -20,11 +24,24 @@ public:
     /// Takes decoded pixels (0xAABBGGRR, row 0 at the top); a vector of the wrong size gives a
     /// clear texture.
     Texture(int width, int height, std::vector<uint32_t> pixels);
+    /// A clear texture that `paint` draws on the first time its pixels are read or drawn on
+    /// (from any thread, once): art made in code for what is not shown yet, a hidden panel or
+    /// a dialog, costs neither the time nor the memory until it is. Its version is 1 after the
+    /// painting, as a texture drawn on before anyone looked.
+    Texture(int width, int height, std::function<void(Texture&)> paint);
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    ~Texture();
     int width() const { return width_; }
     int height() const { return height_; }
     /// Bumped on every change, so a drawing backend knows when to upload again.
     uint64_t version() const { return version_; }
-    const std::vector<uint32_t>& pixels() const { return pixels_; }  // 0xAABBGGRR
+    const std::vector<uint32_t>& pixels() const {  // 0xAABBGGRR
+        ready();
+        return pixels_;
+    }
+    /// False while a texture made with a painter has not been painted yet.
+    bool painted() const { return !painting_ || painting_->done.load(std::memory_order_acquire); }
 
     void setPixel(int x, int y, Color c);
     Color pixel(int x, int y) const;
@@ -40,10 +57,23 @@ public:
     std::string name;
 
 private:
+    struct Painting {
+        std::function<void(Texture&)> paint;
+        std::once_flag once;
+        std::atomic<bool> done{false};
+        std::atomic<std::thread::id> painter{};  // the thread running `paint`, while it does
+    };
+    // Paints a texture made with a painter, if that is still to do; the painter's own calls
+    // go straight through.
+    void ready() const {
+        if (painting_ && !painting_->done.load(std::memory_order_acquire)) paintNow();
+    }
+    void paintNow() const;
     void blend(int x, int y, Color c, float coverage);
     int width_, height_;
-    std::vector<uint32_t> pixels_;
-    uint64_t version_ = 1;
+    mutable std::vector<uint32_t> pixels_;
+    mutable uint64_t version_ = 1;
+    std::unique_ptr<Painting> painting_;
 };
 
 /// A picture for a sprite renderer or an image: a texture, its pixel density and pivot.

@@ -4,9 +4,10 @@
 // and SDL_image hands back what it has). The browser build decodes through SDL_image; there the
 // download checks that the data reaches its end marker before it is decoded.
 #include <SDL.h>
-#include <SDL_image.h>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <SDL_image.h>
+#else
 #include <jpeglib.h>
 #include <png.h>
 
@@ -121,9 +122,12 @@ public:
             return nullptr;
         }
 #ifndef __EMSCRIPTEN__
+        // The desktop has no SDL_image (the executable does not load it at all).
         if (format == PictureFormat::Png) return decodePng(data, size, error);
         if (format == PictureFormat::Jpeg) return decodeJpeg(data, size, error);
-#endif
+        error = "not a PNG or JPEG picture";
+        return nullptr;
+#else
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
         if (!rw) {
             error = SDL_GetError();
@@ -150,6 +154,7 @@ public:
             return nullptr;
         }
         return std::make_shared<Texture>(w, h, std::move(pixels));
+#endif
     }
     // SDL keeps its error text per thread; a thread SDL did not make must hand it back.
     void threadEnding() override {
@@ -160,9 +165,11 @@ public:
 }  // namespace
 
 std::shared_ptr<ImageDecoder> makeSdlImageDecoder() {
+#ifdef __EMSCRIPTEN__
     // Loads the PNG and JPEG back ends once, on the calling (game) thread.
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+#endif
     return std::make_shared<SdlImageDecoder>();
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/host/headless.h"
@@ -47,6 +50,90 @@ TEST(MixerOutput, SourcesStartAndStopVoicesOnTheDevice) {
     host.engine().service<gp::AudioSystem>()->setOutput(nullptr);
     mixer.reset();
     gp::app::closeMixer();
+}
+
+// A device that writes down what it is told.
+class NotedDevice : public gp::AudioOutput {
+public:
+    explicit NotedDevice(std::vector<std::string>& notes) : notes_(notes) {}
+    void play(const gp::AudioVoice& v) override {
+        notes_.push_back("play " + std::to_string(v.id) + " " + v.clip->name + " " +
+                         std::to_string(static_cast<int>(v.volume * 100)));
+    }
+    void stop(uint64_t id) override { notes_.push_back("stop " + std::to_string(id)); }
+    void setVolume(uint64_t id, float volume) override {
+        notes_.push_back("volume " + std::to_string(id) + " " +
+                         std::to_string(static_cast<int>(volume * 100)));
+    }
+    void setPaused(bool paused) override { notes_.push_back(paused ? "pause" : "resume"); }
+
+private:
+    std::vector<std::string>& notes_;
+};
+
+TEST(DeferredOutput, VoicesStartedBeforeTheDeviceOpensReachItWhenItDoes) {
+    auto clip = gp::AudioClip::tone(440, 0.2f, 0.3f, "hum");
+    auto voice = [&](uint64_t id, float volume = 1) {
+        gp::AudioVoice v;
+        v.id = id;
+        v.clip = clip;
+        v.volume = volume;
+        return v;
+    };
+    using Step = std::function<void(gp::app::DeferredOutput&)>;
+    struct Case {
+        const char* what;
+        bool deviceOpens;
+        std::vector<Step> before, after;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"held voices, their volume changes and stops",
+         true,
+         {[&](auto& d) { d.play(voice(1)); }, [&](auto& d) { d.play(voice(2)); },
+          [&](auto& d) { d.setVolume(1, 0.5f); }, [&](auto& d) { d.stop(2); },
+          [&](auto& d) { d.stop(99); }},
+         {[&](auto& d) { d.stop(1); }},
+         {"play 1 hum 50", "stop 1"}},
+        {"a voice started again replaces its held start",
+         true,
+         {[&](auto& d) { d.play(voice(3, 0.2f)); }, [&](auto& d) { d.play(voice(3, 0.9f)); }},
+         {},
+         {"play 3 hum 90"}},
+        {"a pause before the device opens holds it paused",
+         true,
+         {[&](auto& d) { d.setPaused(true); }, [&](auto& d) { d.play(voice(4)); }},
+         {[&](auto& d) { d.setPaused(false); }},
+         {"pause", "play 4 hum 100", "resume"}},
+        {"after the open every call goes straight through",
+         true,
+         {},
+         {[&](auto& d) { d.play(voice(5)); }, [&](auto& d) { d.setVolume(5, 0.25f); },
+          [&](auto& d) { d.stop(5); }},
+         {"play 5 hum 100", "volume 5 25", "stop 5"}},
+        {"no device: nothing is held or played",
+         false,
+         {[&](auto& d) { d.play(voice(6)); }},
+         {[&](auto& d) { d.play(voice(7)); }, [&](auto& d) { d.stop(7); }},
+         {}},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> heard;
+        int opened = 0;
+        gp::app::DeferredOutput out([&]() -> std::shared_ptr<gp::AudioOutput> {
+            ++opened;
+            if (!c.deviceOpens) return nullptr;
+            return std::make_shared<NotedDevice>(heard);
+        });
+        for (auto& step : c.before) step(out);
+        EXPECT_TRUE(heard.empty()) << c.what;
+        EXPECT_FALSE(out.opened()) << c.what;
+        out.open();
+        out.open();  // the device opens once
+        EXPECT_EQ(opened, 1) << c.what;
+        EXPECT_EQ(out.held(), 0u) << c.what;
+        for (auto& step : c.after) step(out);
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "platform/media/render_data.h"
 
@@ -79,6 +82,57 @@ TEST(TextureShapes, DiscsCoverEachPixelByItsShare) {
                 ASSERT_NEAR(t.pixel(px, py).a, k, 1.f / 255) << r << " at " << px << "," << py;
             }
     }
+}
+
+// The code-made sprites paint their textures when first read: the same pixels as painting at
+// once, painted once however many threads ask, and whatever is drawn on later lands on top.
+TEST(TexturePaintedOnFirstUse, GivesThePixelsOfAnEagerPaintingOnce) {
+    const Color ink(0.3f, 0.7f, 0.2f, 0.9f);
+    gp::Texture eager(40, 30);
+    eager.fillRoundedRect(0, 0, 40, 30, 9, ink);
+
+    struct Case {
+        const char* what;
+        std::function<void(gp::Texture&)> firstUse;
+    } cases[] = {
+        {"pixels read", [](gp::Texture& t) { (void)t.pixels(); }},
+        {"one pixel read", [](gp::Texture& t) { (void)t.pixel(3, 4); }},
+        {"read by many threads at once",
+         [](gp::Texture& t) {
+             std::vector<std::thread> readers;
+             for (int i = 0; i < 8; ++i) readers.emplace_back([&t] { (void)t.pixels(); });
+             for (auto& r : readers) r.join();
+         }},
+        {"copied", [](gp::Texture& t) { gp::Texture copy(t); }},
+    };
+    for (auto& c : cases) {
+        int paints = 0;
+        gp::Texture lazy(40, 30, [&](gp::Texture& t) {
+            ++paints;
+            t.fillRoundedRect(0, 0, 40, 30, 9, ink);
+        });
+        EXPECT_FALSE(lazy.painted()) << c.what;
+        EXPECT_EQ(paints, 0) << c.what;
+        c.firstUse(lazy);
+        EXPECT_TRUE(lazy.painted()) << c.what;
+        EXPECT_EQ(lazy.pixels(), eager.pixels()) << c.what;
+        EXPECT_EQ(lazy.version(), 1u) << c.what;
+        EXPECT_EQ(paints, 1) << c.what;
+    }
+
+    // Drawing on it first paints it, then draws over the painting.
+    gp::Texture lazy(40, 30, [&](gp::Texture& t) { t.fillRoundedRect(0, 0, 40, 30, 9, ink); });
+    gp::Texture both(40, 30);
+    both.fillRoundedRect(0, 0, 40, 30, 9, ink);
+    for (gp::Texture* t : {&lazy, &both}) t->fillCircle(20, 15, 6, Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(lazy.pixels(), both.pixels());
+    EXPECT_GT(lazy.version(), 1u);
+
+    // The sprite factories' textures wait for their first use.
+    auto panel = gp::Sprite::roundedRect(40, 30, 9, ink);
+    EXPECT_FALSE(panel->texture->painted());
+    EXPECT_EQ(panel->texture->pixels(), eager.pixels());
+    EXPECT_TRUE(panel->texture->painted());
 }
 
 }  // namespace
