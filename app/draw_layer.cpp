@@ -66,16 +66,17 @@ uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 }  // namespace
 
-// The band threads. Each round the drawing thread sets `next_` to 0, bumps `round_` and draws
-// bands itself alongside them; a band is taken by one thread only, and the round ends when
-// every thread has run out of bands.
-struct SoftwareLayer::Crew {
+// Each round the asking thread sets `next` to 0, bumps `round` and takes bands itself
+// alongside the crew; a band is taken by one thread only, and the round ends when every thread
+// has run out of bands.
+struct BandCrew::State {
     std::mutex m;
     std::condition_variable wake, done;
     uint64_t round = 0;
     int busy = 0;
     int bands = 0;
     bool quit = false;
+    const std::function<void(int)>* job = nullptr;
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
 };
@@ -96,22 +97,24 @@ int helperThreads() {
 }
 }  // namespace
 
-SoftwareLayer::SoftwareLayer(SDL_Renderer* renderer) : r_(renderer) {}
+BandCrew::BandCrew() = default;
 
-SoftwareLayer::~SoftwareLayer() {
-    if (crew_) {
-        {
-            std::lock_guard lock(crew_->m);
-            crew_->quit = true;
-        }
-        crew_->wake.notify_all();
-        for (std::thread& t : crew_->threads) t.join();
+BandCrew::~BandCrew() {
+    if (!s_) return;
+    {
+        std::lock_guard lock(s_->m);
+        s_->quit = true;
     }
-    if (tex_) SDL_DestroyTexture(tex_);
+    s_->wake.notify_all();
+    for (std::thread& t : s_->threads) t.join();
 }
 
-void SoftwareLayer::work() {
-    Crew& c = *crew_;
+bool BandCrew::threaded() const {
+    return s_ && !s_->threads.empty();
+}
+
+void BandCrew::work() {
+    State& c = *s_;
     uint64_t seen = 0;
     for (;;) {
         {
@@ -120,7 +123,7 @@ void SoftwareLayer::work() {
             if (c.quit) return;
             seen = c.round;
         }
-        for (int b = c.next.fetch_add(1); b < c.bands; b = c.next.fetch_add(1)) band(b);
+        for (int b = c.next.fetch_add(1); b < c.bands; b = c.next.fetch_add(1)) (*c.job)(b);
         {
             std::lock_guard lock(c.m);
             if (--c.busy == 0) c.done.notify_all();
@@ -128,34 +131,79 @@ void SoftwareLayer::work() {
     }
 }
 
+void BandCrew::run(int bands, const std::function<void(int)>& job) {
+    if (!s_) {
+        s_ = std::make_unique<State>();
+        const int n = helperThreads();
+        for (int k = 0; k < n; ++k) s_->threads.emplace_back([this] { work(); });
+    }
+    State& c = *s_;
+    if (c.threads.empty() || bands <= 1) {
+        for (int b = 0; b < bands; ++b) job(b);
+        return;
+    }
+    {
+        std::lock_guard lock(c.m);
+        c.bands = bands;
+        c.job = &job;
+        c.next = 0;
+        c.busy = static_cast<int>(c.threads.size());
+        ++c.round;
+    }
+    c.wake.notify_all();
+    for (int b = c.next.fetch_add(1); b < bands; b = c.next.fetch_add(1)) job(b);
+    std::unique_lock lock(c.m);
+    c.done.wait(lock, [&] { return c.busy == 0; });
+}
+
+SoftwareLayer::SoftwareLayer(Painter& painter) : p_(painter), r_(painter.r) {}
+
+SoftwareLayer::~SoftwareLayer() {
+    if (tex_) SDL_DestroyTexture(tex_);
+}
+
 bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     pixels_ = nullptr;
+    direct_ = false;
     if (w <= 0 || h <= 0 || failed_) return false;
-    // The output's own format makes the final copy a plain row copy.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
-        Uint32 own = SDL_GetWindowPixelFormat(win);
-        if (own == SDL_PIXELFORMAT_RGB888) format = own;
-    }
-    if (tex_ && (w != w_ || h != h_ || format != format_)) {
-        SDL_DestroyTexture(tex_);
-        tex_ = nullptr;
-    }
-    if (!tex_) {
-        tex_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!tex_) {
-            Log::error(std::string("cannot make the world picture: ") + SDL_GetError());
-            failed_ = true;
-            return false;
+    const int ox = static_cast<int>(origin.x), oy = static_cast<int>(origin.y);
+    int stride = 0;
+    if (p_.target && ox >= 0 && oy >= 0 && ox + w <= p_.target->w && oy + h <= p_.target->h) {
+        if (uint32_t* px = p_.targetPixels(stride)) {
+            // Straight into the output: no picture of its own, no copy.
+            pixels_ = px + static_cast<size_t>(oy) * stride + ox;
+            direct_ = true;
         }
-        SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
-        w_ = w, h_ = h, format_ = format;
     }
-    void* px = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex_, nullptr, &px, &pitch) != 0 || !px) return false;
-    pixels_ = static_cast<uint32_t*>(px);
-    stride_ = pitch / 4;
+    if (!pixels_) {
+        // The output's own format makes the final copy a plain row copy.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
+            Uint32 own = SDL_GetWindowPixelFormat(win);
+            if (own == SDL_PIXELFORMAT_RGB888) format = own;
+        }
+        if (tex_ && (w != texW_ || h != texH_ || format != format_)) {
+            SDL_DestroyTexture(tex_);
+            tex_ = nullptr;
+        }
+        if (!tex_) {
+            tex_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (!tex_) {
+                Log::error(std::string("cannot make the world picture: ") + SDL_GetError());
+                failed_ = true;
+                return false;
+            }
+            SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
+            texW_ = w, texH_ = h, format_ = format;
+        }
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex_, nullptr, &px, &pitch) != 0 || !px) return false;
+        pixels_ = static_cast<uint32_t*>(px);
+        stride = pitch / 4;
+    }
+    w_ = w, h_ = h;
+    stride_ = stride;
     origin_ = origin;
     const uint32_t fill =
         0xff000000u | static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
@@ -339,38 +387,20 @@ void SoftwareLayer::rasterize() {
             bins_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
     }
     // Waking the threads costs about as much as they save on a small picture of few faces.
+    const std::function<void(int)> job = [this](int b) { band(b); };
     if (static_cast<long long>(w_) * h_ < kThreadedPixels && queue_.size() < kThreadedFaces) {
         for (int b = 0; b < bands; ++b) band(b);
         return;
     }
-    if (!crew_) {
-        crew_ = std::make_unique<Crew>();
-        const int n = helperThreads();
-        for (int k = 0; k < n; ++k) crew_->threads.emplace_back([this] { work(); });
-    }
-    Crew& c = *crew_;
-    if (c.threads.empty()) {
-        for (int b = 0; b < bands; ++b) band(b);
-        return;
-    }
-    {
-        std::lock_guard lock(c.m);
-        c.bands = bands;
-        c.next = 0;
-        c.busy = static_cast<int>(c.threads.size());
-        ++c.round;
-    }
-    c.wake.notify_all();
-    for (int b = c.next.fetch_add(1); b < bands; b = c.next.fetch_add(1)) band(b);
-    std::unique_lock lock(c.m);
-    c.done.wait(lock, [&] { return c.busy == 0; });
+    p_.crew.run(bands, job);
 }
 
 void SoftwareLayer::finish() {
     if (!pixels_) return;
     rasterize();
-    SDL_UnlockTexture(tex_);
     pixels_ = nullptr;
+    if (direct_) return;
+    SDL_UnlockTexture(tex_);
     SDL_Rect dst{static_cast<int>(origin_.x), static_cast<int>(origin_.y), w_, h_};
     SDL_RenderCopy(r_, tex_, nullptr, &dst);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,6 +122,25 @@ private:
     std::map<std::tuple<int, int, uint32_t, Uint32>, PlainEntry> plains_;
 };
 
+/// A few threads of the drawer's own (none on the web) that share one job's bands with the
+/// thread that asks: the world picture's rows, a dim's rows.
+class BandCrew {
+public:
+    BandCrew();
+    ~BandCrew();
+    BandCrew(const BandCrew&) = delete;
+    /// Runs job(b) once for every b in [0, bands) and returns when all are done; each band is
+    /// taken by one thread only. The threads are started on the first call.
+    void run(int bands, const std::function<void(int)>& job);
+    /// Whether run() has threads beside the caller's (false before the first call).
+    bool threaded() const;
+
+private:
+    struct State;
+    void work();
+    std::unique_ptr<State> s_;
+};
+
 /// Sends triangles to the renderer, batched by texture, in logical screen pixels (y up) placed
 /// through the frame's letterbox. Both passes paint through one of these.
 class Painter {
@@ -132,6 +152,13 @@ public:
     Letterbox lb;
     /// SDL's software renderer: upright pictures go as copies, big triangles are cut up.
     bool softwareCopies = false;
+    /// The pixels SDL's software renderer draws into this frame (the window's surface or the
+    /// offscreen picture), when they are at hand and 32-bit 0x..RRGGBB: then the world picture
+    /// and translucent fills are drawn straight into them, which saves SDL's full-screen copy
+    /// and its per-pixel blend. Null otherwise.
+    SDL_Surface* target = nullptr;
+    /// The threads that share big fills and the world picture.
+    BandCrew crew;
     std::vector<SDL_Vertex> batch;
 
     SDL_Texture* whiteTexture() { return cache.white(); }
@@ -154,6 +181,38 @@ public:
               const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color c);
     /// The output rectangle and SDL angle of a copyable quad in logical pixels.
     void copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const;
+    /// The target's pixels with everything asked of the renderer so far drawn into them, and
+    /// the row stride in pixels; null when there is no target.
+    uint32_t* targetPixels(int& stride);
+    /// The renderer's clip rectangle, or the whole output when none is set.
+    SDL_Rect clip() const;
+
+private:
+    /// A translucent colour over `area` (output pixels, cut to the clip) blended straight into
+    /// the target, rounded to nearest; false when there is no target.
+    bool blendFill(SDL_Rect area, SDL_Color c);
+    /// Copies a prepared picture at its own size to `out` as SDL would, but fills the part
+    /// that is one opaque colour (the inside of a panel) as a plain rectangle, which SDL does
+    /// at memory speed where it would otherwise blend every pixel; false when the picture has
+    /// no such part worth it.
+    bool copyWithOpaqueInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
+                              const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint);
+    /// For each picture, its largest plain opaque rectangle (one colour, in texels) found
+    /// from its centre; empty when there is none.
+    struct Inside {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        SDL_Rect rect{0, 0, 0, 0};
+        uint32_t texel = 0;
+        uint64_t used = 0;
+    };
+    const Inside& inside(const std::shared_ptr<Texture>& t);
+    std::unordered_map<const Texture*, Inside> insides_;
+    uint64_t frame_ = 0;
+
+public:
+    /// Counts frames for the per-picture notes (dropped when not used for a while).
+    void beginFrame();
 
 private:
     static constexpr float kMaxSoftwareEdge = 128.f;
@@ -169,12 +228,13 @@ private:
 /// gap nor overlap.
 class SoftwareLayer {
 public:
-    explicit SoftwareLayer(SDL_Renderer* renderer);
+    explicit SoftwareLayer(Painter& painter);
     ~SoftwareLayer();
     SoftwareLayer(const SoftwareLayer&) = delete;
 
-    /// Starts a w x h picture of plain `bg`, placed at `origin` of the output; false when the
-    /// renderer cannot give one (the triangles then go to SDL).
+    /// Starts a w x h picture of plain `bg`, placed at `origin` of the output: the painter's
+    /// target itself when it has one, else a texture; false when the renderer cannot give one
+    /// (the triangles then go to SDL).
     bool begin(int w, int h, vec2 origin, SDL_Color bg);
     /// Adds a triangle in output pixels: its colour across the corners, blended where it is
     /// not opaque (as SDL's blend mode does); with a picture, its texels at the corners'
@@ -183,9 +243,9 @@ public:
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                   const Texture* picture = nullptr);
     /// Draws the triangles and puts the picture on the renderer (over everything drawn so far
-    /// where it lies). The picture is cut into bands of rows drawn side by side on a few
-    /// threads of the layer's own: each band takes the triangles that reach it, in order, so
-    /// every pixel is what one thread drawing them all would make.
+    /// where it lies). The picture is cut into bands of rows drawn side by side on the
+    /// painter's crew: each band takes the triangles that reach it, in order, so every pixel
+    /// is what one thread drawing them all would make.
     void finish();
 
 private:
@@ -198,11 +258,13 @@ private:
     // Fills the band's rows with the background and draws its triangles.
     void band(int index);
     void rasterize();
-    void work();
 
+    Painter& p_;
     SDL_Renderer* r_;
     SDL_Texture* tex_ = nullptr;
+    bool direct_ = false;  // drawing into the painter's target
     int w_ = 0, h_ = 0;
+    int texW_ = 0, texH_ = 0;
     Uint32 format_ = 0;
     bool failed_ = false;
     uint32_t* pixels_ = nullptr;  // while begun
@@ -211,16 +273,12 @@ private:
     uint32_t fill_ = 0;
     std::vector<Queued> queue_;
     std::vector<std::vector<uint32_t>> bins_;  // for each band, its triangles' places in queue_
-    // The band threads: woken for each picture by `round_`, they take bands from `next_`
-    // until none is left; `busy_` counts the ones still drawing.
-    struct Crew;
-    std::unique_ptr<Crew> crew_;
 };
 
 /// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.
 class WorldPass {
 public:
-    explicit WorldPass(Painter& painter) : p_(painter), layer_(painter.r) {}
+    explicit WorldPass(Painter& painter) : p_(painter), layer_(painter) {}
     /// Draws the camera's background over `view` (output pixels), then what it sees.
     void draw(Engine& engine, const Camera* cam, const SDL_Rect& view);
 
