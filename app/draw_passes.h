@@ -307,8 +307,27 @@ private:
                const std::vector<Color>& cols, bool loop);
     void line(const View& v, LineRenderer* lr);
     void trail(const View& v, TrailRenderer* tr);
-    void mesh(const View& v, MeshFilter* mf, MeshRenderer* mr);
-
+    // A mesh's faces, made on the painter's crew beside the other meshes': into the vertex
+    // pool at `poolAt` (room for all its faces) and into items of its own, put in their place
+    // among the other items afterwards.
+    struct MeshJob {
+        MeshFilter* filter = nullptr;
+        mat4 world{1};
+        Color base, glow;
+        size_t itemsBefore = 0;  // items made before it, in the components' order
+        size_t poolAt = 0;
+        std::vector<Item> items;
+    };
+    // One mesh's corners, kept to save their allocations: one set for each crew band.
+    struct MeshScratch {
+        std::vector<vec3> world;
+        std::vector<float> depth;
+        std::vector<vec2> output;
+        std::vector<char> visible;
+    };
+    void mesh(const View& v, MeshJob& job, MeshScratch& scratch);
+    // Makes the meshes' faces and puts their items in the list.
+    void meshes(const View& v);
     // Items in drawing order: by order, then farther first, then as they were made.
     struct SortKey {
         int order;
@@ -324,11 +343,11 @@ private:
     std::vector<Copy> copies_;
     std::vector<SortKey> keys_;  // only the index is read once sorted
     std::vector<uint64_t> packed_, scratch_;
-    // One mesh's corners, kept to save their allocations.
-    std::vector<vec3> meshWorld_;
-    std::vector<float> meshDepth_;
-    std::vector<vec2> meshOutput_;
-    std::vector<char> meshVisible_;
+    std::vector<MeshJob> jobs_;
+    size_t jobCount_ = 0;
+    std::vector<MeshScratch> meshScratch_;
+    std::vector<Item> merged_;
+    SDL_Texture* white_ = nullptr;  // this frame's, fetched before the crew runs
 };
 
 /// Every canvas of the interface, drawn over the world in canvas order.

@@ -1,6 +1,7 @@
 // The SDL drawer's world pass: what the main camera sees, sorted by order and depth.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/draw_passes.h"
 #include "platform/core/camera.h"
@@ -176,17 +177,18 @@ void WorldPass::trail(const View& v, TrailRenderer* tr) {
     pushItem(tr->sortingOrder, depth, p_.whiteTexture(), first);
 }
 
-void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
-    const Mesh& m = *mf->mesh;
+void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch) {
+    job.items.clear();
+    const Mesh& m = *job.filter->mesh;
     size_t nv = m.vertices.size();
     if (nv == 0 || m.triangles.size() < 3) return;
-    const mat4 world = mf->transform().localToWorldMatrix();
+    const mat4& world = job.world;
     const mat4 toView = v.view * world, toClip = v.viewProj * world;
     // Each corner once: its world point (for the faces' normals), depth and output pixel.
-    auto& wp = meshWorld_;
-    auto& dp = meshDepth_;
-    auto& op = meshOutput_;
-    auto& ok = meshVisible_;
+    auto& wp = scratch.world;
+    auto& dp = scratch.depth;
+    auto& op = scratch.output;
+    auto& ok = scratch.visible;
     wp.resize(nv), dp.resize(nv), op.resize(nv), ok.resize(nv);
     for (size_t i = 0; i < nv; ++i) {
         const vec4 p(m.vertices[i], 1);
@@ -198,12 +200,11 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
         op[i] = p_.lb.toOutput(
             {(c.x / w * 0.5f + 0.5f) * v.screen.x, (c.y / w * 0.5f + 0.5f) * v.screen.y});
     }
-    const Material* mat = mr->sharedMaterial.get();
-    Color base = mat ? mat->color() : Color::white();
-    Color glow = mat ? mat->getColor("_EmissionColor") : Color::black();
+    const Color base = job.base, glow = job.glow;
     // One light from above, to the left and in front of the scene.
     const vec3 toLight = glm::normalize(vec3(-0.35f, 0.8f, -0.5f));
-    SDL_Texture* tex = p_.whiteTexture();
+    SDL_Vertex* out = pool_.data() + job.poolAt;
+    uint32_t at = static_cast<uint32_t>(job.poolAt);
     for (size_t k = 0; k + 2 < m.triangles.size(); k += 3) {
         int ia = m.triangles[k], ib = m.triangles[k + 1], ic = m.triangles[k + 2];
         if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= nv)
@@ -220,10 +221,59 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
         Color c{std::min(1.f, base.r * light + glow.r), std::min(1.f, base.g * light + glow.g),
                 std::min(1.f, base.b * light + glow.b), base.a};
         SDL_Color sc = sdlColor(c);
-        size_t first = pool_.size();
-        for (int i : {ia, ib, ic}) pool_.push_back(SDL_Vertex{{op[i].x, op[i].y}, sc, {0, 0}});
-        pushItem(0, (dp[ia] + dp[ib] + dp[ic]) / 3.f, tex, first);
+        for (int i : {ia, ib, ic}) *out++ = SDL_Vertex{{op[i].x, op[i].y}, sc, {0, 0}};
+        Item it{depthKey((dp[ia] + dp[ib] + dp[ic]) / 3.f), white_};
+        it.first = at;
+        it.count = 3;
+        job.items.push_back(it);
+        at += 3;
     }
+}
+
+void WorldPass::meshes(const View& v) {
+    if (jobCount_ == 0) return;
+    // Room in the pool for every face of every mesh.
+    size_t faces = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        jobs_[j].poolAt = pool_.size() + 3 * faces;
+        faces += jobs_[j].filter->mesh->triangles.size() / 3;
+    }
+    pool_.resize(pool_.size() + 3 * faces);
+    // Groups of meshes of about the same number of faces, one group a band.
+    constexpr size_t kFacesPerBand = 2048, kThreadedFaces = 4096;
+    std::vector<size_t> starts{0};
+    size_t inBand = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        inBand += jobs_[j].filter->mesh->triangles.size() / 3;
+        if (inBand >= kFacesPerBand && j + 1 < jobCount_) {
+            starts.push_back(j + 1);
+            inBand = 0;
+        }
+    }
+    starts.push_back(jobCount_);
+    const int bands = static_cast<int>(starts.size() - 1);
+    if (meshScratch_.size() < starts.size()) meshScratch_.resize(starts.size());
+    const std::function<void(int)> band = [&](int b) {
+        for (size_t j = starts[static_cast<size_t>(b)]; j < starts[static_cast<size_t>(b) + 1]; ++j)
+            mesh(v, jobs_[j], meshScratch_[static_cast<size_t>(b)]);
+    };
+    if (faces >= kThreadedFaces) {
+        p_.crew.run(bands, band);
+    } else {
+        for (int b = 0; b < bands; ++b) band(b);
+    }
+    // The meshes' items in their places among the others, in the components' order.
+    merged_.clear();
+    size_t from = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        const MeshJob& job = jobs_[j];
+        merged_.insert(merged_.end(), items_.begin() + static_cast<long>(from),
+                       items_.begin() + static_cast<long>(job.itemsBefore));
+        from = job.itemsBefore;
+        merged_.insert(merged_.end(), job.items.begin(), job.items.end());
+    }
+    merged_.insert(merged_.end(), items_.begin() + static_cast<long>(from), items_.end());
+    items_.swap(merged_);
 }
 
 namespace {
@@ -299,6 +349,8 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     pool_.clear();
     items_.clear();
     copies_.clear();
+    jobCount_ = 0;
+    white_ = p_.whiteTexture();
     for (Component* c : engine.components()) {
         if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
@@ -309,9 +361,18 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
             trail(v, tr);
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
             auto* mf = mr->getComponent<MeshFilter>();
-            if (mf && mf->mesh) mesh(v, mf, mr);
+            if (!mf || !mf->mesh) continue;
+            if (jobs_.size() <= jobCount_) jobs_.resize(jobCount_ + 1);
+            MeshJob& job = jobs_[jobCount_++];
+            job.filter = mf;
+            job.world = mf->transform().localToWorldMatrix();
+            const Material* mat = mr->sharedMaterial.get();
+            job.base = mat ? mat->color() : Color::white();
+            job.glow = mat ? mat->getColor("_EmissionColor") : Color::black();
+            job.itemsBefore = items_.size();
         }
     }
+    meshes(v);
     sortItems();
     SDL_Color bg = sdlColor(cam->backgroundColor);
     bg.a = 255;
