@@ -1,6 +1,7 @@
 // The SDL drawer's own rasterizer: untextured triangles straight into a picture of the view.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -68,14 +69,17 @@ uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 // Each round the asking thread sets `next` to 0, bumps `round` and takes bands itself
 // alongside the crew; a band is taken by one thread only, and the round ends when every thread
-// has run out of bands.
+// has run out of bands (`busy` is 0). A frame asks for a few rounds within a millisecond or
+// two, and a sleeping thread can take longer than that to wake on a busy machine: between
+// rounds the threads and the asking one watch for a while before they sleep.
 struct BandCrew::State {
     std::mutex m;
     std::condition_variable wake, done;
-    uint64_t round = 0;
-    int busy = 0;
+    std::atomic<uint64_t> round{0};
+    std::atomic<int> busy{0};
+    std::atomic<bool> quit{false};
+    int sleepers = 0;  // under m
     int bands = 0;
-    bool quit = false;
     const std::function<void(int)>* job = nullptr;
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
@@ -85,6 +89,7 @@ namespace {
 constexpr int kBandRows = 64;
 constexpr long long kThreadedPixels = 1 << 20;
 constexpr size_t kThreadedFaces = 4096;
+constexpr auto kWatch = std::chrono::microseconds(150);
 // Threads beside the drawing one. A few are enough for a phone-sized picture, and the machine
 // is shared with the game's other work.
 int helperThreads() {
@@ -94,6 +99,23 @@ int helperThreads() {
     const unsigned n = std::thread::hardware_concurrency();
     return n >= 2 ? static_cast<int>(std::min(n - 1, 3u)) : 0;
 #endif
+}
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+// Watches `ready` for a while; true as soon as it holds.
+template <class Ready>
+bool watch(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        pause();
+        if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+    }
 }
 }  // namespace
 
@@ -117,16 +139,22 @@ void BandCrew::work() {
     State& c = *s_;
     uint64_t seen = 0;
     for (;;) {
-        {
+        auto fresh = [&] {
+            return c.quit.load(std::memory_order_acquire) ||
+                   c.round.load(std::memory_order_acquire) != seen;
+        };
+        if (!watch(fresh)) {
             std::unique_lock lock(c.m);
-            c.wake.wait(lock, [&] { return c.quit || c.round != seen; });
-            if (c.quit) return;
-            seen = c.round;
+            ++c.sleepers;
+            c.wake.wait(lock, fresh);
+            --c.sleepers;
         }
+        if (c.quit.load(std::memory_order_acquire)) return;
+        seen = c.round.load(std::memory_order_acquire);
         for (int b = c.next.fetch_add(1); b < c.bands; b = c.next.fetch_add(1)) (*c.job)(b);
-        {
+        if (c.busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard lock(c.m);
-            if (--c.busy == 0) c.done.notify_all();
+            c.done.notify_all();
         }
     }
 }
@@ -142,18 +170,21 @@ void BandCrew::run(int bands, const std::function<void(int)>& job) {
         for (int b = 0; b < bands; ++b) job(b);
         return;
     }
+    c.bands = bands;
+    c.job = &job;
+    c.next = 0;
+    c.busy = static_cast<int>(c.threads.size());
+    c.round.fetch_add(1, std::memory_order_acq_rel);
     {
+        // Under the lock: a thread that has just found no round is not yet asleep otherwise.
         std::lock_guard lock(c.m);
-        c.bands = bands;
-        c.job = &job;
-        c.next = 0;
-        c.busy = static_cast<int>(c.threads.size());
-        ++c.round;
+        if (c.sleepers > 0) c.wake.notify_all();
     }
-    c.wake.notify_all();
     for (int b = c.next.fetch_add(1); b < bands; b = c.next.fetch_add(1)) job(b);
+    auto finished = [&] { return c.busy.load(std::memory_order_acquire) == 0; };
+    if (watch(finished)) return;
     std::unique_lock lock(c.m);
-    c.done.wait(lock, [&] { return c.busy == 0; });
+    c.done.wait(lock, finished);
 }
 
 SoftwareLayer::SoftwareLayer(Painter& painter) : p_(painter), r_(painter.r) {}
@@ -208,13 +239,57 @@ bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     const uint32_t fill =
         0xff000000u | static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
     fill_ = fill;
-    queue_.clear();
+    chunkCount_ = 0;
+    queued_ = 0;
     return true;
 }
 
-void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
-                             const Texture* picture) {
-    if (pixels_) queue_.push_back({va, vb, vc, picture});
+void SoftwareLayer::fillChunk(Chunk& chunk, size_t from, size_t to,
+                              const std::function<Run(size_t)>& run) {
+    const int bands = (h_ + kBandRows - 1) / kBandRows;
+    chunk.queue.clear();
+    chunk.bins.resize(static_cast<size_t>(bands));
+    for (auto& b : chunk.bins) b.clear();
+    for (size_t i = from; i < to; ++i) {
+        const Run r = run(i);
+        for (uint32_t k = 0; k + 2 < r.count; k += 3) {
+            const SDL_Vertex *a = r.corners + k, *b = a + 1, *c = a + 2;
+            // The bands its rows reach: the rows from the top corner's down to the bottom
+            // one's, as draw() finds them (a corner that is not a number reaches none).
+            float ys[3] = {a->position.y - origin_.y, b->position.y - origin_.y,
+                           c->position.y - origin_.y};
+            if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+            if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
+            if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+            if (!(ys[2] > 0 && ys[0] < h_)) continue;
+            const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
+            if (y1 <= y0) continue;
+            const auto place = static_cast<uint32_t>(chunk.queue.size());
+            chunk.queue.push_back({*a, *b, *c, r.picture});
+            for (int band = y0 / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
+                chunk.bins[static_cast<size_t>(band)].push_back(place);
+        }
+    }
+}
+
+void SoftwareLayer::add(size_t n, const std::function<Run(size_t)>& run) {
+    if (!pixels_ || n == 0) return;
+    // Stretches of about a thousand runs, a few for each thread.
+    constexpr size_t kRunsPerChunk = 1024, kMaxChunks = 16;
+    const size_t count = std::clamp<size_t>(n / kRunsPerChunk, 1, kMaxChunks);
+    if (chunks_.size() < chunkCount_ + count) chunks_.resize(chunkCount_ + count);
+    const size_t base = chunkCount_;
+    const std::function<void(int)> job = [&](int c) {
+        const auto k = static_cast<size_t>(c);
+        fillChunk(chunks_[base + k], n * k / count, n * (k + 1) / count, run);
+    };
+    if (count == 1) {
+        job(0);
+    } else {
+        p_.crew.run(static_cast<int>(count), job);
+    }
+    chunkCount_ += count;
+    for (size_t c = base; c < chunkCount_; ++c) queued_ += chunks_[c].queue.size();
 }
 
 void SoftwareLayer::draw(const Queued& q, int rowLo, int rowHi) {
@@ -364,35 +439,20 @@ void SoftwareLayer::band(int index) {
         for (int y = lo; y < hi; ++y)
             fillSpan(pixels_ + static_cast<size_t>(y) * stride_, w_, fill_);
     }
-    for (uint32_t i : bins_[static_cast<size_t>(index)]) draw(queue_[i], lo, hi);
+    for (size_t c = 0; c < chunkCount_; ++c) {
+        const Chunk& chunk = chunks_[c];
+        for (uint32_t i : chunk.bins[static_cast<size_t>(index)]) draw(chunk.queue[i], lo, hi);
+    }
 }
 
 void SoftwareLayer::rasterize() {
     const int bands = (h_ + kBandRows - 1) / kBandRows;
-    bins_.resize(static_cast<size_t>(bands));
-    for (auto& b : bins_) b.clear();
-    // Each triangle into the bands its rows reach: the rows from the top corner's down to the
-    // bottom one's, as draw() finds them (a corner that is not a number reaches none).
-    for (size_t i = 0; i < queue_.size(); ++i) {
-        const Queued& q = queue_[i];
-        float ys[3] = {q.a.position.y - origin_.y, q.b.position.y - origin_.y,
-                       q.c.position.y - origin_.y};
-        if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
-        if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
-        if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
-        if (!(ys[2] > 0 && ys[0] < h_)) continue;
-        const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
-        if (y1 <= y0) continue;
-        for (int b = y0 / kBandRows; b <= (y1 - 1) / kBandRows; ++b)
-            bins_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
-    }
     // Waking the threads costs about as much as they save on a small picture of few faces.
-    const std::function<void(int)> job = [this](int b) { band(b); };
-    if (static_cast<long long>(w_) * h_ < kThreadedPixels && queue_.size() < kThreadedFaces) {
+    if (static_cast<long long>(w_) * h_ < kThreadedPixels && queued_ < kThreadedFaces) {
         for (int b = 0; b < bands; ++b) band(b);
         return;
     }
-    p_.crew.run(bands, job);
+    p_.crew.run(bands, [this](int b) { band(b); });
 }
 
 void SoftwareLayer::finish() {

@@ -236,12 +236,19 @@ public:
     /// target itself when it has one, else a texture; false when the renderer cannot give one
     /// (the triangles then go to SDL).
     bool begin(int w, int h, vec2 origin, SDL_Color bg);
-    /// Adds a triangle in output pixels: its colour across the corners, blended where it is
-    /// not opaque (as SDL's blend mode does); with a picture, its texels at the corners'
-    /// picture coordinates, tinted by the first corner's colour. Drawn by finish(), in the
-    /// order given; the picture must stay alive and unchanged until then.
-    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                  const Texture* picture = nullptr);
+    /// Corners of triangles, three for each, that share one picture (or have none).
+    struct Run {
+        const SDL_Vertex* corners = nullptr;
+        uint32_t count = 0;
+        const Texture* picture = nullptr;
+    };
+    /// Adds the triangles of n runs, in the order of the runs (`run(i)` gives the i-th), each in
+    /// output pixels: its colour across the corners, blended where it is not opaque (as SDL's
+    /// blend mode does); with a picture, its texels at the corners' picture coordinates,
+    /// tinted by the first corner's colour. The corners are copied (a big list side by side on
+    /// the painter's crew); the triangles are drawn by finish(), and their pictures must stay
+    /// alive and unchanged until then.
+    void add(size_t n, const std::function<Run(size_t)>& run);
     /// Draws the triangles and puts the picture on the renderer (over everything drawn so far
     /// where it lies). The picture is cut into bands of rows drawn side by side on the
     /// painter's crew: each band takes the triangles that reach it, in order, so every pixel
@@ -271,8 +278,16 @@ private:
     int stride_ = 0;
     vec2 origin_{0, 0};
     uint32_t fill_ = 0;
-    std::vector<Queued> queue_;
-    std::vector<std::vector<uint32_t>> bins_;  // for each band, its triangles' places in queue_
+    // A stretch of the triangles in order, with each band's triangles among them.
+    struct Chunk {
+        std::vector<Queued> queue;
+        std::vector<std::vector<uint32_t>> bins;  // for each band, places in `queue`
+    };
+    // Copies the runs [from, to) into the chunk and puts each triangle in the bands it reaches.
+    void fillChunk(Chunk& chunk, size_t from, size_t to, const std::function<Run(size_t)>& run);
+    std::vector<Chunk> chunks_;
+    size_t chunkCount_ = 0;
+    size_t queued_ = 0;
 };
 
 /// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.

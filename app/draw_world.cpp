@@ -393,22 +393,11 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
         if (triangles >= kLayerTriangles &&
             layer_.begin(view.w, view.h, {static_cast<float>(view.x), static_cast<float>(view.y)},
                          bg)) {
-            // In depth order the faces come from all over the item list and the vertex pool:
-            // the ones a few places ahead are fetched while this one is drawn.
-            constexpr size_t kAhead = 8;
-            for (size_t i = 0; i < n; ++i) {
-                if (i + kAhead < n) {
-                    const Item& ahead = items_[keys_[i + kAhead].index];
-                    __builtin_prefetch(&pool_[ahead.first]);
-                    if (i + 2 * kAhead < n)
-                        __builtin_prefetch(&items_[keys_[i + 2 * kAhead].index]);
-                }
+            layer_.add(n, [&](size_t i) {
                 const Item& it = items_[keys_[i].index];
-                const Texture* picture =
-                    it.texture == p_.whiteTexture() ? nullptr : it.source->get();
-                for (size_t k = it.first; k + 2 < it.first + it.count; k += 3)
-                    layer_.triangle(pool_[k], pool_[k + 1], pool_[k + 2], picture);
-            }
+                return SoftwareLayer::Run{pool_.data() + it.first, it.count,
+                                          it.texture == white_ ? nullptr : it.source->get()};
+            });
             layer_.finish();
             first = n;
         }
