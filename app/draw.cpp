@@ -113,8 +113,8 @@ bool Painter::copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, con
             if (SDL_Texture* ready =
                     cache.prepared(source, src ? *src : whole, w, h, turns,
                                    flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c, !tex)) {
-                if (turns != 0 || flip != SDL_FLIP_NONE || c.a != 255 ||
-                    !copyWithOpaqueInside(source, ready, src ? *src : whole, out, c))
+                if (turns != 0 || flip != SDL_FLIP_NONE ||
+                    !copyWithPlainInside(source, ready, src ? *src : whole, out, c))
                     SDL_RenderCopy(r, ready, nullptr, &out);
                 return true;
             }
@@ -274,7 +274,7 @@ void Painter::beginFrame() {
                                                                            : std::next(it);
 }
 
-bool Painter::copyWithOpaqueInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
+bool Painter::copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
                                    const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint) {
     constexpr int kMinSide = 96;  // smaller pictures blend fast enough
     if (!source || out.w < kMinSide || out.h < kMinSide) return false;
@@ -288,9 +288,12 @@ bool Painter::copyWithOpaqueInside(const std::shared_ptr<Texture>& source, SDL_T
     if (x1 - x0 < kMinSide / 2 || y1 - y0 < kMinSide / 2) return false;
     // The prepared picture's colour there: the texel (0xAABBGGRR) tinted as SDL modulates.
     const uint32_t t = in.texel;
-    const Uint8 red = static_cast<Uint8>((t & 0xffu) * tint.r / 255),
-                green = static_cast<Uint8>(((t >> 8) & 0xffu) * tint.g / 255),
-                blue = static_cast<Uint8>(((t >> 16) & 0xffu) * tint.b / 255);
+    const SDL_Color inner{static_cast<Uint8>((t & 0xffu) * tint.r / 255),
+                          static_cast<Uint8>(((t >> 8) & 0xffu) * tint.g / 255),
+                          static_cast<Uint8>(((t >> 16) & 0xffu) * tint.b / 255),
+                          static_cast<Uint8>((t >> 24) * tint.a / 255)};
+    // A translucent inside is blended by us, which needs the target.
+    if (inner.a != 255 && !target) return false;
     // The picture is at its own size: its parts land exactly where the whole would.
     const SDL_Rect parts[4] = {{0, 0, out.w, y0},
                                {0, y1, out.w, out.h - y1},
@@ -301,10 +304,14 @@ bool Painter::copyWithOpaqueInside(const std::shared_ptr<Texture>& source, SDL_T
         SDL_Rect dst{out.x + part.x, out.y + part.y, part.w, part.h};
         SDL_RenderCopy(r, ready, &part, &dst);
     }
-    SDL_Rect inner{out.x + x0, out.y + y0, x1 - x0, y1 - y0};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, red, green, blue, 255);
-    SDL_RenderFillRect(r, &inner);
+    const SDL_Rect area{out.x + x0, out.y + y0, x1 - x0, y1 - y0};
+    if (inner.a == 255) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, inner.r, inner.g, inner.b, 255);
+        SDL_RenderFillRect(r, &area);
+    } else if (inner.a > 0) {
+        blendFill(area, inner);
+    }
     return true;
 }
 

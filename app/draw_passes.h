@@ -192,10 +192,11 @@ private:
     /// the target, rounded to nearest; false when there is no target.
     bool blendFill(SDL_Rect area, SDL_Color c);
     /// Copies a prepared picture at its own size to `out` as SDL would, but fills the part
-    /// that is one opaque colour (the inside of a panel) as a plain rectangle, which SDL does
-    /// at memory speed where it would otherwise blend every pixel; false when the picture has
-    /// no such part worth it.
-    bool copyWithOpaqueInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
+    /// that is one colour (the inside of a panel) as a plain rectangle: SDL fills an opaque
+    /// one at memory speed, and a translucent one is blended by blendFill, where SDL would
+    /// blend every pixel by its own alpha. False when the picture has no such part worth it
+    /// (or it is translucent and there is no target).
+    bool copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
                               const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint);
     /// For each picture, its largest plain opaque rectangle (one colour, in texels) found
     /// from its centre; empty when there is none.
