@@ -275,7 +275,7 @@ void Painter::beginFrame() {
 }
 
 bool Painter::copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
-                                   const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint) {
+                                  const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint) {
     constexpr int kMinSide = 96;  // smaller pictures blend fast enough
     if (!source || out.w < kMinSide || out.h < kMinSide) return false;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;

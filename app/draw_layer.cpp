@@ -89,7 +89,7 @@ namespace {
 constexpr int kBandRows = 64;
 constexpr long long kThreadedPixels = 1 << 20;
 constexpr size_t kThreadedFaces = 4096;
-constexpr auto kWatch = std::chrono::microseconds(150);
+constexpr auto kWatch = std::chrono::microseconds(500);
 // Threads beside the drawing one. A few are enough for a phone-sized picture, and the machine
 // is shared with the game's other work.
 int helperThreads() {
@@ -265,7 +265,7 @@ void SoftwareLayer::fillChunk(Chunk& chunk, size_t from, size_t to,
             const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
             if (y1 <= y0) continue;
             const auto place = static_cast<uint32_t>(chunk.queue.size());
-            chunk.queue.push_back({*a, *b, *c, r.picture});
+            chunk.queue.push_back({a, r.picture});
             for (int band = y0 / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
                 chunk.bins[static_cast<size_t>(band)].push_back(place);
         }
@@ -293,7 +293,7 @@ void SoftwareLayer::add(size_t n, const std::function<Run(size_t)>& run) {
 }
 
 void SoftwareLayer::draw(const Queued& q, int rowLo, int rowHi) {
-    const SDL_Vertex &va = q.a, &vb = q.b, &vc = q.c;
+    const SDL_Vertex &va = q.corners[0], &vb = q.corners[1], &vc = q.corners[2];
     const Texture* picture = q.picture;
     if (picture && (picture->width() <= 0 || picture->height() <= 0)) picture = nullptr;
     Point top{va.position.x - origin_.x, va.position.y - origin_.y, va.color, va.tex_coord};

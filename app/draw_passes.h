@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/draw.h"
@@ -197,7 +198,7 @@ private:
     /// blend every pixel by its own alpha. False when the picture has no such part worth it
     /// (or it is translucent and there is no target).
     bool copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
-                              const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint);
+                             const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint);
     /// For each picture, its largest plain opaque rectangle (one colour, in texels) found
     /// from its centre; empty when there is none.
     struct Inside {
@@ -246,9 +247,9 @@ public:
     /// Adds the triangles of n runs, in the order of the runs (`run(i)` gives the i-th), each in
     /// output pixels: its colour across the corners, blended where it is not opaque (as SDL's
     /// blend mode does); with a picture, its texels at the corners' picture coordinates,
-    /// tinted by the first corner's colour. The corners are copied (a big list side by side on
-    /// the painter's crew); the triangles are drawn by finish(), and their pictures must stay
-    /// alive and unchanged until then.
+    /// tinted by the first corner's colour. The triangles are put in their bands (a big list
+    /// side by side on the painter's crew) and drawn by finish(): their corners and pictures
+    /// must stay alive and unchanged until then.
     void add(size_t n, const std::function<Run(size_t)>& run);
     /// Draws the triangles and puts the picture on the renderer (over everything drawn so far
     /// where it lies). The picture is cut into bands of rows drawn side by side on the
@@ -257,8 +258,9 @@ public:
     void finish();
 
 private:
+    // A triangle's corners where the caller keeps them, until finish().
     struct Queued {
-        SDL_Vertex a, b, c;
+        const SDL_Vertex* corners;
         const Texture* picture;
     };
     // Draws the rows [rowLo, rowHi) of one triangle.
@@ -284,11 +286,32 @@ private:
         std::vector<Queued> queue;
         std::vector<std::vector<uint32_t>> bins;  // for each band, places in `queue`
     };
-    // Copies the runs [from, to) into the chunk and puts each triangle in the bands it reaches.
+    // Queues the triangles of the runs [from, to) in the chunk, each in the bands it reaches.
     void fillChunk(Chunk& chunk, size_t from, size_t to, const std::function<Run(size_t)>& run);
     std::vector<Chunk> chunks_;
     size_t chunkCount_ = 0;
     size_t queued_ = 0;
+};
+
+/// An allocator that leaves new elements of a plain type as they come (a resize does not clear
+/// them first): for lists that are written all over right after they grow.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    explicit UninitializedAllocator(const UninitializedAllocator<U>&) {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
 };
 
 /// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.
@@ -354,7 +377,8 @@ private:
 
     Painter& p_;
     SoftwareLayer layer_;
-    std::vector<SDL_Vertex> pool_;
+    // Room is made for every face of every mesh, and the meshes write their faces into it.
+    std::vector<SDL_Vertex, UninitializedAllocator<SDL_Vertex>> pool_;
     std::vector<Item> items_;
     std::vector<Copy> copies_;
     std::vector<SortKey> keys_;  // only the index is read once sorted
