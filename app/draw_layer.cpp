@@ -86,7 +86,6 @@ struct BandCrew::State {
 };
 
 namespace {
-constexpr int kBandRows = 64;
 constexpr long long kThreadedPixels = 1 << 20;
 constexpr size_t kThreadedFaces = 4096;
 constexpr auto kWatch = std::chrono::microseconds(500);
@@ -241,7 +240,30 @@ bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     fill_ = fill;
     chunkCount_ = 0;
     queued_ = 0;
+    gather_ = nullptr;
     return true;
+}
+
+bool SoftwareLayer::bandsOf(const SDL_Vertex* corners, int& b0, int& b1) const {
+    // The rows from the top corner's down to the bottom one's, as draw() finds them (a corner
+    // that is not a number reaches none).
+    float ys[3] = {corners[0].position.y - origin_.y, corners[1].position.y - origin_.y,
+                   corners[2].position.y - origin_.y};
+    if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+    if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
+    if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+    if (!(ys[2] > 0 && ys[0] < h_)) return false;
+    const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
+    if (y1 <= y0) return false;
+    b0 = y0 / kBandRows, b1 = (y1 - 1) / kBandRows;
+    return true;
+}
+
+void SoftwareLayer::addKeyed(std::function<void(int, std::vector<Keyed>&)> gather) {
+    if (!pixels_) return;
+    gather_ = std::move(gather);
+    keyed_.resize(static_cast<size_t>(bandCount()));
+    queued_ += kThreadedFaces;  // as many as make drawing them side by side worth it
 }
 
 void SoftwareLayer::fillChunk(Chunk& chunk, size_t from, size_t to,
@@ -253,20 +275,12 @@ void SoftwareLayer::fillChunk(Chunk& chunk, size_t from, size_t to,
     for (size_t i = from; i < to; ++i) {
         const Run r = run(i);
         for (uint32_t k = 0; k + 2 < r.count; k += 3) {
-            const SDL_Vertex *a = r.corners + k, *b = a + 1, *c = a + 2;
-            // The bands its rows reach: the rows from the top corner's down to the bottom
-            // one's, as draw() finds them (a corner that is not a number reaches none).
-            float ys[3] = {a->position.y - origin_.y, b->position.y - origin_.y,
-                           c->position.y - origin_.y};
-            if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
-            if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
-            if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
-            if (!(ys[2] > 0 && ys[0] < h_)) continue;
-            const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
-            if (y1 <= y0) continue;
+            const SDL_Vertex* a = r.corners + k;
+            int b0 = 0, b1 = 0;
+            if (!bandsOf(a, b0, b1)) continue;
             const auto place = static_cast<uint32_t>(chunk.queue.size());
             chunk.queue.push_back({a, r.picture});
-            for (int band = y0 / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
+            for (int band = b0; band <= b1; ++band)
                 chunk.bins[static_cast<size_t>(band)].push_back(place);
         }
     }
@@ -443,6 +457,14 @@ void SoftwareLayer::band(int index) {
         const Chunk& chunk = chunks_[c];
         for (uint32_t i : chunk.bins[static_cast<size_t>(index)]) draw(chunk.queue[i], lo, hi);
     }
+    if (gather_) {
+        std::vector<Keyed>& keyed = keyed_[static_cast<size_t>(index)];
+        keyed.clear();
+        gather_(index, keyed);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        for (const Keyed& k : keyed) draw({k.corners, k.picture}, lo, hi);
+    }
 }
 
 void SoftwareLayer::rasterize() {
@@ -459,6 +481,7 @@ void SoftwareLayer::finish() {
     if (!pixels_) return;
     rasterize();
     pixels_ = nullptr;
+    gather_ = nullptr;
     if (direct_) return;
     SDL_UnlockTexture(tex_);
     SDL_Rect dst{static_cast<int>(origin_.x), static_cast<int>(origin_.y), w_, h_};

@@ -251,6 +251,25 @@ public:
     /// side by side on the painter's crew) and drawn by finish(): their corners and pictures
     /// must stay alive and unchanged until then.
     void add(size_t n, const std::function<Run(size_t)>& run);
+
+    /// The picture is drawn in bands of this many rows.
+    static constexpr int kBandRows = 64;
+    /// The number of bands of the begun picture.
+    int bandCount() const { return (h_ + kBandRows - 1) / kBandRows; }
+    /// The bands [b0, b1] that the rows of a triangle (its three corners in output pixels)
+    /// reach; false when it reaches none. Safe on any thread while begun.
+    bool bandsOf(const SDL_Vertex* corners, int& b0, int& b1) const;
+    /// A triangle with the key that places it among the others (the smaller first; the ones
+    /// of equal keys in the order given).
+    struct Keyed {
+        uint64_t key;
+        const SDL_Vertex* corners;
+        const Texture* picture;
+    };
+    /// Besides add()'s: each band's triangles come from `gather`, called on the band's own
+    /// thread, in any order, and are drawn after add()'s in the order of their keys. So a
+    /// list already cut into bands needs no sort of the whole.
+    void addKeyed(std::function<void(int band, std::vector<Keyed>& out)> gather);
     /// Draws the triangles and puts the picture on the renderer (over everything drawn so far
     /// where it lies). The picture is cut into bands of rows drawn side by side on the
     /// painter's crew: each band takes the triangles that reach it, in order, so every pixel
@@ -291,6 +310,8 @@ private:
     std::vector<Chunk> chunks_;
     size_t chunkCount_ = 0;
     size_t queued_ = 0;
+    std::function<void(int, std::vector<Keyed>&)> gather_;
+    std::vector<std::vector<Keyed>> keyed_;  // for each band, while it is drawn
 };
 
 /// An allocator that leaves new elements of a plain type as they come (a resize does not clear
@@ -356,6 +377,12 @@ private:
         size_t itemsBefore = 0;  // items made before it, in the components' order
         size_t poolAt = 0;
         std::vector<Item> items;
+        // When drawn straight into the layer: for each band, the faces that reach it, keyed by
+        // depth and their place among the job's items (the job's first place is added later);
+        // false when a depth is too far for the key.
+        std::vector<std::vector<SoftwareLayer::Keyed>> bins;
+        bool keyed = true;
+        size_t firstPlace = 0;  // of its items among all, in the components' order
     };
     // One mesh's corners, kept to save their allocations: one set for each crew band.
     struct MeshScratch {
@@ -364,9 +391,15 @@ private:
         std::vector<vec2> output;
         std::vector<char> visible;
     };
-    void mesh(const View& v, MeshJob& job, MeshScratch& scratch);
-    // Makes the meshes' faces and puts their items in the list.
-    void meshes(const View& v);
+    void mesh(const View& v, MeshJob& job, MeshScratch& scratch, bool bin);
+    // Makes the meshes' faces, put in the begun layer's bands when `bin` is set.
+    void meshes(const View& v, bool bin);
+    // Puts the meshes' items in their places among the others, in the components' order.
+    void mergeMeshItems();
+    // Draws every item into the begun layer band by band, each band's faces sorted on their
+    // own; false (nothing drawn) when an order or depth is too far for the key.
+    bool drawKeyed();
+    std::vector<std::vector<SoftwareLayer::Keyed>> serialBins_;
     // Items in drawing order: by order, then farther first, then as they were made.
     struct SortKey {
         int order;

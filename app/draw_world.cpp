@@ -177,8 +177,28 @@ void WorldPass::trail(const View& v, TrailRenderer* tr) {
     pushItem(tr->sortingOrder, depth, p_.whiteTexture(), first);
 }
 
-void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch) {
+namespace {
+// The packed sort key of an item: its order, its depth key and its place, each offset to be
+// positive; false when they do not fit.
+constexpr long long kOrderBias = 1 << 11, kDepthBias = 1LL << 31;
+constexpr size_t kPlaces = size_t(1) << 20;
+bool packKey(int order, long long depthKey, size_t place, uint64_t& key) {
+    if (order < -kOrderBias || order >= kOrderBias || depthKey < -kDepthBias ||
+        depthKey >= kDepthBias || place >= kPlaces)
+        return false;
+    key = static_cast<uint64_t>(order + kOrderBias) << 52 |
+          static_cast<uint64_t>(depthKey + kDepthBias) << 20 | place;
+    return true;
+}
+}  // namespace
+
+void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch, bool bin) {
     job.items.clear();
+    job.keyed = true;
+    if (bin) {
+        job.bins.resize(static_cast<size_t>(layer_.bandCount()));
+        for (auto& b : job.bins) b.clear();
+    }
     const Mesh& m = *job.filter->mesh;
     size_t nv = m.vertices.size();
     if (nv == 0 || m.triangles.size() < 3) return;
@@ -221,16 +241,27 @@ void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch) {
         Color c{std::min(1.f, base.r * light + glow.r), std::min(1.f, base.g * light + glow.g),
                 std::min(1.f, base.b * light + glow.b), base.a};
         SDL_Color sc = sdlColor(c);
+        const SDL_Vertex* corners = out;
         for (int i : {ia, ib, ic}) *out++ = SDL_Vertex{{op[i].x, op[i].y}, sc, {0, 0}};
         Item it{depthKey((dp[ia] + dp[ib] + dp[ic]) / 3.f), white_};
         it.first = at;
         it.count = 3;
-        job.items.push_back(it);
         at += 3;
+        if (bin && job.keyed) {
+            uint64_t key = 0;
+            int b0 = 0, b1 = 0;
+            if (!packKey(0, it.depthKey, job.items.size(), key)) {
+                job.keyed = false;
+            } else if (layer_.bandsOf(corners, b0, b1)) {
+                for (int b = b0; b <= b1; ++b)
+                    job.bins[static_cast<size_t>(b)].push_back({key, corners, nullptr});
+            }
+        }
+        job.items.push_back(it);
     }
 }
 
-void WorldPass::meshes(const View& v) {
+void WorldPass::meshes(const View& v, bool bin) {
     if (jobCount_ == 0) return;
     // Room in the pool for every face of every mesh.
     size_t faces = 0;
@@ -255,14 +286,17 @@ void WorldPass::meshes(const View& v) {
     if (meshScratch_.size() < starts.size()) meshScratch_.resize(starts.size());
     const std::function<void(int)> band = [&](int b) {
         for (size_t j = starts[static_cast<size_t>(b)]; j < starts[static_cast<size_t>(b) + 1]; ++j)
-            mesh(v, jobs_[j], meshScratch_[static_cast<size_t>(b)]);
+            mesh(v, jobs_[j], meshScratch_[static_cast<size_t>(b)], bin);
     };
     if (faces >= kThreadedFaces) {
         p_.crew.run(bands, band);
     } else {
         for (int b = 0; b < bands; ++b) band(b);
     }
-    // The meshes' items in their places among the others, in the components' order.
+}
+
+void WorldPass::mergeMeshItems() {
+    if (jobCount_ == 0) return;
     merged_.clear();
     size_t from = 0;
     for (size_t j = 0; j < jobCount_; ++j) {
@@ -315,7 +349,6 @@ void sortPacked(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
 void WorldPass::sortItems() {
     keys_.clear();
     // Usually order, depth and place all fit in one number, which sorts fastest.
-    constexpr long long kOrderBias = 1 << 11, kDepthBias = 1LL << 31;
     bool packable = items_.size() < (1u << 20);
     for (const Item& it : items_)
         packable = packable && it.order >= -kOrderBias && it.order < kOrderBias &&
@@ -336,6 +369,45 @@ void WorldPass::sortItems() {
         if (a.depthKey != b.depthKey) return a.depthKey < b.depthKey;
         return a.index < b.index;
     });
+}
+
+bool WorldPass::drawKeyed() {
+    // Every item's place in the components' order: the other items keep theirs among the
+    // meshes' ones.
+    size_t meshItems = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        MeshJob& job = jobs_[j];
+        if (!job.keyed) return false;
+        job.firstPlace = job.itemsBefore + meshItems;
+        meshItems += job.items.size();
+    }
+    if (items_.size() + meshItems >= kPlaces) return false;
+    serialBins_.resize(static_cast<size_t>(layer_.bandCount()));
+    for (auto& b : serialBins_) b.clear();
+    size_t j = 0, before = 0;  // the meshes' items made before item i
+    for (size_t i = 0; i < items_.size(); ++i) {
+        while (j < jobCount_ && jobs_[j].itemsBefore <= i) before += jobs_[j++].items.size();
+        const Item& it = items_[i];
+        uint64_t key = 0;
+        if (!packKey(it.order, it.depthKey, i + before, key)) return false;
+        const Texture* picture = it.texture == white_ ? nullptr : it.source->get();
+        for (uint32_t k = it.first; k + 2 < it.first + it.count; k += 3) {
+            int b0 = 0, b1 = 0;
+            if (!layer_.bandsOf(&pool_[k], b0, b1)) continue;
+            for (int b = b0; b <= b1; ++b)
+                serialBins_[static_cast<size_t>(b)].push_back({key, &pool_[k], picture});
+        }
+    }
+    layer_.addKeyed([this](int band, std::vector<SoftwareLayer::Keyed>& out) {
+        const auto b = static_cast<size_t>(band);
+        for (size_t j = 0; j < jobCount_; ++j) {
+            const size_t place = jobs_[j].firstPlace;
+            for (const SoftwareLayer::Keyed& k : jobs_[j].bins[b])
+                out.push_back({k.key + place, k.corners, k.picture});
+        }
+        out.insert(out.end(), serialBins_[b].begin(), serialBins_[b].end());
+    });
+    return true;
 }
 
 void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
@@ -372,27 +444,41 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
             job.itemsBefore = items_.size();
         }
     }
-    meshes(v);
-    sortItems();
     SDL_Color bg = sdlColor(cam->backgroundColor);
     bg.a = 255;
+    const SDL_FPoint origin{static_cast<float>(view.x), static_cast<float>(view.y)};
     // On SDL's software renderer the triangles at the bottom of the view (a 3D scene's meshes,
     // lines and trails, and turned sprites, under the upright sprites) go through our own
     // rasterizer, on a picture that starts as the background. A handful of them is not worth
     // the picture's copy.
-    constexpr size_t kLayerTriangles = 64;
+    constexpr size_t kLayerTriangles = 64, kManyFaces = 4096;
+    // Textured triangles (turned sprites) come along when their picture is at hand.
+    auto layered = [&](const Item& it) {
+        return it.copy < 0 && (it.texture == white_ || (it.source && *it.source));
+    };
+    // Many faces and nothing that the layer cannot draw: the meshes put their faces straight
+    // into the layer's bands, and each band sorts its own.
+    size_t faces = 0;
+    for (size_t j = 0; j < jobCount_; ++j) faces += jobs_[j].filter->mesh->triangles.size() / 3;
+    bool begun = false;
+    if (p_.softwareCopies && faces >= kManyFaces &&
+        std::all_of(items_.begin(), items_.end(), layered))
+        begun = layer_.begin(view.w, view.h, {origin.x, origin.y}, bg);
+    meshes(v, begun);
+    if (begun && drawKeyed()) {
+        layer_.finish();
+        return;
+    }
+    mergeMeshItems();
+    sortItems();
     size_t first = 0;
+    bool filled = false;  // the layer drew the background
     if (p_.softwareCopies) {
         size_t n = 0, triangles = 0;
-        // Textured triangles (turned sprites) come along when their picture is at hand.
-        auto layered = [&](const Item& it) {
-            return it.copy < 0 && (it.texture == p_.whiteTexture() || (it.source && *it.source));
-        };
         while (n < keys_.size() && layered(items_[keys_[n].index]))
             triangles += items_[keys_[n++].index].count / 3;
-        if (triangles >= kLayerTriangles &&
-            layer_.begin(view.w, view.h, {static_cast<float>(view.x), static_cast<float>(view.y)},
-                         bg)) {
+        if (begun || (triangles >= kLayerTriangles &&
+                      layer_.begin(view.w, view.h, {origin.x, origin.y}, bg))) {
             layer_.add(n, [&](size_t i) {
                 const Item& it = items_[keys_[i].index];
                 return SoftwareLayer::Run{pool_.data() + it.first, it.count,
@@ -400,9 +486,10 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
             });
             layer_.finish();
             first = n;
+            filled = true;
         }
     }
-    if (first == 0) {
+    if (!filled) {
         SDL_SetRenderDrawBlendMode(p_.r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(p_.r, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(p_.r, &view);

@@ -575,6 +575,51 @@ TEST(SoftwareLayer, ThousandsOfFacesSortByDepthThenByCreation) {
     }
 }
 
+// With many faces and nothing but triangles, each band of the picture sorts its own faces: it
+// must draw exactly what one sorted list of them all draws. An upright sprite far off screen
+// sends the same scene through the one list. Translucent faces show any change of order, and
+// equal depths must keep the order they were made in, lines and turned sprites among them.
+TEST(SoftwareLayer, FacesSortedBandByBandDrawWhatOneSortedListDraws) {
+    auto build = [](bool oneList) {
+        return [oneList] {
+            auto* cam = camera();
+            cam->orthographic = false;
+            cam->fieldOfView = 60;
+            meshObject("back", grid(-6, 6, 40), Color::blue(), {0, 0, 3});  // 3200 faces
+            meshObject("veil", grid(-4, 4, 30), Color(1, 0, 0, 0.5f), {1, 0.5f, 1});
+            auto* line = gp::createObject("line")->addComponent<gp::LineRenderer>();
+            line->points = {{-3, -3, 1}, {3, 3, 1}};  // at the veil's depth, made after it
+            line->startWidth = line->endWidth = 0.3f;
+            line->startColor = line->endColor = Color(0, 1, 0, 0.5f);
+            meshObject("same", grid(-2, 2, 12), Color(0, 1, 1, 0.5f), {1, 0.5f, 1});
+            auto* card = sprite("card", Color::white(), {-2, 2, 0.5f});
+            card->transform().setEulerAngles({0, 0, 30});
+            if (oneList) sprite("far away", Color::white(), {500, 0, 0});
+        };
+    };
+    Picture banded(build(false)), oneList(build(true));
+    const auto& a = banded.draw();
+    const auto& b = oneList.draw();
+    ASSERT_TRUE(a.ok() && b.ok());
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            Color ca = a.pixelTopDown(x, y), cb = b.pixelTopDown(x, y);
+            if (ca.r != cb.r || ca.g != cb.g || ca.b != cb.b) {
+                if (differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + str(ca) +
+                            " then " + str(cb);
+            }
+        }
+    EXPECT_EQ(differing, 0) << "first at " << first;
+    // And the scene is there: the veil over the back, the later mesh over the veil.
+    const Color veil = a.pixel(400, 700), later = a.pixel(640, 1010);
+    EXPECT_GT(veil.r, 0.3f) << str(veil);
+    EXPECT_GT(veil.b, 0.2f) << str(veil);
+    EXPECT_GT(later.g, 0.3f) << str(later);
+}
+
 TEST(SoftwareLayer, TurnedSpritesOverMeshesShowTheirPictureTheRightWayRound) {
     Picture p([] {
         camera();
