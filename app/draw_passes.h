@@ -377,10 +377,11 @@ private:
         size_t itemsBefore = 0;  // items made before it, in the components' order
         size_t poolAt = 0;
         std::vector<Item> items;
-        // When drawn straight into the layer: for each band, the faces that reach it, keyed by
-        // depth and their place among the job's items (the job's first place is added later);
-        // false when a depth is too far for the key.
+        // Or, when drawn straight into the layer: for each band, the faces that reach it,
+        // keyed by depth and their place among the job's faces (the job's first place is added
+        // later), with `keyed` false when a depth is too far for the key.
         std::vector<std::vector<SoftwareLayer::Keyed>> bins;
+        size_t made = 0;  // faces, in either case
         bool keyed = true;
         size_t firstPlace = 0;  // of its items among all, in the components' order
     };

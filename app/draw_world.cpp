@@ -194,6 +194,7 @@ bool packKey(int order, long long depthKey, size_t place, uint64_t& key) {
 
 void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch, bool bin) {
     job.items.clear();
+    job.made = 0;
     job.keyed = true;
     if (bin) {
         job.bins.resize(static_cast<size_t>(layer_.bandCount()));
@@ -247,17 +248,19 @@ void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch, bool bin
         it.first = at;
         it.count = 3;
         at += 3;
-        if (bin && job.keyed) {
-            uint64_t key = 0;
-            int b0 = 0, b1 = 0;
-            if (!packKey(0, it.depthKey, job.items.size(), key)) {
-                job.keyed = false;
-            } else if (layer_.bandsOf(corners, b0, b1)) {
-                for (int b = b0; b <= b1; ++b)
-                    job.bins[static_cast<size_t>(b)].push_back({key, corners, nullptr});
-            }
+        const size_t place = job.made++;
+        if (!bin) {
+            job.items.push_back(it);
+            continue;
         }
-        job.items.push_back(it);
+        uint64_t key = 0;
+        int b0 = 0, b1 = 0;
+        if (!packKey(0, it.depthKey, place, key)) {
+            job.keyed = false;
+        } else if (job.keyed && layer_.bandsOf(corners, b0, b1)) {
+            for (int b = b0; b <= b1; ++b)
+                job.bins[static_cast<size_t>(b)].push_back({key, corners, nullptr});
+        }
     }
 }
 
@@ -379,14 +382,14 @@ bool WorldPass::drawKeyed() {
         MeshJob& job = jobs_[j];
         if (!job.keyed) return false;
         job.firstPlace = job.itemsBefore + meshItems;
-        meshItems += job.items.size();
+        meshItems += job.made;
     }
     if (items_.size() + meshItems >= kPlaces) return false;
     serialBins_.resize(static_cast<size_t>(layer_.bandCount()));
     for (auto& b : serialBins_) b.clear();
     size_t j = 0, before = 0;  // the meshes' items made before item i
     for (size_t i = 0; i < items_.size(); ++i) {
-        while (j < jobCount_ && jobs_[j].itemsBefore <= i) before += jobs_[j++].items.size();
+        while (j < jobCount_ && jobs_[j].itemsBefore <= i) before += jobs_[j++].made;
         const Item& it = items_[i];
         uint64_t key = 0;
         if (!packKey(it.order, it.depthKey, i + before, key)) return false;
@@ -465,9 +468,12 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
         std::all_of(items_.begin(), items_.end(), layered))
         begun = layer_.begin(view.w, view.h, {origin.x, origin.y}, bg);
     meshes(v, begun);
-    if (begun && drawKeyed()) {
-        layer_.finish();
-        return;
+    if (begun) {
+        if (drawKeyed()) {
+            layer_.finish();
+            return;
+        }
+        meshes(v, false);  // a depth too far for the key: the faces as items after all
     }
     mergeMeshItems();
     sortItems();

@@ -578,10 +578,11 @@ TEST(SoftwareLayer, ThousandsOfFacesSortByDepthThenByCreation) {
 // With many faces and nothing but triangles, each band of the picture sorts its own faces: it
 // must draw exactly what one sorted list of them all draws. An upright sprite far off screen
 // sends the same scene through the one list. Translucent faces show any change of order, and
-// equal depths must keep the order they were made in, lines and turned sprites among them.
+// equal depths must keep the order they were made in, lines and turned sprites among them. A
+// mesh too far away for the bands' keys sends the faces back to the one list.
 TEST(SoftwareLayer, FacesSortedBandByBandDrawWhatOneSortedListDraws) {
-    auto build = [](bool oneList) {
-        return [oneList] {
+    auto build = [](bool oneList, bool farMesh) {
+        return [oneList, farMesh] {
             auto* cam = camera();
             cam->orthographic = false;
             cam->fieldOfView = 60;
@@ -594,30 +595,34 @@ TEST(SoftwareLayer, FacesSortedBandByBandDrawWhatOneSortedListDraws) {
             meshObject("same", grid(-2, 2, 12), Color(0, 1, 1, 0.5f), {1, 0.5f, 1});
             auto* card = sprite("card", Color::white(), {-2, 2, 0.5f});
             card->transform().setEulerAngles({0, 0, 30});
+            if (farMesh) meshObject("far", grid(-1e5f, 1e5f, 2), Color::white(), {0, 0, 4e5f});
             if (oneList) sprite("far away", Color::white(), {500, 0, 0});
         };
     };
-    Picture banded(build(false)), oneList(build(true));
-    const auto& a = banded.draw();
-    const auto& b = oneList.draw();
-    ASSERT_TRUE(a.ok() && b.ok());
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            Color ca = a.pixelTopDown(x, y), cb = b.pixelTopDown(x, y);
-            if (ca.r != cb.r || ca.g != cb.g || ca.b != cb.b) {
-                if (differing++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y) + ": " + str(ca) +
-                            " then " + str(cb);
+    for (bool farMesh : {false, true}) {
+        SCOPED_TRACE(farMesh ? "with a mesh far away" : "all near");
+        Picture banded(build(false, farMesh)), oneList(build(true, farMesh));
+        const auto& a = banded.draw();
+        const auto& b = oneList.draw();
+        ASSERT_TRUE(a.ok() && b.ok());
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                Color ca = a.pixelTopDown(x, y), cb = b.pixelTopDown(x, y);
+                if (ca.r != cb.r || ca.g != cb.g || ca.b != cb.b) {
+                    if (differing++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": " + str(ca) +
+                                " then " + str(cb);
+                }
             }
-        }
-    EXPECT_EQ(differing, 0) << "first at " << first;
-    // And the scene is there: the veil over the back, the later mesh over the veil.
-    const Color veil = a.pixel(400, 700), later = a.pixel(640, 1010);
-    EXPECT_GT(veil.r, 0.3f) << str(veil);
-    EXPECT_GT(veil.b, 0.2f) << str(veil);
-    EXPECT_GT(later.g, 0.3f) << str(later);
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        // And the scene is there: the veil over the back, the later mesh over the veil.
+        const Color veil = a.pixel(400, 700), later = a.pixel(640, 1010);
+        EXPECT_GT(veil.r, 0.3f) << str(veil);
+        EXPECT_GT(veil.b, 0.2f) << str(veil);
+        EXPECT_GT(later.g, 0.3f) << str(later);
+    }
 }
 
 TEST(SoftwareLayer, TurnedSpritesOverMeshesShowTheirPictureTheRightWayRound) {
