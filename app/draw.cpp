@@ -109,6 +109,9 @@ bool Painter::copy(const std::shared_ptr<Texture>& source, SDL_Texture* tex, con
         if (turns % 2) out = {x + (w - h) / 2, y + (h - w) / 2, h, w};
         const bool large = static_cast<long long>(whole.w) * whole.h >= 2LL * w * h;
         if (!tex && !large) return false;
+        if (w > 0 && h > 0 && turns == 0 && flip == SDL_FLIP_NONE &&
+            copyRuns(source, src ? *src : whole, out, c))
+            return true;
         if (w > 0 && h > 0) {
             if (SDL_Texture* ready =
                     cache.prepared(source, src ? *src : whole, w, h, turns,
@@ -165,6 +168,11 @@ void blendSpan(uint32_t* px, int n, SDL_Color c) {
                        g = (((d >> 8) & 0xffu) * ia + kg) / 255, b = ((d & 0xffu) * ia + kb) / 255;
         px[i] = 0xff000000u | r << 16 | g << 8 | b;
     }
+}
+
+// n pixels of one value.
+void fillSpan(uint32_t* at, int n, uint32_t value) {
+    std::fill(at, at + n, value);
 }
 
 constexpr int kBlendBandRows = 64;
@@ -272,6 +280,9 @@ void Painter::beginFrame() {
     for (auto it = insides_.begin(); it != insides_.end();)
         it = it->second.source.expired() || frame_ - it->second.used > 120 ? insides_.erase(it)
                                                                            : std::next(it);
+    for (auto it = runs_.begin(); it != runs_.end();)
+        it = it->second.source.expired() || frame_ - it->second.used > 120 ? runs_.erase(it)
+                                                                           : std::next(it);
 }
 
 bool Painter::copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
@@ -311,6 +322,130 @@ bool Painter::copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Te
         SDL_RenderFillRect(r, &area);
     } else if (inner.a > 0) {
         blendFill(area, inner);
+    }
+    return true;
+}
+
+const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
+    Runs& rs = runs_[t.get()];
+    rs.used = frame_;
+    if (rs.source.lock() == t && rs.version == t->version()) return rs;
+    rs.source = t;
+    rs.version = t->version();
+    rs.rowStart.clear();
+    rs.runs.clear();
+    rs.worth = false;
+    const int tw = t->width(), th = t->height();
+    const auto& px = t->pixels();
+    if (tw <= 0 || th <= 0 || tw > 0xffff || px.size() < static_cast<size_t>(tw) * th) return rs;
+    // Clear texels, opaque texels of one colour, and the rest, in runs along each row.
+    auto kind = [](uint32_t v) { return v >> 24 == 0 ? 0 : v >> 24 == 0xffu ? 1 : 2; };
+    size_t mixed = 0;
+    for (int y = 0; y < th; ++y) {
+        rs.rowStart.push_back(static_cast<uint32_t>(rs.runs.size()));
+        const uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
+        for (int x = 0; x < tw;) {
+            const int k = kind(row[x]);
+            int e = x + 1;
+            if (k == 1) {
+                while (e < tw && row[e] == row[x]) ++e;
+            } else {
+                while (e < tw && kind(row[e]) == k && (k == 0 || kind(row[e]) == 2)) ++e;
+            }
+            if (k == 2) mixed += static_cast<size_t>(e - x);
+            rs.runs.push_back(
+                {static_cast<uint16_t>(x), static_cast<uint16_t>(e), static_cast<uint8_t>(k)});
+            x = e;
+        }
+    }
+    rs.rowStart.push_back(static_cast<uint32_t>(rs.runs.size()));
+    // Worth it when most texels are in long plain runs.
+    const size_t texels = static_cast<size_t>(tw) * th;
+    rs.worth = mixed * 4 < texels && rs.runs.size() * 16 < texels;
+    return rs;
+}
+
+bool Painter::copyRuns(const std::shared_ptr<Texture>& source, const SDL_Rect& src,
+                       const SDL_Rect& out, SDL_Color tint) {
+    constexpr long long kMinPixels = 256 * 256;
+    if (!target || static_cast<long long>(out.w) * out.h < kMinPixels) return false;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > source->width() ||
+        src.y + src.h > source->height())
+        return false;
+    const Runs& rs = runs(source);
+    if (!rs.worth) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h}, cut = clip();
+    SDL_Rect a;
+    if (!SDL_IntersectRect(&out, &cut, &a) || !SDL_IntersectRect(&a, &bounds, &a)) return true;
+    int stride = 0;
+    uint32_t* px = targetPixels(stride);
+    if (!px) return false;
+    // Nearest texels at pixel centres, as the prepared pictures and SDL's scaling pick them:
+    // 16.16 fixed point from half a step in.
+    const int64_t incX = (static_cast<int64_t>(src.w) << 16) / out.w;
+    const int64_t incY = (static_cast<int64_t>(src.h) << 16) / out.h;
+    auto colOf = [&](int x) {
+        return src.x + static_cast<int>(std::min<int64_t>(src.w - 1, (incX / 2 + x * incX) >> 16));
+    };
+    // The first output column (from the picture's left) of each source column.
+    firstOut_.assign(static_cast<size_t>(src.w) + 1, out.w);
+    for (int x = out.w - 1; x >= 0; --x) firstOut_[static_cast<size_t>(colOf(x) - src.x)] = x;
+    for (int s = src.w - 1; s >= 0; --s)
+        firstOut_[static_cast<size_t>(s)] =
+            std::min(firstOut_[static_cast<size_t>(s)], firstOut_[static_cast<size_t>(s) + 1]);
+    const auto& texels = source->pixels();
+    const int tw = source->width();
+    // A texel (0xAABBGGRR) tinted as SDL modulates.
+    auto tinted = [&](uint32_t v) {
+        return SDL_Color{static_cast<Uint8>((v & 0xffu) * tint.r / 255),
+                         static_cast<Uint8>(((v >> 8) & 0xffu) * tint.g / 255),
+                         static_cast<Uint8>(((v >> 16) & 0xffu) * tint.b / 255),
+                         static_cast<Uint8>((v >> 24) * tint.a / 255)};
+    };
+    const int lo = a.x - out.x, hi = a.x + a.w - out.x;  // columns drawn, from the left
+    auto row = [&](int y) {
+        const int sy = src.y + static_cast<int>(std::min<int64_t>(
+                                   src.h - 1, (incY / 2 + (y - out.y) * incY) >> 16));
+        uint32_t* line = px + static_cast<size_t>(y) * stride + out.x;
+        const uint32_t* from = texels.data() + static_cast<size_t>(sy) * tw;
+        for (uint32_t i = rs.rowStart[static_cast<size_t>(sy)];
+             i < rs.rowStart[static_cast<size_t>(sy) + 1]; ++i) {
+            const Run& run = rs.runs[i];
+            if (run.kind == 0 || run.x1 <= src.x || run.x0 >= src.x + src.w) continue;
+            const int s0 = std::max<int>(run.x0, src.x) - src.x,
+                      s1 = std::min<int>(run.x1, src.x + src.w) - src.x;
+            const int x0 = std::max(firstOut_[static_cast<size_t>(s0)], lo),
+                      x1 = std::min(firstOut_[static_cast<size_t>(s1)], hi);
+            if (x1 <= x0) continue;
+            if (run.kind == 1) {
+                const SDL_Color c = tinted(from[run.x0]);
+                if (c.a == 255)
+                    fillSpan(line + x0, x1 - x0,
+                             0xff000000u | static_cast<uint32_t>(c.r) << 16 |
+                                 static_cast<uint32_t>(c.g) << 8 | c.b);
+                else if (c.a > 0)
+                    blendSpan(line + x0, x1 - x0, c);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) {
+                const SDL_Color c = tinted(from[colOf(x)]);
+                if (c.a == 255)
+                    line[x] = 0xff000000u | static_cast<uint32_t>(c.r) << 16 |
+                              static_cast<uint32_t>(c.g) << 8 | c.b;
+                else if (c.a > 0)
+                    blendSpan(line + x, 1, c);
+            }
+        }
+    };
+    const std::function<void(int)> band = [&](int b) {
+        const int y0 = a.y + b * kBlendBandRows, y1 = std::min(a.y + a.h, y0 + kBlendBandRows);
+        for (int y = y0; y < y1; ++y) row(y);
+    };
+    const int bands = (a.h + kBlendBandRows - 1) / kBlendBandRows;
+    if (static_cast<long long>(a.w) * a.h < kThreadedBlend) {
+        for (int b = 0; b < bands; ++b) band(b);
+    } else {
+        crew.run(bands, band);
     }
     return true;
 }

@@ -210,6 +210,30 @@ private:
     };
     const Inside& inside(const std::shared_ptr<Texture>& t);
     std::unordered_map<const Texture*, Inside> insides_;
+    /// Draws a large upright picture (or its `src` part) scaled to `out` and tinted, as its
+    /// prepared copy would show, straight into the target from runs of its texels: clear runs
+    /// are skipped and runs of one opaque colour filled, where SDL would blend every pixel (a
+    /// board of rounded cells on a clear ground). False when there is no target or the picture
+    /// is not mostly such runs.
+    bool copyRuns(const std::shared_ptr<Texture>& source, const SDL_Rect& src, const SDL_Rect& out,
+                  SDL_Color tint);
+    /// For each picture, its rows as runs: clear texels (kind 0), texels of one opaque colour
+    /// (1), or others (2); `worth` when most texels are in long runs of the first two kinds.
+    struct Run {
+        uint16_t x0, x1;
+        uint8_t kind;
+    };
+    struct Runs {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        std::vector<uint32_t> rowStart;  // each row's first run, and the end
+        std::vector<Run> runs;
+        bool worth = false;
+        uint64_t used = 0;
+    };
+    const Runs& runs(const std::shared_ptr<Texture>& t);
+    std::unordered_map<const Texture*, Runs> runs_;
+    std::vector<int> firstOut_;
     uint64_t frame_ = 0;
 
 public:
