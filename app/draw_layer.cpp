@@ -67,21 +67,24 @@ uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 }  // namespace
 
-// Each round the asking thread sets `next` to 0, bumps `round` and takes bands itself
-// alongside the crew; a band is taken by one thread only, and the round ends when every thread
-// has run out of bands (`busy` is 0). A frame asks for a few rounds within a millisecond or
-// two, and a sleeping thread can take longer than that to wake on a busy machine: between
-// rounds the threads and the asking one watch for a while before they sleep.
+// Each round the asking thread publishes the round's number and its count of bands in one
+// word, `claim`, and takes bands itself alongside the crew: a thread takes a band by counting
+// the word down while it still holds that round, so each band is taken once, and a thread
+// that wakes late finds the round taken up and touches nothing of it (nor of the next one:
+// that starts only once every band is done). The round ends when `finished` counts every band;
+// the asking thread waits for the bands only, not for threads that took none. A frame asks
+// for a few rounds within a millisecond or two, and a sleeping thread can take longer than
+// that to wake on a busy machine: between rounds the threads watch for a while before they
+// sleep.
 struct BandCrew::State {
     std::mutex m;
     std::condition_variable wake, done;
-    std::atomic<uint64_t> round{0};
-    std::atomic<int> busy{0};
+    std::atomic<uint64_t> claim{0};  // the round (high half) and the bands left to take
+    std::atomic<int> finished{0};
     std::atomic<bool> quit{false};
     int sleepers = 0;  // under m
     int bands = 0;
     const std::function<void(int)>* job = nullptr;
-    std::atomic<int> next{0};
     std::vector<std::thread> threads;
 };
 
@@ -134,13 +137,29 @@ bool BandCrew::threaded() const {
     return s_ && !s_->threads.empty();
 }
 
+void BandCrew::take(uint64_t round) {
+    State& c = *s_;
+    uint64_t word = c.claim.load(std::memory_order_acquire);
+    while (word >> 32 == round && (word & 0xffffffffu) > 0) {
+        if (!c.claim.compare_exchange_weak(word, word - 1, std::memory_order_acq_rel)) continue;
+        // The round cannot end before this band is done: its job and count are still its own.
+        const int band = c.bands - static_cast<int>(word & 0xffffffffu);
+        (*c.job)(band);
+        if (c.finished.fetch_add(1, std::memory_order_acq_rel) + 1 == c.bands) {
+            std::lock_guard lock(c.m);
+            c.done.notify_all();
+        }
+        word = c.claim.load(std::memory_order_acquire);
+    }
+}
+
 void BandCrew::work() {
     State& c = *s_;
     uint64_t seen = 0;
     for (;;) {
         auto fresh = [&] {
             return c.quit.load(std::memory_order_acquire) ||
-                   c.round.load(std::memory_order_acquire) != seen;
+                   c.claim.load(std::memory_order_acquire) >> 32 != seen;
         };
         if (!watch(fresh)) {
             std::unique_lock lock(c.m);
@@ -149,12 +168,8 @@ void BandCrew::work() {
             --c.sleepers;
         }
         if (c.quit.load(std::memory_order_acquire)) return;
-        seen = c.round.load(std::memory_order_acquire);
-        for (int b = c.next.fetch_add(1); b < c.bands; b = c.next.fetch_add(1)) (*c.job)(b);
-        if (c.busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::lock_guard lock(c.m);
-            c.done.notify_all();
-        }
+        seen = c.claim.load(std::memory_order_acquire) >> 32;
+        take(seen);
     }
 }
 
@@ -169,18 +184,19 @@ void BandCrew::run(int bands, const std::function<void(int)>& job) {
         for (int b = 0; b < bands; ++b) job(b);
         return;
     }
+    // Every band of the last round is done, so no thread reads these until the word below.
     c.bands = bands;
     c.job = &job;
-    c.next = 0;
-    c.busy = static_cast<int>(c.threads.size());
-    c.round.fetch_add(1, std::memory_order_acq_rel);
+    c.finished.store(0, std::memory_order_relaxed);
+    const uint64_t round = (c.claim.load(std::memory_order_relaxed) >> 32) + 1;
+    c.claim.store(round << 32 | static_cast<uint32_t>(bands), std::memory_order_release);
     {
         // Under the lock: a thread that has just found no round is not yet asleep otherwise.
         std::lock_guard lock(c.m);
         if (c.sleepers > 0) c.wake.notify_all();
     }
-    for (int b = c.next.fetch_add(1); b < bands; b = c.next.fetch_add(1)) job(b);
-    auto finished = [&] { return c.busy.load(std::memory_order_acquire) == 0; };
+    take(round);
+    auto finished = [&] { return c.finished.load(std::memory_order_acquire) == bands; };
     if (watch(finished)) return;
     std::unique_lock lock(c.m);
     c.done.wait(lock, finished);

@@ -139,6 +139,8 @@ public:
 private:
     struct State;
     void work();
+    // Takes bands of the given round while it has any left.
+    void take(uint64_t round);
     std::unique_ptr<State> s_;
 };
 
