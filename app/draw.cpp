@@ -338,7 +338,13 @@ const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
     const int tw = t->width(), th = t->height();
     const auto& px = t->pixels();
     if (tw <= 0 || th <= 0 || tw > 0xffff || px.size() < static_cast<size_t>(tw) * th) return rs;
-    // Clear texels, opaque texels of one colour, and the rest, in runs along each row.
+    const size_t texels = static_cast<size_t>(tw) * th;
+    // A wholly opaque picture (a photo) SDL copies without blending, faster than runs would.
+    if (std::all_of(px.begin(), px.begin() + static_cast<long>(texels),
+                    [](uint32_t v) { return v >> 24 == 0xffu; }))
+        return rs;
+    // Clear texels, opaque texels of one colour, and the rest, in runs along each row; given
+    // up on once there are too many to be worth it.
     auto kind = [](uint32_t v) { return v >> 24 == 0 ? 0 : v >> 24 == 0xffu ? 1 : 2; };
     size_t mixed = 0;
     for (int y = 0; y < th; ++y) {
@@ -357,11 +363,15 @@ const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
                 {static_cast<uint16_t>(x), static_cast<uint16_t>(e), static_cast<uint8_t>(k)});
             x = e;
         }
+        if (rs.runs.size() * 16 >= texels || mixed * 4 >= texels) {
+            rs.rowStart = {};
+            rs.runs = {};
+            return rs;
+        }
     }
     rs.rowStart.push_back(static_cast<uint32_t>(rs.runs.size()));
     // Worth it when most texels are in long plain runs.
-    const size_t texels = static_cast<size_t>(tw) * th;
-    rs.worth = mixed * 4 < texels && rs.runs.size() * 16 < texels;
+    rs.worth = true;
     return rs;
 }
 

@@ -215,12 +215,13 @@ private:
     /// Draws a large upright picture (or its `src` part) scaled to `out` and tinted, as its
     /// prepared copy would show, straight into the target from runs of its texels: clear runs
     /// are skipped and runs of one opaque colour filled, where SDL would blend every pixel (a
-    /// board of rounded cells on a clear ground). False when there is no target or the picture
-    /// is not mostly such runs.
+    /// board of rounded cells on a clear ground), side by side on the crew when large. False
+    /// when there is no target or the picture is not mostly such runs.
     bool copyRuns(const std::shared_ptr<Texture>& source, const SDL_Rect& src, const SDL_Rect& out,
                   SDL_Color tint);
     /// For each picture, its rows as runs: clear texels (kind 0), texels of one opaque colour
-    /// (1), or others (2); `worth` when most texels are in long runs of the first two kinds.
+    /// (1), or others (2); `worth` when most texels are in long runs of the first two kinds
+    /// (none are kept otherwise, nor for a wholly opaque picture).
     struct Run {
         uint16_t x0, x1;
         uint8_t kind;

@@ -766,54 +766,66 @@ TEST(Drawing, PlainColourLayersDrawTheSamePixelsAsAStretchedWhitePicture) {
     EXPECT_TRUE(near(b.pixel(540, 460), Color(0.45f, 0, 0), 0.02f)) << str(b.pixel(540, 460));
 }
 
-// A large upright picture of plain runs (a board of rounded cells on a clear ground) is drawn
-// from its runs of texels straight into the picture: every pixel must be its nearest texel
-// (SDL's scaling: 16.16 steps from half a step in), tinted, over what is under it.
-TEST(Drawing, BoardsOfPlainCellsShowEveryPixelOfTheirScaledPicture) {
+// Large upright pictures: a board of rounded cells on a clear ground (drawn from its runs of
+// texels straight into the picture) and a photo, plain and tinted. Every pixel must be its
+// nearest texel (SDL's scaling: 16.16 steps from half a step in), tinted, over what is under it.
+TEST(Drawing, LargePicturesShowEveryPixelOfTheirScaledPicture) {
     auto board = std::make_shared<gp::Texture>(192, 192);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             board->fillRoundedRect(x * 64 + 3.f, y * 64 + 3.f, 58, 58, 10, Color::white());
-    const Color tint(1, 0.5f, 0.25f, 1);
-    Picture p([&] {
-        camera()->backgroundColor = Color::blue();
-        auto* o = gp::createObject("board");
-        o->transform().setLocalScale(vec3(1.5f));  // 288 pixels across, from (396, 816)
-        auto* sr = o->addComponent<gp::SpriteRenderer>();
-        sr->sprite = gp::Sprite::fromTexture(board, 100);
-        sr->color = tint;
-    });
-    p.draw();  // the second frame draws what every later one does
-    const auto& pic = p.draw();
-    const int64_t inc = (int64_t(192) << 16) / 288;
-    auto texel = [&](int i) {
-        return static_cast<int>(std::min<int64_t>(191, (inc / 2 + i * inc) >> 16));
+    auto photo = std::make_shared<gp::Texture>(192, 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 192; ++x)
+            photo->setPixel(x, y, Color(x / 191.f, y / 191.f, (x * 7 + y * 3) % 11 / 10.f, 1));
+    struct Case {
+        const char* what;
+        std::shared_ptr<gp::Texture> texture;
+        Color tint;
     };
-    int differing = 0;
-    std::string first;
-    for (int y = 806; y < 1114; ++y)
-        for (int x = 386; x < 694; ++x) {
-            const bool inside = x >= 396 && x < 684 && y >= 816 && y < 1104;
-            Color want = Color::blue();
-            if (inside) {
-                const uint32_t t =
-                    board->pixels()[static_cast<size_t>(texel(y - 816)) * 192 + texel(x - 396)];
-                const float a = (t >> 24) / 255.f;
-                const Color c{(t & 0xffu) / 255.f * tint.r, ((t >> 8) & 0xffu) / 255.f * tint.g,
-                              ((t >> 16) & 0xffu) / 255.f * tint.b, 1};
-                want = {c.r * a, c.g * a, c.b * a + (1 - a), 1};
+    for (const Case& c :
+         {Case{"board", board, Color(1, 0.5f, 0.25f, 1)}, Case{"photo", photo, Color::white()},
+          Case{"tinted photo", photo, Color(0.5f, 1, 0.8f, 1)}}) {
+        SCOPED_TRACE(c.what);
+        Picture p([&] {
+            camera()->backgroundColor = Color::blue();
+            auto* o = gp::createObject("picture");
+            o->transform().setLocalScale(vec3(1.5f));  // 288 pixels across, from (396, 816)
+            auto* sr = o->addComponent<gp::SpriteRenderer>();
+            sr->sprite = gp::Sprite::fromTexture(c.texture, 100);
+            sr->color = c.tint;
+        });
+        p.draw();  // the second frame draws what every later one does
+        const auto& pic = p.draw();
+        const int64_t inc = (int64_t(192) << 16) / 288;
+        auto texel = [&](int i) {
+            return static_cast<int>(std::min<int64_t>(191, (inc / 2 + i * inc) >> 16));
+        };
+        int differing = 0;
+        std::string first;
+        for (int y = 806; y < 1114; ++y)
+            for (int x = 386; x < 694; ++x) {
+                const bool inside = x >= 396 && x < 684 && y >= 816 && y < 1104;
+                Color want = Color::blue();
+                if (inside) {
+                    const uint32_t t =
+                        c.texture
+                            ->pixels()[static_cast<size_t>(texel(y - 816)) * 192 + texel(x - 396)];
+                    const float a = (t >> 24) / 255.f;
+                    const Color got{(t & 0xffu) / 255.f * c.tint.r,
+                                    ((t >> 8) & 0xffu) / 255.f * c.tint.g,
+                                    ((t >> 16) & 0xffu) / 255.f * c.tint.b, 1};
+                    want = {got.r * a, got.g * a, got.b * a + (1 - a), 1};
+                }
+                const Color got = pic.pixelTopDown(x, y);
+                if (!near(got, want, 2.5f / 255)) {
+                    if (differing++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": " + str(got) +
+                                " for " + str(want);
+                }
             }
-            const Color got = pic.pixelTopDown(x, y);
-            if (!near(got, want, 2.5f / 255)) {
-                if (differing++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y) + ": " + str(got) +
-                            " for " + str(want);
-            }
-        }
-    EXPECT_EQ(differing, 0) << "first at " << first;
-    // A cell's middle and a gap between cells.
-    EXPECT_TRUE(near(pic.pixel(540, 960), Color(1, 0.5f, 0.25f, 1))) << str(pic.pixel(540, 960));
-    EXPECT_TRUE(near(pic.pixel(396 + 96, 960), Color::blue())) << str(pic.pixel(396 + 96, 960));
+        EXPECT_EQ(differing, 0) << "first at " << first;
+    }
 }
 
 // From its second frame a picture that is drawn again the same way comes from a copy already
