@@ -30,7 +30,9 @@ struct Letterbox {
 /// rendered texts are cached; the cache belongs to the renderer, so one drawer per renderer.
 class SdlDrawer : public FrameDrawer {
 public:
-    explicit SdlDrawer(SDL_Renderer* renderer);
+    /// `target`: the surface a software renderer draws into, when the drawer made it (the
+    /// window's own is found by itself).
+    explicit SdlDrawer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlDrawer() override;
     SdlDrawer(const SdlDrawer&) = delete;
 

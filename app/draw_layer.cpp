@@ -1,6 +1,7 @@
 // The SDL drawer's own rasterizer: untextured triangles straight into a picture of the view.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -66,24 +67,31 @@ uint32_t blendOver(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 }  // namespace
 
-// The band threads. Each round the drawing thread sets `next_` to 0, bumps `round_` and draws
-// bands itself alongside them; a band is taken by one thread only, and the round ends when
-// every thread has run out of bands.
-struct SoftwareLayer::Crew {
+// Each round the asking thread publishes the round's number and its count of bands in one
+// word, `claim`, and takes bands itself alongside the crew: a thread takes a band by counting
+// the word down while it still holds that round, so each band is taken once, and a thread
+// that wakes late finds the round taken up and touches nothing of it (nor of the next one:
+// that starts only once every band is done). The round ends when `finished` counts every band;
+// the asking thread waits for the bands only, not for threads that took none. A frame asks
+// for a few rounds within a millisecond or two, and a sleeping thread can take longer than
+// that to wake on a busy machine: between rounds the threads watch for a while before they
+// sleep.
+struct BandCrew::State {
     std::mutex m;
     std::condition_variable wake, done;
-    uint64_t round = 0;
-    int busy = 0;
+    std::atomic<uint64_t> claim{0};  // the round (high half) and the bands left to take
+    std::atomic<int> finished{0};
+    std::atomic<bool> quit{false};
+    int sleepers = 0;  // under m
     int bands = 0;
-    bool quit = false;
-    std::atomic<int> next{0};
+    const std::function<void(int)>* job = nullptr;
     std::vector<std::thread> threads;
 };
 
 namespace {
-constexpr int kBandRows = 64;
 constexpr long long kThreadedPixels = 1 << 20;
 constexpr size_t kThreadedFaces = 4096;
+constexpr auto kWatch = std::chrono::microseconds(500);
 // Threads beside the drawing one. A few are enough for a phone-sized picture, and the machine
 // is shared with the game's other work.
 int helperThreads() {
@@ -94,83 +102,228 @@ int helperThreads() {
     return n >= 2 ? static_cast<int>(std::min(n - 1, 3u)) : 0;
 #endif
 }
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+// Watches `ready` for a while; true as soon as it holds.
+template <class Ready>
+bool watch(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        pause();
+        if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+    }
+}
 }  // namespace
 
-SoftwareLayer::SoftwareLayer(SDL_Renderer* renderer) : r_(renderer) {}
+BandCrew::BandCrew() = default;
 
-SoftwareLayer::~SoftwareLayer() {
-    if (crew_) {
-        {
-            std::lock_guard lock(crew_->m);
-            crew_->quit = true;
-        }
-        crew_->wake.notify_all();
-        for (std::thread& t : crew_->threads) t.join();
+BandCrew::~BandCrew() {
+    if (!s_) return;
+    {
+        std::lock_guard lock(s_->m);
+        s_->quit = true;
     }
-    if (tex_) SDL_DestroyTexture(tex_);
+    s_->wake.notify_all();
+    for (std::thread& t : s_->threads) t.join();
 }
 
-void SoftwareLayer::work() {
-    Crew& c = *crew_;
+bool BandCrew::threaded() const {
+    return s_ && !s_->threads.empty();
+}
+
+void BandCrew::take(uint64_t round) {
+    State& c = *s_;
+    uint64_t word = c.claim.load(std::memory_order_acquire);
+    while (word >> 32 == round && (word & 0xffffffffu) > 0) {
+        if (!c.claim.compare_exchange_weak(word, word - 1, std::memory_order_acq_rel)) continue;
+        // The round cannot end before this band is done: its job and count are still its own.
+        const int band = c.bands - static_cast<int>(word & 0xffffffffu);
+        (*c.job)(band);
+        if (c.finished.fetch_add(1, std::memory_order_acq_rel) + 1 == c.bands) {
+            std::lock_guard lock(c.m);
+            c.done.notify_all();
+        }
+        word = c.claim.load(std::memory_order_acquire);
+    }
+}
+
+void BandCrew::work() {
+    State& c = *s_;
     uint64_t seen = 0;
     for (;;) {
-        {
+        auto fresh = [&] {
+            return c.quit.load(std::memory_order_acquire) ||
+                   c.claim.load(std::memory_order_acquire) >> 32 != seen;
+        };
+        if (!watch(fresh)) {
             std::unique_lock lock(c.m);
-            c.wake.wait(lock, [&] { return c.quit || c.round != seen; });
-            if (c.quit) return;
-            seen = c.round;
+            ++c.sleepers;
+            c.wake.wait(lock, fresh);
+            --c.sleepers;
         }
-        for (int b = c.next.fetch_add(1); b < c.bands; b = c.next.fetch_add(1)) band(b);
-        {
-            std::lock_guard lock(c.m);
-            if (--c.busy == 0) c.done.notify_all();
-        }
+        if (c.quit.load(std::memory_order_acquire)) return;
+        seen = c.claim.load(std::memory_order_acquire) >> 32;
+        take(seen);
     }
+}
+
+void BandCrew::run(int bands, const std::function<void(int)>& job) {
+    if (!s_) {
+        s_ = std::make_unique<State>();
+        const int n = helperThreads();
+        for (int k = 0; k < n; ++k) s_->threads.emplace_back([this] { work(); });
+    }
+    State& c = *s_;
+    if (c.threads.empty() || bands <= 1) {
+        for (int b = 0; b < bands; ++b) job(b);
+        return;
+    }
+    // Every band of the last round is done, so no thread reads these until the word below.
+    c.bands = bands;
+    c.job = &job;
+    c.finished.store(0, std::memory_order_relaxed);
+    const uint64_t round = (c.claim.load(std::memory_order_relaxed) >> 32) + 1;
+    c.claim.store(round << 32 | static_cast<uint32_t>(bands), std::memory_order_release);
+    {
+        // Under the lock: a thread that has just found no round is not yet asleep otherwise.
+        std::lock_guard lock(c.m);
+        if (c.sleepers > 0) c.wake.notify_all();
+    }
+    take(round);
+    auto finished = [&] { return c.finished.load(std::memory_order_acquire) == bands; };
+    if (watch(finished)) return;
+    std::unique_lock lock(c.m);
+    c.done.wait(lock, finished);
+}
+
+SoftwareLayer::SoftwareLayer(Painter& painter) : p_(painter), r_(painter.r) {}
+
+SoftwareLayer::~SoftwareLayer() {
+    if (tex_) SDL_DestroyTexture(tex_);
 }
 
 bool SoftwareLayer::begin(int w, int h, vec2 origin, SDL_Color bg) {
     pixels_ = nullptr;
+    direct_ = false;
     if (w <= 0 || h <= 0 || failed_) return false;
-    // The output's own format makes the final copy a plain row copy.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
-        Uint32 own = SDL_GetWindowPixelFormat(win);
-        if (own == SDL_PIXELFORMAT_RGB888) format = own;
-    }
-    if (tex_ && (w != w_ || h != h_ || format != format_)) {
-        SDL_DestroyTexture(tex_);
-        tex_ = nullptr;
-    }
-    if (!tex_) {
-        tex_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!tex_) {
-            Log::error(std::string("cannot make the world picture: ") + SDL_GetError());
-            failed_ = true;
-            return false;
+    const int ox = static_cast<int>(origin.x), oy = static_cast<int>(origin.y);
+    int stride = 0;
+    if (p_.target && ox >= 0 && oy >= 0 && ox + w <= p_.target->w && oy + h <= p_.target->h) {
+        if (uint32_t* px = p_.targetPixels(stride)) {
+            // Straight into the output: no picture of its own, no copy.
+            pixels_ = px + static_cast<size_t>(oy) * stride + ox;
+            direct_ = true;
         }
-        SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
-        w_ = w, h_ = h, format_ = format;
     }
-    void* px = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex_, nullptr, &px, &pitch) != 0 || !px) return false;
-    pixels_ = static_cast<uint32_t*>(px);
-    stride_ = pitch / 4;
+    if (!pixels_) {
+        // The output's own format makes the final copy a plain row copy.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
+            Uint32 own = SDL_GetWindowPixelFormat(win);
+            if (own == SDL_PIXELFORMAT_RGB888) format = own;
+        }
+        if (tex_ && (w != texW_ || h != texH_ || format != format_)) {
+            SDL_DestroyTexture(tex_);
+            tex_ = nullptr;
+        }
+        if (!tex_) {
+            tex_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (!tex_) {
+                Log::error(std::string("cannot make the world picture: ") + SDL_GetError());
+                failed_ = true;
+                return false;
+            }
+            SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
+            texW_ = w, texH_ = h, format_ = format;
+        }
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex_, nullptr, &px, &pitch) != 0 || !px) return false;
+        pixels_ = static_cast<uint32_t*>(px);
+        stride = pitch / 4;
+    }
+    w_ = w, h_ = h;
+    stride_ = stride;
     origin_ = origin;
     const uint32_t fill =
         0xff000000u | static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
     fill_ = fill;
-    queue_.clear();
+    chunkCount_ = 0;
+    queued_ = 0;
+    gather_ = nullptr;
     return true;
 }
 
-void SoftwareLayer::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
-                             const Texture* picture) {
-    if (pixels_) queue_.push_back({va, vb, vc, picture});
+bool SoftwareLayer::bandsOf(const SDL_Vertex* corners, int& b0, int& b1) const {
+    // The rows from the top corner's down to the bottom one's, as draw() finds them (a corner
+    // that is not a number reaches none).
+    float ys[3] = {corners[0].position.y - origin_.y, corners[1].position.y - origin_.y,
+                   corners[2].position.y - origin_.y};
+    if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+    if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
+    if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
+    if (!(ys[2] > 0 && ys[0] < h_)) return false;
+    const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
+    if (y1 <= y0) return false;
+    b0 = y0 / kBandRows, b1 = (y1 - 1) / kBandRows;
+    return true;
+}
+
+void SoftwareLayer::addKeyed(std::function<void(int, std::vector<Keyed>&)> gather) {
+    if (!pixels_) return;
+    gather_ = std::move(gather);
+    keyed_.resize(static_cast<size_t>(bandCount()));
+    queued_ += kThreadedFaces;  // as many as make drawing them side by side worth it
+}
+
+void SoftwareLayer::fillChunk(Chunk& chunk, size_t from, size_t to,
+                              const std::function<Run(size_t)>& run) {
+    const int bands = (h_ + kBandRows - 1) / kBandRows;
+    chunk.queue.clear();
+    chunk.bins.resize(static_cast<size_t>(bands));
+    for (auto& b : chunk.bins) b.clear();
+    for (size_t i = from; i < to; ++i) {
+        const Run r = run(i);
+        for (uint32_t k = 0; k + 2 < r.count; k += 3) {
+            const SDL_Vertex* a = r.corners + k;
+            int b0 = 0, b1 = 0;
+            if (!bandsOf(a, b0, b1)) continue;
+            const auto place = static_cast<uint32_t>(chunk.queue.size());
+            chunk.queue.push_back({a, r.picture});
+            for (int band = b0; band <= b1; ++band)
+                chunk.bins[static_cast<size_t>(band)].push_back(place);
+        }
+    }
+}
+
+void SoftwareLayer::add(size_t n, const std::function<Run(size_t)>& run) {
+    if (!pixels_ || n == 0) return;
+    // Stretches of about a thousand runs, a few for each thread.
+    constexpr size_t kRunsPerChunk = 1024, kMaxChunks = 16;
+    const size_t count = std::clamp<size_t>(n / kRunsPerChunk, 1, kMaxChunks);
+    if (chunks_.size() < chunkCount_ + count) chunks_.resize(chunkCount_ + count);
+    const size_t base = chunkCount_;
+    const std::function<void(int)> job = [&](int c) {
+        const auto k = static_cast<size_t>(c);
+        fillChunk(chunks_[base + k], n * k / count, n * (k + 1) / count, run);
+    };
+    if (count == 1) {
+        job(0);
+    } else {
+        p_.crew.run(static_cast<int>(count), job);
+    }
+    chunkCount_ += count;
+    for (size_t c = base; c < chunkCount_; ++c) queued_ += chunks_[c].queue.size();
 }
 
 void SoftwareLayer::draw(const Queued& q, int rowLo, int rowHi) {
-    const SDL_Vertex &va = q.a, &vb = q.b, &vc = q.c;
+    const SDL_Vertex &va = q.corners[0], &vb = q.corners[1], &vc = q.corners[2];
     const Texture* picture = q.picture;
     if (picture && (picture->width() <= 0 || picture->height() <= 0)) picture = nullptr;
     Point top{va.position.x - origin_.x, va.position.y - origin_.y, va.color, va.tex_coord};
@@ -316,61 +469,37 @@ void SoftwareLayer::band(int index) {
         for (int y = lo; y < hi; ++y)
             fillSpan(pixels_ + static_cast<size_t>(y) * stride_, w_, fill_);
     }
-    for (uint32_t i : bins_[static_cast<size_t>(index)]) draw(queue_[i], lo, hi);
+    for (size_t c = 0; c < chunkCount_; ++c) {
+        const Chunk& chunk = chunks_[c];
+        for (uint32_t i : chunk.bins[static_cast<size_t>(index)]) draw(chunk.queue[i], lo, hi);
+    }
+    if (gather_) {
+        std::vector<Keyed>& keyed = keyed_[static_cast<size_t>(index)];
+        keyed.clear();
+        gather_(index, keyed);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        for (const Keyed& k : keyed) draw({k.corners, k.picture}, lo, hi);
+    }
 }
 
 void SoftwareLayer::rasterize() {
     const int bands = (h_ + kBandRows - 1) / kBandRows;
-    bins_.resize(static_cast<size_t>(bands));
-    for (auto& b : bins_) b.clear();
-    // Each triangle into the bands its rows reach: the rows from the top corner's down to the
-    // bottom one's, as draw() finds them (a corner that is not a number reaches none).
-    for (size_t i = 0; i < queue_.size(); ++i) {
-        const Queued& q = queue_[i];
-        float ys[3] = {q.a.position.y - origin_.y, q.b.position.y - origin_.y,
-                       q.c.position.y - origin_.y};
-        if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
-        if (ys[2] < ys[1]) std::swap(ys[2], ys[1]);
-        if (ys[1] < ys[0]) std::swap(ys[1], ys[0]);
-        if (!(ys[2] > 0 && ys[0] < h_)) continue;
-        const int y0 = firstCentre(ys[0], 0, h_), y1 = firstCentre(ys[2], 0, h_);
-        if (y1 <= y0) continue;
-        for (int b = y0 / kBandRows; b <= (y1 - 1) / kBandRows; ++b)
-            bins_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
-    }
     // Waking the threads costs about as much as they save on a small picture of few faces.
-    if (static_cast<long long>(w_) * h_ < kThreadedPixels && queue_.size() < kThreadedFaces) {
+    if (static_cast<long long>(w_) * h_ < kThreadedPixels && queued_ < kThreadedFaces) {
         for (int b = 0; b < bands; ++b) band(b);
         return;
     }
-    if (!crew_) {
-        crew_ = std::make_unique<Crew>();
-        const int n = helperThreads();
-        for (int k = 0; k < n; ++k) crew_->threads.emplace_back([this] { work(); });
-    }
-    Crew& c = *crew_;
-    if (c.threads.empty()) {
-        for (int b = 0; b < bands; ++b) band(b);
-        return;
-    }
-    {
-        std::lock_guard lock(c.m);
-        c.bands = bands;
-        c.next = 0;
-        c.busy = static_cast<int>(c.threads.size());
-        ++c.round;
-    }
-    c.wake.notify_all();
-    for (int b = c.next.fetch_add(1); b < bands; b = c.next.fetch_add(1)) band(b);
-    std::unique_lock lock(c.m);
-    c.done.wait(lock, [&] { return c.busy == 0; });
+    p_.crew.run(bands, [this](int b) { band(b); });
 }
 
 void SoftwareLayer::finish() {
     if (!pixels_) return;
     rasterize();
-    SDL_UnlockTexture(tex_);
     pixels_ = nullptr;
+    gather_ = nullptr;
+    if (direct_) return;
+    SDL_UnlockTexture(tex_);
     SDL_Rect dst{static_cast<int>(origin_.x), static_cast<int>(origin_.y), w_, h_};
     SDL_RenderCopy(r_, tex_, nullptr, &dst);
 }

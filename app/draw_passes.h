@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/draw.h"
@@ -134,6 +136,27 @@ private:
     std::map<std::tuple<int, int, uint32_t, Uint32>, PlainEntry> plains_;
 };
 
+/// A few threads of the drawer's own (none on the web) that share one job's bands with the
+/// thread that asks: the world picture's rows, a dim's rows.
+class BandCrew {
+public:
+    BandCrew();
+    ~BandCrew();
+    BandCrew(const BandCrew&) = delete;
+    /// Runs job(b) once for every b in [0, bands) and returns when all are done; each band is
+    /// taken by one thread only. The threads are started on the first call.
+    void run(int bands, const std::function<void(int)>& job);
+    /// Whether run() has threads beside the caller's (false before the first call).
+    bool threaded() const;
+
+private:
+    struct State;
+    void work();
+    // Takes bands of the given round while it has any left.
+    void take(uint64_t round);
+    std::unique_ptr<State> s_;
+};
+
 /// Sends triangles to the renderer, batched by texture, in logical screen pixels (y up) placed
 /// through the frame's letterbox. Both passes paint through one of these.
 class Painter {
@@ -145,6 +168,13 @@ public:
     Letterbox lb;
     /// SDL's software renderer: upright pictures go as copies, big triangles are cut up.
     bool softwareCopies = false;
+    /// The pixels SDL's software renderer draws into this frame (the window's surface or the
+    /// offscreen picture), when they are at hand and 32-bit 0x..RRGGBB: then the world picture
+    /// and translucent fills are drawn straight into them, which saves SDL's full-screen copy
+    /// and its per-pixel blend. Null otherwise.
+    SDL_Surface* target = nullptr;
+    /// The threads that share big fills and the world picture.
+    BandCrew crew;
     std::vector<SDL_Vertex> batch;
 
     SDL_Texture* whiteTexture() { return cache.white(); }
@@ -167,6 +197,64 @@ public:
               const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color c);
     /// The output rectangle and SDL angle of a copyable quad in logical pixels.
     void copyPlacement(const vec2 q[4], SDL_FRect& dst, double& angle) const;
+    /// The target's pixels with everything asked of the renderer so far drawn into them, and
+    /// the row stride in pixels; null when there is no target.
+    uint32_t* targetPixels(int& stride);
+    /// The renderer's clip rectangle, or the whole output when none is set.
+    SDL_Rect clip() const;
+
+private:
+    /// A translucent colour over `area` (output pixels, cut to the clip) blended straight into
+    /// the target, rounded to nearest; false when there is no target.
+    bool blendFill(SDL_Rect area, SDL_Color c);
+    /// Copies a prepared picture at its own size to `out` as SDL would, but fills the part
+    /// that is one colour (the inside of a panel) as a plain rectangle: SDL fills an opaque
+    /// one at memory speed, and a translucent one is blended by blendFill, where SDL would
+    /// blend every pixel by its own alpha. False when the picture has no such part worth it
+    /// (or it is translucent and there is no target).
+    bool copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Texture* ready,
+                             const SDL_Rect& src, const SDL_Rect& out, SDL_Color tint);
+    /// For each picture, its largest plain opaque rectangle (one colour, in texels) found
+    /// from its centre; empty when there is none.
+    struct Inside {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        SDL_Rect rect{0, 0, 0, 0};
+        uint32_t texel = 0;
+        uint64_t used = 0;
+    };
+    const Inside& inside(const std::shared_ptr<Texture>& t);
+    std::unordered_map<const Texture*, Inside> insides_;
+    /// Draws a large upright picture (or its `src` part) scaled to `out` and tinted, as its
+    /// prepared copy would show, straight into the target from runs of its texels: clear runs
+    /// are skipped and runs of one opaque colour filled, where SDL would blend every pixel (a
+    /// board of rounded cells on a clear ground), side by side on the crew when large. False
+    /// when there is no target or the picture is not mostly such runs.
+    bool copyRuns(const std::shared_ptr<Texture>& source, const SDL_Rect& src, const SDL_Rect& out,
+                  SDL_Color tint);
+    /// For each picture, its rows as runs: clear texels (kind 0), texels of one opaque colour
+    /// (1), or others (2); `worth` when most texels are in long runs of the first two kinds
+    /// (none are kept otherwise, nor for a wholly opaque picture).
+    struct Run {
+        uint16_t x0, x1;
+        uint8_t kind;
+    };
+    struct Runs {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        std::vector<uint32_t> rowStart;  // each row's first run, and the end
+        std::vector<Run> runs;
+        bool worth = false;
+        uint64_t used = 0;
+    };
+    const Runs& runs(const std::shared_ptr<Texture>& t);
+    std::unordered_map<const Texture*, Runs> runs_;
+    std::vector<int> firstOut_;
+    uint64_t frame_ = 0;
+
+public:
+    /// Counts frames for the per-picture notes (dropped when not used for a while).
+    void beginFrame();
 
 private:
     static constexpr float kMaxSoftwareEdge = 128.f;
@@ -182,28 +270,56 @@ private:
 /// gap nor overlap.
 class SoftwareLayer {
 public:
-    explicit SoftwareLayer(SDL_Renderer* renderer);
+    explicit SoftwareLayer(Painter& painter);
     ~SoftwareLayer();
     SoftwareLayer(const SoftwareLayer&) = delete;
 
-    /// Starts a w x h picture of plain `bg`, placed at `origin` of the output; false when the
-    /// renderer cannot give one (the triangles then go to SDL).
+    /// Starts a w x h picture of plain `bg`, placed at `origin` of the output: the painter's
+    /// target itself when it has one, else a texture; false when the renderer cannot give one
+    /// (the triangles then go to SDL).
     bool begin(int w, int h, vec2 origin, SDL_Color bg);
-    /// Adds a triangle in output pixels: its colour across the corners, blended where it is
-    /// not opaque (as SDL's blend mode does); with a picture, its texels at the corners'
-    /// picture coordinates, tinted by the first corner's colour. Drawn by finish(), in the
-    /// order given; the picture must stay alive and unchanged until then.
-    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                  const Texture* picture = nullptr);
+    /// Corners of triangles, three for each, that share one picture (or have none).
+    struct Run {
+        const SDL_Vertex* corners = nullptr;
+        uint32_t count = 0;
+        const Texture* picture = nullptr;
+    };
+    /// Adds the triangles of n runs, in the order of the runs (`run(i)` gives the i-th), each in
+    /// output pixels: its colour across the corners, blended where it is not opaque (as SDL's
+    /// blend mode does); with a picture, its texels at the corners' picture coordinates,
+    /// tinted by the first corner's colour. The triangles are put in their bands (a big list
+    /// side by side on the painter's crew) and drawn by finish(): their corners and pictures
+    /// must stay alive and unchanged until then.
+    void add(size_t n, const std::function<Run(size_t)>& run);
+
+    /// The picture is drawn in bands of this many rows.
+    static constexpr int kBandRows = 64;
+    /// The number of bands of the begun picture.
+    int bandCount() const { return (h_ + kBandRows - 1) / kBandRows; }
+    /// The bands [b0, b1] that the rows of a triangle (its three corners in output pixels)
+    /// reach; false when it reaches none. Safe on any thread while begun.
+    bool bandsOf(const SDL_Vertex* corners, int& b0, int& b1) const;
+    /// A triangle with the key that places it among the others (the smaller first; the ones
+    /// of equal keys in the order given).
+    struct Keyed {
+        uint64_t key;
+        const SDL_Vertex* corners;
+        const Texture* picture;
+    };
+    /// Besides add()'s: each band's triangles come from `gather`, called on the band's own
+    /// thread, in any order, and are drawn after add()'s in the order of their keys. So a
+    /// list already cut into bands needs no sort of the whole.
+    void addKeyed(std::function<void(int band, std::vector<Keyed>& out)> gather);
     /// Draws the triangles and puts the picture on the renderer (over everything drawn so far
-    /// where it lies). The picture is cut into bands of rows drawn side by side on a few
-    /// threads of the layer's own: each band takes the triangles that reach it, in order, so
-    /// every pixel is what one thread drawing them all would make.
+    /// where it lies). The picture is cut into bands of rows drawn side by side on the
+    /// painter's crew: each band takes the triangles that reach it, in order, so every pixel
+    /// is what one thread drawing them all would make.
     void finish();
 
 private:
+    // A triangle's corners where the caller keeps them, until finish().
     struct Queued {
-        SDL_Vertex a, b, c;
+        const SDL_Vertex* corners;
         const Texture* picture;
     };
     // Draws the rows [rowLo, rowHi) of one triangle.
@@ -211,29 +327,58 @@ private:
     // Fills the band's rows with the background and draws its triangles.
     void band(int index);
     void rasterize();
-    void work();
 
+    Painter& p_;
     SDL_Renderer* r_;
     SDL_Texture* tex_ = nullptr;
+    bool direct_ = false;  // drawing into the painter's target
     int w_ = 0, h_ = 0;
+    int texW_ = 0, texH_ = 0;
     Uint32 format_ = 0;
     bool failed_ = false;
     uint32_t* pixels_ = nullptr;  // while begun
     int stride_ = 0;
     vec2 origin_{0, 0};
     uint32_t fill_ = 0;
-    std::vector<Queued> queue_;
-    std::vector<std::vector<uint32_t>> bins_;  // for each band, its triangles' places in queue_
-    // The band threads: woken for each picture by `round_`, they take bands from `next_`
-    // until none is left; `busy_` counts the ones still drawing.
-    struct Crew;
-    std::unique_ptr<Crew> crew_;
+    // A stretch of the triangles in order, with each band's triangles among them.
+    struct Chunk {
+        std::vector<Queued> queue;
+        std::vector<std::vector<uint32_t>> bins;  // for each band, places in `queue`
+    };
+    // Queues the triangles of the runs [from, to) in the chunk, each in the bands it reaches.
+    void fillChunk(Chunk& chunk, size_t from, size_t to, const std::function<Run(size_t)>& run);
+    std::vector<Chunk> chunks_;
+    size_t chunkCount_ = 0;
+    size_t queued_ = 0;
+    std::function<void(int, std::vector<Keyed>&)> gather_;
+    std::vector<std::vector<Keyed>> keyed_;  // for each band, while it is drawn
+};
+
+/// An allocator that leaves new elements of a plain type as they come (a resize does not clear
+/// them first): for lists that are written all over right after they grow.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    explicit UninitializedAllocator(const UninitializedAllocator<U>&) {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
 };
 
 /// The main camera's view: sprites, lines, trails and meshes, sorted by order and depth.
 class WorldPass {
 public:
-    explicit WorldPass(Painter& painter) : p_(painter), layer_(painter.r) {}
+    explicit WorldPass(Painter& painter) : p_(painter), layer_(painter) {}
     /// Draws the camera's background over `view` (output pixels), then what it sees.
     void draw(Engine& engine, const Camera* cam, const SDL_Rect& view);
 
@@ -262,8 +407,40 @@ private:
                const std::vector<Color>& cols, bool loop);
     void line(const View& v, LineRenderer* lr);
     void trail(const View& v, TrailRenderer* tr);
-    void mesh(const View& v, MeshFilter* mf, MeshRenderer* mr);
-
+    // A mesh's faces, made on the painter's crew beside the other meshes': into the vertex
+    // pool at `poolAt` (room for all its faces) and into items of its own, put in their place
+    // among the other items afterwards.
+    struct MeshJob {
+        MeshFilter* filter = nullptr;
+        mat4 world{1};
+        Color base, glow;
+        size_t itemsBefore = 0;  // items made before it, in the components' order
+        size_t poolAt = 0;
+        std::vector<Item> items;
+        // Or, when drawn straight into the layer: for each band, the faces that reach it,
+        // keyed by depth and their place among the job's faces (the job's first place is added
+        // later), with `keyed` false when a depth is too far for the key.
+        std::vector<std::vector<SoftwareLayer::Keyed>> bins;
+        size_t made = 0;  // faces, in either case
+        bool keyed = true;
+        size_t firstPlace = 0;  // of its items among all, in the components' order
+    };
+    // One mesh's corners, kept to save their allocations: one set for each crew band.
+    struct MeshScratch {
+        std::vector<vec3> world;
+        std::vector<float> depth;
+        std::vector<vec2> output;
+        std::vector<char> visible;
+    };
+    void mesh(const View& v, MeshJob& job, MeshScratch& scratch, bool bin);
+    // Makes the meshes' faces, put in the begun layer's bands when `bin` is set.
+    void meshes(const View& v, bool bin);
+    // Puts the meshes' items in their places among the others, in the components' order.
+    void mergeMeshItems();
+    // Draws every item into the begun layer band by band, each band's faces sorted on their
+    // own; false (nothing drawn) when an order or depth is too far for the key.
+    bool drawKeyed();
+    std::vector<std::vector<SoftwareLayer::Keyed>> serialBins_;
     // Items in drawing order: by order, then farther first, then as they were made.
     struct SortKey {
         int order;
@@ -274,16 +451,17 @@ private:
 
     Painter& p_;
     SoftwareLayer layer_;
-    std::vector<SDL_Vertex> pool_;
+    // Room is made for every face of every mesh, and the meshes write their faces into it.
+    std::vector<SDL_Vertex, UninitializedAllocator<SDL_Vertex>> pool_;
     std::vector<Item> items_;
     std::vector<Copy> copies_;
     std::vector<SortKey> keys_;  // only the index is read once sorted
     std::vector<uint64_t> packed_, scratch_;
-    // One mesh's corners, kept to save their allocations.
-    std::vector<vec3> meshWorld_;
-    std::vector<float> meshDepth_;
-    std::vector<vec2> meshOutput_;
-    std::vector<char> meshVisible_;
+    std::vector<MeshJob> jobs_;
+    size_t jobCount_ = 0;
+    std::vector<MeshScratch> meshScratch_;
+    std::vector<Item> merged_;
+    SDL_Texture* white_ = nullptr;  // this frame's, fetched before the crew runs
 };
 
 /// Every canvas of the interface, drawn over the world in canvas order.

@@ -1,6 +1,7 @@
 // The SDL drawer's world pass: what the main camera sees, sorted by order and depth.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/draw_passes.h"
 #include "platform/core/camera.h"
@@ -176,17 +177,39 @@ void WorldPass::trail(const View& v, TrailRenderer* tr) {
     pushItem(tr->sortingOrder, depth, p_.whiteTexture(), first);
 }
 
-void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
-    const Mesh& m = *mf->mesh;
+namespace {
+// The packed sort key of an item: its order, its depth key and its place, each offset to be
+// positive; false when they do not fit.
+constexpr long long kOrderBias = 1 << 11, kDepthBias = 1LL << 31;
+constexpr size_t kPlaces = size_t(1) << 20;
+bool packKey(int order, long long depthKey, size_t place, uint64_t& key) {
+    if (order < -kOrderBias || order >= kOrderBias || depthKey < -kDepthBias ||
+        depthKey >= kDepthBias || place >= kPlaces)
+        return false;
+    key = static_cast<uint64_t>(order + kOrderBias) << 52 |
+          static_cast<uint64_t>(depthKey + kDepthBias) << 20 | place;
+    return true;
+}
+}  // namespace
+
+void WorldPass::mesh(const View& v, MeshJob& job, MeshScratch& scratch, bool bin) {
+    job.items.clear();
+    job.made = 0;
+    job.keyed = true;
+    if (bin) {
+        job.bins.resize(static_cast<size_t>(layer_.bandCount()));
+        for (auto& b : job.bins) b.clear();
+    }
+    const Mesh& m = *job.filter->mesh;
     size_t nv = m.vertices.size();
     if (nv == 0 || m.triangles.size() < 3) return;
-    const mat4 world = mf->transform().localToWorldMatrix();
+    const mat4& world = job.world;
     const mat4 toView = v.view * world, toClip = v.viewProj * world;
     // Each corner once: its world point (for the faces' normals), depth and output pixel.
-    auto& wp = meshWorld_;
-    auto& dp = meshDepth_;
-    auto& op = meshOutput_;
-    auto& ok = meshVisible_;
+    auto& wp = scratch.world;
+    auto& dp = scratch.depth;
+    auto& op = scratch.output;
+    auto& ok = scratch.visible;
     wp.resize(nv), dp.resize(nv), op.resize(nv), ok.resize(nv);
     for (size_t i = 0; i < nv; ++i) {
         const vec4 p(m.vertices[i], 1);
@@ -198,12 +221,11 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
         op[i] = p_.lb.toOutput(
             {(c.x / w * 0.5f + 0.5f) * v.screen.x, (c.y / w * 0.5f + 0.5f) * v.screen.y});
     }
-    const Material* mat = mr->sharedMaterial.get();
-    Color base = mat ? mat->color() : Color::white();
-    Color glow = mat ? mat->getColor("_EmissionColor") : Color::black();
+    const Color base = job.base, glow = job.glow;
     // One light from above, to the left and in front of the scene.
     const vec3 toLight = glm::normalize(vec3(-0.35f, 0.8f, -0.5f));
-    SDL_Texture* tex = p_.whiteTexture();
+    SDL_Vertex* out = pool_.data() + job.poolAt;
+    uint32_t at = static_cast<uint32_t>(job.poolAt);
     for (size_t k = 0; k + 2 < m.triangles.size(); k += 3) {
         int ia = m.triangles[k], ib = m.triangles[k + 1], ic = m.triangles[k + 2];
         if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= nv)
@@ -220,10 +242,75 @@ void WorldPass::mesh(const View& v, MeshFilter* mf, MeshRenderer* mr) {
         Color c{std::min(1.f, base.r * light + glow.r), std::min(1.f, base.g * light + glow.g),
                 std::min(1.f, base.b * light + glow.b), base.a};
         SDL_Color sc = sdlColor(c);
-        size_t first = pool_.size();
-        for (int i : {ia, ib, ic}) pool_.push_back(SDL_Vertex{{op[i].x, op[i].y}, sc, {0, 0}});
-        pushItem(0, (dp[ia] + dp[ib] + dp[ic]) / 3.f, tex, first);
+        const SDL_Vertex* corners = out;
+        for (int i : {ia, ib, ic}) *out++ = SDL_Vertex{{op[i].x, op[i].y}, sc, {0, 0}};
+        Item it{depthKey((dp[ia] + dp[ib] + dp[ic]) / 3.f), white_};
+        it.first = at;
+        it.count = 3;
+        at += 3;
+        const size_t place = job.made++;
+        if (!bin) {
+            job.items.push_back(it);
+            continue;
+        }
+        uint64_t key = 0;
+        int b0 = 0, b1 = 0;
+        if (!packKey(0, it.depthKey, place, key)) {
+            job.keyed = false;
+        } else if (job.keyed && layer_.bandsOf(corners, b0, b1)) {
+            for (int b = b0; b <= b1; ++b)
+                job.bins[static_cast<size_t>(b)].push_back({key, corners, nullptr});
+        }
     }
+}
+
+void WorldPass::meshes(const View& v, bool bin) {
+    if (jobCount_ == 0) return;
+    // Room in the pool for every face of every mesh.
+    size_t faces = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        jobs_[j].poolAt = pool_.size() + 3 * faces;
+        faces += jobs_[j].filter->mesh->triangles.size() / 3;
+    }
+    pool_.resize(pool_.size() + 3 * faces);
+    // Groups of meshes of about the same number of faces, one group a band.
+    constexpr size_t kFacesPerBand = 2048, kThreadedFaces = 4096;
+    std::vector<size_t> starts{0};
+    size_t inBand = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        inBand += jobs_[j].filter->mesh->triangles.size() / 3;
+        if (inBand >= kFacesPerBand && j + 1 < jobCount_) {
+            starts.push_back(j + 1);
+            inBand = 0;
+        }
+    }
+    starts.push_back(jobCount_);
+    const int bands = static_cast<int>(starts.size() - 1);
+    if (meshScratch_.size() < starts.size()) meshScratch_.resize(starts.size());
+    const std::function<void(int)> band = [&](int b) {
+        for (size_t j = starts[static_cast<size_t>(b)]; j < starts[static_cast<size_t>(b) + 1]; ++j)
+            mesh(v, jobs_[j], meshScratch_[static_cast<size_t>(b)], bin);
+    };
+    if (faces >= kThreadedFaces) {
+        p_.crew.run(bands, band);
+    } else {
+        for (int b = 0; b < bands; ++b) band(b);
+    }
+}
+
+void WorldPass::mergeMeshItems() {
+    if (jobCount_ == 0) return;
+    merged_.clear();
+    size_t from = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        const MeshJob& job = jobs_[j];
+        merged_.insert(merged_.end(), items_.begin() + static_cast<long>(from),
+                       items_.begin() + static_cast<long>(job.itemsBefore));
+        from = job.itemsBefore;
+        merged_.insert(merged_.end(), job.items.begin(), job.items.end());
+    }
+    merged_.insert(merged_.end(), items_.begin() + static_cast<long>(from), items_.end());
+    items_.swap(merged_);
 }
 
 namespace {
@@ -265,7 +352,6 @@ void sortPacked(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
 void WorldPass::sortItems() {
     keys_.clear();
     // Usually order, depth and place all fit in one number, which sorts fastest.
-    constexpr long long kOrderBias = 1 << 11, kDepthBias = 1LL << 31;
     bool packable = items_.size() < (1u << 20);
     for (const Item& it : items_)
         packable = packable && it.order >= -kOrderBias && it.order < kOrderBias &&
@@ -288,6 +374,45 @@ void WorldPass::sortItems() {
     });
 }
 
+bool WorldPass::drawKeyed() {
+    // Every item's place in the components' order: the other items keep theirs among the
+    // meshes' ones.
+    size_t meshItems = 0;
+    for (size_t j = 0; j < jobCount_; ++j) {
+        MeshJob& job = jobs_[j];
+        if (!job.keyed) return false;
+        job.firstPlace = job.itemsBefore + meshItems;
+        meshItems += job.made;
+    }
+    if (items_.size() + meshItems >= kPlaces) return false;
+    serialBins_.resize(static_cast<size_t>(layer_.bandCount()));
+    for (auto& b : serialBins_) b.clear();
+    size_t j = 0, before = 0;  // the meshes' items made before item i
+    for (size_t i = 0; i < items_.size(); ++i) {
+        while (j < jobCount_ && jobs_[j].itemsBefore <= i) before += jobs_[j++].made;
+        const Item& it = items_[i];
+        uint64_t key = 0;
+        if (!packKey(it.order, it.depthKey, i + before, key)) return false;
+        const Texture* picture = it.texture == white_ ? nullptr : it.source->get();
+        for (uint32_t k = it.first; k + 2 < it.first + it.count; k += 3) {
+            int b0 = 0, b1 = 0;
+            if (!layer_.bandsOf(&pool_[k], b0, b1)) continue;
+            for (int b = b0; b <= b1; ++b)
+                serialBins_[static_cast<size_t>(b)].push_back({key, &pool_[k], picture});
+        }
+    }
+    layer_.addKeyed([this](int band, std::vector<SoftwareLayer::Keyed>& out) {
+        const auto b = static_cast<size_t>(band);
+        for (size_t j = 0; j < jobCount_; ++j) {
+            const size_t place = jobs_[j].firstPlace;
+            for (const SoftwareLayer::Keyed& k : jobs_[j].bins[b])
+                out.push_back({k.key + place, k.corners, k.picture});
+        }
+        out.insert(out.end(), serialBins_[b].begin(), serialBins_[b].end());
+    });
+    return true;
+}
+
 void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     View v;
     v.cam = cam;
@@ -299,6 +424,8 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
     pool_.clear();
     items_.clear();
     copies_.clear();
+    jobCount_ = 0;
+    white_ = p_.whiteTexture();
     for (Component* c : engine.components()) {
         if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
@@ -309,50 +436,66 @@ void WorldPass::draw(Engine& engine, const Camera* cam, const SDL_Rect& view) {
             trail(v, tr);
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
             auto* mf = mr->getComponent<MeshFilter>();
-            if (mf && mf->mesh) mesh(v, mf, mr);
+            if (!mf || !mf->mesh) continue;
+            if (jobs_.size() <= jobCount_) jobs_.resize(jobCount_ + 1);
+            MeshJob& job = jobs_[jobCount_++];
+            job.filter = mf;
+            job.world = mf->transform().localToWorldMatrix();
+            const Material* mat = mr->sharedMaterial.get();
+            job.base = mat ? mat->color() : Color::white();
+            job.glow = mat ? mat->getColor("_EmissionColor") : Color::black();
+            job.itemsBefore = items_.size();
         }
     }
-    sortItems();
     SDL_Color bg = sdlColor(cam->backgroundColor);
     bg.a = 255;
+    const SDL_FPoint origin{static_cast<float>(view.x), static_cast<float>(view.y)};
     // On SDL's software renderer the triangles at the bottom of the view (a 3D scene's meshes,
     // lines and trails, and turned sprites, under the upright sprites) go through our own
     // rasterizer, on a picture that starts as the background. A handful of them is not worth
     // the picture's copy.
-    constexpr size_t kLayerTriangles = 64;
+    constexpr size_t kLayerTriangles = 64, kManyFaces = 4096;
+    // Textured triangles (turned sprites) come along when their picture is at hand.
+    auto layered = [&](const Item& it) {
+        return it.copy < 0 && (it.texture == white_ || (it.source && *it.source));
+    };
+    // Many faces and nothing that the layer cannot draw: the meshes put their faces straight
+    // into the layer's bands, and each band sorts its own.
+    size_t faces = 0;
+    for (size_t j = 0; j < jobCount_; ++j) faces += jobs_[j].filter->mesh->triangles.size() / 3;
+    bool begun = false;
+    if (p_.softwareCopies && faces >= kManyFaces &&
+        std::all_of(items_.begin(), items_.end(), layered))
+        begun = layer_.begin(view.w, view.h, {origin.x, origin.y}, bg);
+    meshes(v, begun);
+    if (begun) {
+        if (drawKeyed()) {
+            layer_.finish();
+            return;
+        }
+        meshes(v, false);  // a depth too far for the key: the faces as items after all
+    }
+    mergeMeshItems();
+    sortItems();
     size_t first = 0;
+    bool filled = false;  // the layer drew the background
     if (p_.softwareCopies) {
         size_t n = 0, triangles = 0;
-        // Textured triangles (turned sprites) come along when their picture is at hand.
-        auto layered = [&](const Item& it) {
-            return it.copy < 0 && (it.texture == p_.whiteTexture() || (it.source && *it.source));
-        };
         while (n < keys_.size() && layered(items_[keys_[n].index]))
             triangles += items_[keys_[n++].index].count / 3;
-        if (triangles >= kLayerTriangles &&
-            layer_.begin(view.w, view.h, {static_cast<float>(view.x), static_cast<float>(view.y)},
-                         bg)) {
-            // In depth order the faces come from all over the item list and the vertex pool:
-            // the ones a few places ahead are fetched while this one is drawn.
-            constexpr size_t kAhead = 8;
-            for (size_t i = 0; i < n; ++i) {
-                if (i + kAhead < n) {
-                    const Item& ahead = items_[keys_[i + kAhead].index];
-                    __builtin_prefetch(&pool_[ahead.first]);
-                    if (i + 2 * kAhead < n)
-                        __builtin_prefetch(&items_[keys_[i + 2 * kAhead].index]);
-                }
+        if (begun || (triangles >= kLayerTriangles &&
+                      layer_.begin(view.w, view.h, {origin.x, origin.y}, bg))) {
+            layer_.add(n, [&](size_t i) {
                 const Item& it = items_[keys_[i].index];
-                const Texture* picture =
-                    it.texture == p_.whiteTexture() ? nullptr : it.source->get();
-                for (size_t k = it.first; k + 2 < it.first + it.count; k += 3)
-                    layer_.triangle(pool_[k], pool_[k + 1], pool_[k + 2], picture);
-            }
+                return SoftwareLayer::Run{pool_.data() + it.first, it.count,
+                                          it.texture == white_ ? nullptr : it.source->get()};
+            });
             layer_.finish();
             first = n;
+            filled = true;
         }
     }
-    if (first == 0) {
+    if (!filled) {
         SDL_SetRenderDrawBlendMode(p_.r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(p_.r, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(p_.r, &view);

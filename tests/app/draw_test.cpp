@@ -575,6 +575,56 @@ TEST(SoftwareLayer, ThousandsOfFacesSortByDepthThenByCreation) {
     }
 }
 
+// With many faces and nothing but triangles, each band of the picture sorts its own faces: it
+// must draw exactly what one sorted list of them all draws. An upright sprite far off screen
+// sends the same scene through the one list. Translucent faces show any change of order, and
+// equal depths must keep the order they were made in, lines and turned sprites among them. A
+// mesh too far away for the bands' keys sends the faces back to the one list.
+TEST(SoftwareLayer, FacesSortedBandByBandDrawWhatOneSortedListDraws) {
+    auto build = [](bool oneList, bool farMesh) {
+        return [oneList, farMesh] {
+            auto* cam = camera();
+            cam->orthographic = false;
+            cam->fieldOfView = 60;
+            meshObject("back", grid(-6, 6, 40), Color::blue(), {0, 0, 3});  // 3200 faces
+            meshObject("veil", grid(-4, 4, 30), Color(1, 0, 0, 0.5f), {1, 0.5f, 1});
+            auto* line = gp::createObject("line")->addComponent<gp::LineRenderer>();
+            line->points = {{-3, -3, 1}, {3, 3, 1}};  // at the veil's depth, made after it
+            line->startWidth = line->endWidth = 0.3f;
+            line->startColor = line->endColor = Color(0, 1, 0, 0.5f);
+            meshObject("same", grid(-2, 2, 12), Color(0, 1, 1, 0.5f), {1, 0.5f, 1});
+            auto* card = sprite("card", Color::white(), {-2, 2, 0.5f});
+            card->transform().setEulerAngles({0, 0, 30});
+            if (farMesh) meshObject("far", grid(-1e5f, 1e5f, 2), Color::white(), {0, 0, 4e5f});
+            if (oneList) sprite("far away", Color::white(), {500, 0, 0});
+        };
+    };
+    for (bool farMesh : {false, true}) {
+        SCOPED_TRACE(farMesh ? "with a mesh far away" : "all near");
+        Picture banded(build(false, farMesh)), oneList(build(true, farMesh));
+        const auto& a = banded.draw();
+        const auto& b = oneList.draw();
+        ASSERT_TRUE(a.ok() && b.ok());
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                Color ca = a.pixelTopDown(x, y), cb = b.pixelTopDown(x, y);
+                if (ca.r != cb.r || ca.g != cb.g || ca.b != cb.b) {
+                    if (differing++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": " + str(ca) +
+                                " then " + str(cb);
+                }
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        // And the scene is there: the veil over the back, the later mesh over the veil.
+        const Color veil = a.pixel(400, 700), later = a.pixel(640, 1010);
+        EXPECT_GT(veil.r, 0.3f) << str(veil);
+        EXPECT_GT(veil.b, 0.2f) << str(veil);
+        EXPECT_GT(later.g, 0.3f) << str(later);
+    }
+}
+
 TEST(SoftwareLayer, TurnedSpritesOverMeshesShowTheirPictureTheRightWayRound) {
     Picture p([] {
         camera();
@@ -714,6 +764,68 @@ TEST(Drawing, PlainColourLayersDrawTheSamePixelsAsAStretchedWhitePicture) {
     EXPECT_TRUE(near(b.pixel(540, 1800), Color(0.429f, 0.422f, 0.409f), 0.02f))
         << str(b.pixel(540, 1800));
     EXPECT_TRUE(near(b.pixel(540, 460), Color(0.45f, 0, 0), 0.02f)) << str(b.pixel(540, 460));
+}
+
+// Large upright pictures: a board of rounded cells on a clear ground (drawn from its runs of
+// texels straight into the picture) and a photo, plain and tinted. Every pixel must be its
+// nearest texel (SDL's scaling: 16.16 steps from half a step in), tinted, over what is under it.
+TEST(Drawing, LargePicturesShowEveryPixelOfTheirScaledPicture) {
+    auto board = std::make_shared<gp::Texture>(192, 192);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            board->fillRoundedRect(x * 64 + 3.f, y * 64 + 3.f, 58, 58, 10, Color::white());
+    auto photo = std::make_shared<gp::Texture>(192, 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 192; ++x)
+            photo->setPixel(x, y, Color(x / 191.f, y / 191.f, (x * 7 + y * 3) % 11 / 10.f, 1));
+    struct Case {
+        const char* what;
+        std::shared_ptr<gp::Texture> texture;
+        Color tint;
+    };
+    for (const Case& c :
+         {Case{"board", board, Color(1, 0.5f, 0.25f, 1)}, Case{"photo", photo, Color::white()},
+          Case{"tinted photo", photo, Color(0.5f, 1, 0.8f, 1)}}) {
+        SCOPED_TRACE(c.what);
+        Picture p([&] {
+            camera()->backgroundColor = Color::blue();
+            auto* o = gp::createObject("picture");
+            o->transform().setLocalScale(vec3(1.5f));  // 288 pixels across, from (396, 816)
+            auto* sr = o->addComponent<gp::SpriteRenderer>();
+            sr->sprite = gp::Sprite::fromTexture(c.texture, 100);
+            sr->color = c.tint;
+        });
+        p.draw();  // the second frame draws what every later one does
+        const auto& pic = p.draw();
+        const int64_t inc = (int64_t(192) << 16) / 288;
+        auto texel = [&](int i) {
+            return static_cast<int>(std::min<int64_t>(191, (inc / 2 + i * inc) >> 16));
+        };
+        int differing = 0;
+        std::string first;
+        for (int y = 806; y < 1114; ++y)
+            for (int x = 386; x < 694; ++x) {
+                const bool inside = x >= 396 && x < 684 && y >= 816 && y < 1104;
+                Color want = Color::blue();
+                if (inside) {
+                    const uint32_t t =
+                        c.texture
+                            ->pixels()[static_cast<size_t>(texel(y - 816)) * 192 + texel(x - 396)];
+                    const float a = (t >> 24) / 255.f;
+                    const Color got{(t & 0xffu) / 255.f * c.tint.r,
+                                    ((t >> 8) & 0xffu) / 255.f * c.tint.g,
+                                    ((t >> 16) & 0xffu) / 255.f * c.tint.b, 1};
+                    want = {got.r * a, got.g * a, got.b * a + (1 - a), 1};
+                }
+                const Color got = pic.pixelTopDown(x, y);
+                if (!near(got, want, 2.5f / 255)) {
+                    if (differing++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": " + str(got) +
+                                " for " + str(want);
+                }
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first;
+    }
 }
 
 // From its second frame a picture that is drawn again the same way comes from a copy already
