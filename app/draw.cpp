@@ -339,14 +339,24 @@ const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
     const auto& px = t->pixels();
     if (tw <= 0 || th <= 0 || tw > 0xffff || px.size() < static_cast<size_t>(tw) * th) return rs;
     const size_t texels = static_cast<size_t>(tw) * th;
-    // A wholly opaque picture (a photo) SDL copies without blending, faster than runs would.
-    if (std::all_of(px.begin(), px.begin() + static_cast<long>(texels),
-                    [](uint32_t v) { return v >> 24 == 0xffu; }))
-        return rs;
+    auto kind = [](uint32_t v) { return v >> 24 == 0 ? 0 : v >> 24 == 0xffu ? 1 : 2; };
+    // A look at a 32 x 32 grid of texels first: where half of them end a run (a photo, whose
+    // neighbours differ), the picture has no long plain runs and is not read whole.
+    if (tw > 1) {
+        int ends = 0;
+        for (int gy = 0; gy < 32; ++gy) {
+            const uint32_t* row = px.data() + static_cast<size_t>(gy * th / 32) * tw;
+            for (int gx = 0; gx < 32; ++gx) {
+                const int x = (gx * (tw - 1) / 32 + gy * 7) % (tw - 1);
+                const int k = kind(row[x]);
+                ends += k == 2 || k != kind(row[x + 1]) || (k == 1 && row[x] != row[x + 1]);
+            }
+        }
+        if (ends >= 32 * 32 / 2) return rs;
+    }
     // Clear texels, opaque texels of one colour, and the rest, in runs along each row; given
     // up on once there are too many to be worth it.
-    auto kind = [](uint32_t v) { return v >> 24 == 0 ? 0 : v >> 24 == 0xffu ? 1 : 2; };
-    size_t mixed = 0;
+    size_t mixed = 0, clear = 0;
     for (int y = 0; y < th; ++y) {
         rs.rowStart.push_back(static_cast<uint32_t>(rs.runs.size()));
         const uint32_t* row = px.data() + static_cast<size_t>(y) * tw;
@@ -359,6 +369,7 @@ const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
                 while (e < tw && kind(row[e]) == k && (k == 0 || kind(row[e]) == 2)) ++e;
             }
             if (k == 2) mixed += static_cast<size_t>(e - x);
+            if (k == 0) clear += static_cast<size_t>(e - x);
             rs.runs.push_back(
                 {static_cast<uint16_t>(x), static_cast<uint16_t>(e), static_cast<uint8_t>(k)});
             x = e;
@@ -368,6 +379,12 @@ const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
             rs.runs = {};
             return rs;
         }
+    }
+    // A wholly opaque picture SDL copies without blending, faster than runs would.
+    if (clear == 0 && mixed == 0) {
+        rs.rowStart = {};
+        rs.runs = {};
+        return rs;
     }
     rs.rowStart.push_back(static_cast<uint32_t>(rs.runs.size()));
     // Worth it when most texels are in long plain runs.
@@ -382,6 +399,9 @@ bool Painter::copyRuns(const std::shared_ptr<Texture>& source, const SDL_Rect& s
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > source->width() ||
         src.y + src.h > source->height())
         return false;
+    // A picture drawn far smaller than it is (a large photo) is drawn from its copy at the drawn
+    // size: reading its runs would cost more than the copy saves.
+    if (static_cast<long long>(src.w) * src.h > 2LL * out.w * out.h) return false;
     const Runs& rs = runs(source);
     if (!rs.worth) return false;
     const SDL_Rect bounds{0, 0, target->w, target->h}, cut = clip();
