@@ -223,29 +223,67 @@ struct PictureStage {
     }
 };
 
-// One frame with a picture in the image: the first (frame 0) or the second (1) that shows a new
-// picture, or (-1) a frame of the same scene once it has been shown for a while. The frames
-// around the timed one, and the wait for the worker, are untimed.
+// One frame with a picture in the image, its update and its drawing: the first (frame 0) or the
+// second (1) that shows a new picture, or (-1) a frame of the same scene once it has been shown
+// for a while. The worker is let finish before each frame, untimed, so no frame waits for it
+// (a window's frames never do); the frames around the timed one are untimed as well.
 void showPicture(benchmark::State& state, int frame) {
     PictureStage stage(static_cast<int>(state.range(0)));
     for (int round = 0; round < 2; ++round) {
         stage.fresh();
         for (int i = 0; i < 3; ++i) stage.draw();
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (frame >= 0) {
-            stage.fresh();
-            for (int i = 0; i < frame; ++i) stage.draw();
-        }
-        state.ResumeTiming();
+    gp::Engine& engine = stage.host.engine();
+    auto timedFrame = [&] {
+        gp::ImageDownloads::of(engine).settle(engine);
+        auto t0 = std::chrono::steady_clock::now();
+        stage.host.step();
         stage.draw();
-        state.PauseTiming();
-        if (frame >= 0)
-            for (int i = frame; i < 2; ++i) stage.draw();
-        state.ResumeTiming();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        double seconds = 0;
+        if (frame < 0) {
+            seconds = timedFrame();
+        } else {
+            bool ended = false;
+            std::weak_ptr<gp::Sprite> before = g_image->sprite;
+            stage.start(0, ended);
+            // The frame whose update puts the new picture in the image is the first to show it.
+            for (int i = 0; i < 1000; ++i) {
+                seconds = timedFrame();
+                if (g_image->sprite != before.lock()) break;
+            }
+            for (int i = 0; i < frame; ++i) seconds = timedFrame();
+            while (!ended) stage.host.step();
+        }
+        state.SetIterationTime(seconds);
     }
 }
+
+void BM_FirstFrameOfANewPicture(benchmark::State& state) {
+    showPicture(state, 0);
+}
+// A fixed count: the untimed frames and pictures around each timed frame cost far more.
+BENCHMARK(BM_FirstFrameOfANewPicture)
+    ->Arg(1080)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SecondFrameOfANewPicture(benchmark::State& state) {
+    showPicture(state, 1);
+}
+// A fixed count: the untimed frames and pictures around each timed frame cost far more.
+BENCHMARK(BM_SecondFrameOfANewPicture)
+    ->Arg(1080)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The worst frame while a new picture fades in over 0.8 s, as the games' level pictures do
 // (each round's time is its worst frame; the frame updates are untimed).
@@ -289,28 +327,6 @@ void BM_SteadyFrameWithAHalfFadedPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrameWithAHalfFadedPicture)->Arg(1080)->Arg(4096)->Unit(benchmark::kMillisecond);
 
-void BM_FirstFrameOfANewPicture(benchmark::State& state) {
-    showPicture(state, 0);
-}
-// A fixed count: the untimed frames and pictures around each timed frame cost far more.
-BENCHMARK(BM_FirstFrameOfANewPicture)
-    ->Arg(1080)
-    ->Arg(2048)
-    ->Arg(4096)
-    ->Iterations(40)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_SecondFrameOfANewPicture(benchmark::State& state) {
-    showPicture(state, 1);
-}
-// A fixed count: the untimed frames and pictures around each timed frame cost far more.
-BENCHMARK(BM_SecondFrameOfANewPicture)
-    ->Arg(1080)
-    ->Arg(2048)
-    ->Arg(4096)
-    ->Iterations(40)
-    ->Unit(benchmark::kMillisecond);
-
 // Floor: a steady frame of the same scene.
 void BM_SteadyFrameWithAPicture(benchmark::State& state) {
     showPicture(state, -1);
@@ -319,6 +335,7 @@ BENCHMARK(BM_SteadyFrameWithAPicture)
     ->Arg(1080)
     ->Arg(2048)
     ->Arg(4096)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

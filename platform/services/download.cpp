@@ -220,6 +220,10 @@ void keepCopy(const std::shared_ptr<Texture>& picture, std::shared_ptr<const Dra
     if (!picture || !copy) return;
     Notes& n = notes();
     std::lock_guard lock(n.mutex);
+    // The copies of pictures that went without being drawn go now, not at a later sweep.
+    std::erase_if(n.byPicture, [&](const auto& e) {
+        return e.first != picture.get() && e.second.source.expired();
+    });
     noteFor(n, picture).copy = std::move(copy);
 }
 
@@ -248,6 +252,9 @@ struct ImageDownloads::Worker {
     std::condition_variable wake, idle;
     std::deque<Job> jobs;
     std::vector<Result> results;
+    // Pictures the game thread let go of, freed here: giving a large picture's memory back to
+    // the system takes a while.
+    std::vector<std::shared_ptr<Sprite>> released;
     bool stopping = false;
     bool working = false;  // a job has been taken and is not finished yet
     std::thread thread;
@@ -276,8 +283,20 @@ struct ImageDownloads::Worker {
             Job job;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+                wake.wait(lock, [&] { return stopping || !jobs.empty() || !released.empty(); });
                 if (stopping) break;
+                if (!released.empty()) {
+                    std::vector<std::shared_ptr<Sprite>> going = std::move(released);
+                    released.clear();
+                    working = true;
+                    lock.unlock();
+                    going.clear();
+                    lock.lock();
+                    working = false;
+                    lock.unlock();
+                    idle.notify_all();
+                    continue;
+                }
                 job = std::move(jobs.front());
                 jobs.pop_front();
                 working = true;
@@ -646,15 +665,16 @@ bool ImageDownloads::settle(std::chrono::milliseconds limit) {
     }
     std::unique_lock lock(worker_->mutex);
     return worker_->idle.wait_for(lock, limit, [w = worker_.get()] {
-        return w->stopping || (w->jobs.empty() && !w->working);
+        return w->stopping || (w->jobs.empty() && w->released.empty() && !w->working);
     });
 }
 
 void ImageDownloads::settle(Engine&) {
     if (!workerThread) return;  // the jobs run inside the frame update
     std::unique_lock lock(worker_->mutex);
-    worker_->idle.wait(
-        lock, [w = worker_.get()] { return w->stopping || (w->jobs.empty() && !w->working); });
+    worker_->idle.wait(lock, [w = worker_.get()] {
+        return w->stopping || (w->jobs.empty() && w->released.empty() && !w->working);
+    });
 }
 
 void ImageDownloads::post(Job job) {
@@ -733,7 +753,9 @@ void ImageDownloads::applyResult(Download& d, Result& r) {
     Image& img = *d.target;
     std::string name = d.def.url.substr(d.def.url.find_last_of('/') + 1);
     drawn::keepCopy(r.texture, std::move(r.drawn));
+    std::shared_ptr<Sprite> before = std::move(img.sprite);
     img.sprite = Sprite::fromTexture(r.texture, 100, name);
+    release(std::move(before));
     d.alpha = img.color.a;
     d.faded = 0;
     if (d.def.fadeIn > 0) {
@@ -744,6 +766,21 @@ void ImageDownloads::applyResult(Download& d, Result& r) {
         d.notices.push_back(notice(Notice::End));
         d.stage = Stage::Done;
     }
+}
+
+void ImageDownloads::release(std::shared_ptr<Sprite> sprite) {
+    // Only a large picture that nothing else holds is worth the hand-over.
+    constexpr size_t kLargePixels = size_t{1} << 21;
+    if (!sprite || sprite.use_count() != 1 || !sprite->texture ||
+        sprite->texture.use_count() != 1 ||
+        static_cast<size_t>(sprite->texture->width()) * sprite->texture->height() < kLargePixels)
+        return;
+    if (!workerThread || !worker_->thread.joinable()) return;
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->released.push_back(std::move(sprite));
+    }
+    worker_->wake.notify_one();
 }
 
 bool ImageDownloads::alive(const Download& d) const {

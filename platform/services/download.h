@@ -263,6 +263,8 @@ private:
     void fail(Download& d, const std::string& why);
     void fetch(Download& d);
     void applyResult(Download& d, Result& r);
+    // Lets go of a picture a new one replaced: a large one is freed on the worker thread.
+    void release(std::shared_ptr<Sprite> sprite);
     void flush(Download& d);
 
     Engine& engine_;

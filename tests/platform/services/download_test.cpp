@@ -738,6 +738,39 @@ TEST_F(DownloadFixture, ANewPictureComesWithItsCopyAtTheSizeItsImageIsDrawnAt) {
     }
 }
 
+// A picture that a new one replaces is let go of (a large one on the worker thread, so that
+// the frame does not wait for its memory to go back); one held elsewhere too stays as it was.
+TEST_F(DownloadFixture, AReplacedPictureIsLetGoOfAndOneHeldElsewhereStays) {
+    for (bool worker : {true, false})
+        for (bool heldElsewhere : {false, true})
+            for (int side : {64, 2048}) {
+                SCOPED_TRACE(std::string(worker ? "worker" : "no worker") +
+                             (heldElsewhere ? ", held elsewhere, " : ", ") + std::to_string(side));
+                downloads->workerThread = worker;
+                auto earlier = std::make_shared<Texture>(side, 1024, Color::white());
+                std::weak_ptr<Texture> watch = earlier;
+                std::thread::id freedOn;
+                image->sprite = std::shared_ptr<Sprite>(new Sprite(*Sprite::fromTexture(earlier)),
+                                                        [&freedOn](Sprite* gone) {
+                                                            freedOn = std::this_thread::get_id();
+                                                            delete gone;
+                                                        });
+                if (!heldElsewhere) earlier.reset();
+                Seen seen;
+                downloads->start(def(pictureUrl("words_01.png"), seen));
+                ASSERT_TRUE(runUntilEnd(seen));
+                ASSERT_EQ(seen.error, "");
+                downloads->settle(host.engine());
+                EXPECT_EQ(watch.expired(), !heldElsewhere);
+                const bool offThread = worker && side == 2048 && !heldElsewhere;
+                EXPECT_EQ(freedOn != gameThread, offThread);
+                if (heldElsewhere) {
+                    EXPECT_EQ(earlier->width(), side);
+                    EXPECT_EQ(earlier->pixels().back(), earlier->pixels().front());
+                }
+            }
+}
+
 TEST(PictureProbe, ReadsFormatAndSizeFromTheHeaderOnly) {
     auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     // A JPEG with an APP0 segment before its baseline frame (height 480, width 640).
