@@ -62,6 +62,8 @@ add_link_options(-mtail-call)
 # required tail calls (musttail) and stay. tests/web/tail-calls.js checks the objects for the
 # pattern.
 add_compile_options(-fno-optimize-sibling-calls)
-# The code is compiled for size (emcc's -Os also leaves the inlining to wasm-opt at link time,
-# cmake/web_page.cmake): the bytes are what a page's start waits for.
-add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Os>)
+# The code is compiled for size: the bytes are what a page's start waits for. emcc's -Os alone
+# also turns clang's inlining off (-fno-inline-functions, leaving it to wasm-opt at link time),
+# which makes a frame of game code about twice as slow for 3 % fewer bytes; -finline-functions
+# keeps clang's inlining, and the frames as fast as at -O3.
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Os> $<$<NOT:$<CONFIG:Debug>>:-finline-functions>)
