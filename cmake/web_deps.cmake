@@ -54,3 +54,16 @@ set(HTTPLIB_FOUND FALSE)
 # tail calls, in every current browser engine.
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
 add_link_options(-mtail-call)
+# Only those hand-overs are tail calls. Clang 14 also turns an ordinary call in tail position
+# into a WebAssembly tail call when the caller passes an aggregate by value: it copies the
+# argument into its own stack frame, pops the frame, then makes the tail call with the copy's
+# address, so the callee reads memory its own frame reuses (a tapped pipe piece was hit at the
+# wrong point). -fno-optimize-sibling-calls keeps ordinary calls as calls; the hand-overs are
+# required tail calls (musttail) and stay. tests/web/tail-calls.js checks the objects for the
+# pattern.
+add_compile_options(-fno-optimize-sibling-calls)
+# The code is compiled for size: the bytes are what a page's start waits for. emcc's -Os alone
+# also turns clang's inlining off (-fno-inline-functions, leaving it to wasm-opt at link time),
+# which makes a frame of game code about twice as slow for 3 % fewer bytes; -finline-functions
+# keeps clang's inlining, and the frames as fast as at -O3.
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Os> $<$<NOT:$<CONFIG:Debug>>:-finline-functions>)

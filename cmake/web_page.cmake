@@ -27,9 +27,8 @@ set_target_properties(gamepack PROPERTIES OUTPUT_NAME gamepack SUFFIX ".js"
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 string(JOIN "," GP_WEB_EXPORTS "'_main'" "'_malloc'" "'_free'" "'_gp_web_back'" "'_gp_web_dump'"
     "'_gp_web_visibility'")
-# The program is linked with wasm-opt's -Oz: the bytes are what a page's start waits for. The
-# code itself stays at the release build's -O3: built at -Os by Debian's clang 14, the page no
-# longer turns a pipe piece on a tap (scripts/web-test.sh fails), a fault not yet found.
+# The program is linked with wasm-opt's -Oz, its code compiled at -Os (cmake/web_deps.cmake): the
+# bytes are what a page's start waits for.
 target_link_options(gamepack PRIVATE -Oz
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -42,6 +41,19 @@ target_link_options(gamepack PRIVATE -Oz
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${GP_WEB_DATA}/assets@/assets"
     "SHELL:--preload-file ${GP_WEB_DATA}/fonts@/usr/share/fonts/truetype/dejavu")
+
+# The build refuses a program with a tail call that passes a popped stack frame (clang 14's fault
+# that cmake/web_deps.cmake works around; tests/web/tail-calls.js says more).
+find_program(GP_WEB_NODE NAMES node nodejs)
+find_program(GP_WEB_OBJDUMP NAMES llvm-objdump-14 llvm-objdump PATHS /usr/lib/llvm-14/bin)
+if(GP_WEB_NODE AND GP_WEB_OBJDUMP)
+    add_custom_command(TARGET gamepack POST_BUILD
+        COMMAND ${GP_WEB_NODE} ${CMAKE_SOURCE_DIR}/tests/web/tail-calls.js ${GP_WEB_OBJDUMP}
+            ${CMAKE_BINARY_DIR}/CMakeFiles
+        VERBATIM)
+else()
+    message(STATUS "No node or llvm-objdump: the web build's tail calls are not checked")
+endif()
 
 # The packed files are staged first, so --preload-file sees exactly the chosen set.
 set(staged)

@@ -11,7 +11,8 @@
 // Environment: GP_WEB_URL (the served folder, ending in /), GP_WEB_SERVE (that folder on disk,
 // served again by the offline test), GP_WEB_OUT (screenshots), GP_CHROMIUM (the browser),
 // GP_PUPPETEER (the puppeteer-core folder), GP_WEB_SCENES (--list-scenes output for the bench),
-// GP_WEB_ONLY (a pattern: only the test functions whose names match), GP_DESKTOP_TIMED (a desktop
+// GP_WEB_ONLY (a pattern: only the test functions whose names match; with --bench, the parts:
+// bytes, start, water, menu, phone), GP_DESKTOP_TIMED (a desktop
 // gamepack whose windowed start the bench puts beside the page's first frame).
 "use strict";
 const fs = require("fs");
@@ -390,96 +391,145 @@ function spread(v) {
         Math.max(...v).toFixed(0) + ")";
 }
 
+// A browser that has finished starting: its GPU process answers (SystemInfo.getInfo waits for
+// it) and a second has passed on a blank page. Until then the first WebGL context of a page
+// waits for the GPU process to come up (about a quarter of a second with SwiftShader), which is
+// the browser's start, not the page's.
+async function settled(browser) {
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send("SystemInfo.getInfo");
+    await cdp.detach();
+    const page = await browser.newPage();
+    await sleep(1000);
+    await page.close();
+    return browser;
+}
+
 async function runBench() {
-    const bytes = pageBytes();
-    const total = bytes["gamepack.wasm"] + bytes["gamepack.data"] + bytes["gamepack.js"];
-    console.log("bytes sent, gzipped: %s MB (wasm %s MB, data %s MB, js %s MB)   goal <= 2.0 MB",
-        total.toFixed(2), bytes["gamepack.wasm"].toFixed(2), bytes["gamepack.data"].toFixed(2),
-        bytes["gamepack.js"].toFixed(2));
-    const desktop = desktopFirstFrame(5);
-    const browser = await launch();
+    // GP_WEB_ONLY picks parts of the bench too: "bytes", "start", "water", "menu", "phone".
+    const only = process.env.GP_WEB_ONLY ? new RegExp(process.env.GP_WEB_ONLY) : null;
+    const part = (name) => !only || only.test(name);
+    if (part("bytes")) {
+        const bytes = pageBytes();
+        const total = bytes["gamepack.wasm"] + bytes["gamepack.data"] + bytes["gamepack.js"];
+        console.log("bytes sent, gzipped: %s MB (wasm %s MB, data %s MB, js %s MB)   goal <= " +
+            "2.0 MB", total.toFixed(2), bytes["gamepack.wasm"].toFixed(2),
+            bytes["gamepack.data"].toFixed(2), bytes["gamepack.js"].toFixed(2));
+    }
+    const browser = await settled(await launch());
     try {
-        // Cold: the first visit of a browser with nothing cached, each in a browser of its own.
-        // Warm: the same browser again, its caches filled.
-        const cold = [];
-        for (let i = 0; i < 3; ++i) {
-            const fresh = i === 0 ? browser : await launch();
-            try {
-                cold.push(await firstFrame(fresh));
-            } finally {
-                if (fresh !== browser) await close(fresh);
+        if (part("start")) {
+            // Cold: the first visit of a browser with nothing cached, each in a browser of its
+            // own that has finished starting; beside it the same visit the moment a browser is
+            // up. Warm: the same browser again, its caches filled. The desktop's runs are
+            // interleaved with the page's, so both see the same load on the machine.
+            const cold = [];
+            const launched = [];
+            const warm = [];
+            const desktop = [];
+            for (let i = 0; i < 5; ++i) {
+                const d = desktopFirstFrame(1);
+                if (d) desktop.push(...d);
+                const fresh = i === 0 ? browser : await settled(await launch());
+                try {
+                    cold.push(await firstFrame(fresh));
+                } finally {
+                    if (fresh !== browser) await close(fresh);
+                }
+                const now = await launch();
+                try {
+                    launched.push(await firstFrame(now));
+                } finally {
+                    await close(now);
+                }
             }
+            for (let i = 0; i < 9; ++i) warm.push(await firstFrame(browser));
+            console.log("first frame after navigation: cold %s, warm %s, median (range) of %d " +
+                "and %d; the desktop's windowed first frame: %s   goal cold <= 250 ms, warm <= " +
+                "150 ms", spread(cold), spread(warm), cold.length, warm.length,
+                desktop.length ? spread(desktop) : "not measured (no desktop build or display)");
+            console.log("first frame after navigation in a browser just launched (its GPU " +
+                "process still starting): %s, median (range) of %d", spread(launched),
+                launched.length);
         }
-        const warm = [];
-        for (let i = 0; i < 5; ++i) warm.push(await firstFrame(browser));
-        console.log("first frame after navigation: cold %s, warm %s, median (range) of %d and " +
-            "%d; the desktop's windowed first frame: %s   goal cold <= 250 ms, warm <= 150 ms",
-            spread(cold), spread(warm), cold.length, warm.length,
-            desktop ? spread(desktop) : "not measured (no desktop build or display)");
-
-        const page = await open(browser);
-        await load(page, "?offline&seed=7&scene=8x153");
-        await sleep(2000);
-        await page.evaluate(() => {
-            window.gpTiming.frames = [];
-            window.gpTiming.keep = true;
-        });
-        const t0 = Date.now();
-        await sleep(6000);
-        const seconds = (Date.now() - t0) / 1000;
-        const frames = await page.evaluate(() => {
-            window.gpTiming.keep = false;
-            return window.gpTiming.frames;
-        });
-        const cost = frames.map(([a, b]) => b - a);
-        const d = await dump(page);
-        console.log("a frame of the 8 x 15 water board (%s, %d frames, %s fps shown): median %s " +
-            "ms, p95 %s ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
-            (cost.length / seconds).toFixed(1), median(cost).toFixed(2),
-            pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
-
-        await load(page, "?offline&seed=7&scene=mainmenu");
-        await sleep(2000);
-        const fps = await page.evaluate(async () => {
-            const t = window.gpTiming;
-            const n0 = t.count;
-            let raf = 0;
-            let run = true;
-            const tick = () => {
-                raf++;
-                if (run) requestAnimationFrame(tick);
-            };
-            requestAnimationFrame(tick);
-            const t0 = performance.now();
-            await new Promise((r) => setTimeout(r, 5000));
-            run = false;
-            const s = (performance.now() - t0) / 1000;
-            return {game: (t.count - n0) / s, raf: raf / s};
-        });
-        console.log("frame rate in the main menu: %s fps (the browser's own animation frames: " +
-            "%s fps)   goal 60 fps", fps.game.toFixed(1), fps.raf.toFixed(1));
-        await page.close();
-
-        // Every scene the desktop build lists (GP_WEB_SCENES, the output of --list-scenes),
-        // else one of each kind.
-        let scenes = [["gamepack", "mainmenu"], ["gamepack", "4x4"], ["gamepack", "8x153"],
-            ["gamepack", "2048"], ["gamepack", "barrel1"], ["gamepack", "ants"],
-            ["gamepack", "sliding"], ["gamepack", "words1"], ["walker", "walker1"],
-            ["walker", "collect1"], ["spotdiff", "spot1"]];
-        if (process.env.GP_WEB_SCENES) {
-            scenes = [];
-            let pack = "";
-            for (const line of fs.readFileSync(process.env.GP_WEB_SCENES, "utf8").split("\n")) {
-                const m = /^pack (\S+)$/.exec(line) || [];
-                if (m[1]) pack = m[1];
-                const s = /^\d+ (\S+)$/.exec(line);
-                if (s && pack) scenes.push([pack, s[1]]);
-            }
-        }
-        await phone.runPhoneBench(browser, scenes);
+        if (part("water")) await benchWaterBoard(browser);
+        if (part("menu")) await benchMenu(browser);
+        if (part("phone")) await benchPhone(browser);
     } finally {
         await close(browser);
     }
+}
+
+// A frame of the 8 x 15 water board, the game's own time.
+async function benchWaterBoard(browser) {
+    const page = await open(browser);
+    await load(page, "?offline&seed=7&scene=8x153");
+    await sleep(2000);
+    await page.evaluate(() => {
+        window.gpTiming.frames = [];
+        window.gpTiming.keep = true;
+    });
+    const t0 = Date.now();
+    await sleep(6000);
+    const seconds = (Date.now() - t0) / 1000;
+    const frames = await page.evaluate(() => {
+        window.gpTiming.keep = false;
+        return window.gpTiming.frames;
+    });
+    const cost = frames.map(([a, b]) => b - a);
+    const d = await dump(page);
+    console.log("a frame of the 8 x 15 water board (%s, %d frames, %s fps shown): median %s " +
+        "ms, p95 %s ms, max %s ms   goal <= 8 ms", d.scene.name, cost.length,
+        (cost.length / seconds).toFixed(1), median(cost).toFixed(2),
+        pct(cost, 0.95).toFixed(2), Math.max(...cost).toFixed(2));
+    await page.close();
+}
+
+// The main menu's frame rate beside the browser's own animation frames.
+async function benchMenu(browser) {
+    const page = await open(browser);
+    await load(page, "?offline&seed=7&scene=mainmenu");
+    await sleep(2000);
+    const fps = await page.evaluate(async () => {
+        const t = window.gpTiming;
+        const n0 = t.count;
+        let raf = 0;
+        let run = true;
+        const tick = () => {
+            raf++;
+            if (run) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+        const t0 = performance.now();
+        await new Promise((r) => setTimeout(r, 5000));
+        run = false;
+        const s = (performance.now() - t0) / 1000;
+        return {game: (t.count - n0) / s, raf: raf / s};
+    });
+    console.log("frame rate in the main menu: %s fps (the browser's own animation frames: " +
+        "%s fps)   goal 60 fps", fps.game.toFixed(1), fps.raf.toFixed(1));
+    await page.close();
+}
+
+// Every scene on a phone with the CPU slowed 4 times (phone.js).
+async function benchPhone(browser) {
+    // Every scene the desktop build lists (GP_WEB_SCENES, the output of --list-scenes),
+    // else one of each kind.
+    let scenes = [["gamepack", "mainmenu"], ["gamepack", "4x4"], ["gamepack", "8x153"],
+        ["gamepack", "2048"], ["gamepack", "barrel1"], ["gamepack", "ants"],
+        ["gamepack", "sliding"], ["gamepack", "words1"], ["walker", "walker1"],
+        ["walker", "collect1"], ["spotdiff", "spot1"]];
+    if (process.env.GP_WEB_SCENES) {
+        scenes = [];
+        let pack = "";
+        for (const line of fs.readFileSync(process.env.GP_WEB_SCENES, "utf8").split("\n")) {
+            const m = /^pack (\S+)$/.exec(line) || [];
+            if (m[1]) pack = m[1];
+            const s = /^\d+ (\S+)$/.exec(line);
+            if (s && pack) scenes.push([pack, s[1]]);
+        }
+    }
+    await phone.runPhoneBench(browser, scenes);
 }
 
 async function runTests() {
