@@ -236,12 +236,24 @@ bool Painter::blendFill(SDL_Rect area, SDL_Color c) {
     return true;
 }
 
+namespace {
+
+// Marks a picture's cached entry used this frame; true when it still is of the picture as it is
+// now, else it is made over to it (its findings are for the caller to redo).
+template <class Entry>
+bool upToDate(Entry& e, const std::shared_ptr<Texture>& t, uint64_t frame) {
+    e.used = frame;
+    if (e.source.lock() == t && e.version == t->version()) return true;
+    e.source = t;
+    e.version = t->version();
+    return false;
+}
+
+}  // namespace
+
 const Painter::Inside& Painter::inside(const std::shared_ptr<Texture>& t) {
     Inside& in = insides_[t.get()];
-    in.used = frame_;
-    if (in.source.lock() == t && in.version == t->version()) return in;
-    in.source = t;
-    in.version = t->version();
+    if (upToDate(in, t, frame_)) return in;
     in.rect = {0, 0, 0, 0};
     const int tw = t->width(), th = t->height();
     const auto& px = t->pixels();
@@ -328,10 +340,7 @@ bool Painter::copyWithPlainInside(const std::shared_ptr<Texture>& source, SDL_Te
 
 const Painter::Runs& Painter::runs(const std::shared_ptr<Texture>& t) {
     Runs& rs = runs_[t.get()];
-    rs.used = frame_;
-    if (rs.source.lock() == t && rs.version == t->version()) return rs;
-    rs.source = t;
-    rs.version = t->version();
+    if (upToDate(rs, t, frame_)) return rs;
     rs.rowStart.clear();
     rs.runs.clear();
     rs.worth = false;

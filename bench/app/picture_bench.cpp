@@ -215,6 +215,13 @@ struct PictureStage {
         def.onEnd = [&ended] { ended = true; };
         gp::ImageDownloads::of(host.engine()).start(def);
     }
+    // Two pictures shown and drawn a few times: the caches and textures as a game has them.
+    void warmUp() {
+        for (int round = 0; round < 2; ++round) {
+            fresh();
+            for (int i = 0; i < 3; ++i) draw();
+        }
+    }
     // A new picture, in the image once this returns.
     void fresh() {
         bool ended = false;
@@ -229,10 +236,7 @@ struct PictureStage {
 // (a window's frames never do); the frames around the timed one are untimed as well.
 void showPicture(benchmark::State& state, int frame) {
     PictureStage stage(static_cast<int>(state.range(0)));
-    for (int round = 0; round < 2; ++round) {
-        stage.fresh();
-        for (int i = 0; i < 3; ++i) stage.draw();
-    }
+    stage.warmUp();
     gp::Engine& engine = stage.host.engine();
     auto timedFrame = [&] {
         gp::ImageDownloads::of(engine).settle(engine);
@@ -289,10 +293,7 @@ BENCHMARK(BM_SecondFrameOfANewPicture)
 // (each round's time is its worst frame; the frame updates are untimed).
 void BM_WorstFrameOfAFadeIn(benchmark::State& state) {
     PictureStage stage(static_cast<int>(state.range(0)));
-    for (int round = 0; round < 2; ++round) {
-        stage.fresh();
-        for (int i = 0; i < 3; ++i) stage.draw();
-    }
+    stage.warmUp();
     for (auto _ : state) {
         bool ended = false;
         stage.start(0.8f, ended);
