@@ -215,6 +215,20 @@ SDL_Rect Painter::clip() const {
     return c;
 }
 
+void Painter::eachRow(const SDL_Rect& area, const std::function<void(int)>& row) {
+    const std::function<void(int)> band = [&](int b) {
+        const int y0 = area.y + b * kBlendBandRows;
+        const int y1 = std::min(area.y + area.h, y0 + kBlendBandRows);
+        for (int y = y0; y < y1; ++y) row(y);
+    };
+    const int bands = (area.h + kBlendBandRows - 1) / kBlendBandRows;
+    if (static_cast<long long>(area.w) * area.h < kThreadedBlend) {
+        for (int b = 0; b < bands; ++b) band(b);
+    } else {
+        crew.run(bands, band);
+    }
+}
+
 bool Painter::blendFill(SDL_Rect area, SDL_Color c) {
     if (!target) return false;
     const SDL_Rect bounds{0, 0, target->w, target->h}, cut = clip();
@@ -223,16 +237,7 @@ bool Painter::blendFill(SDL_Rect area, SDL_Color c) {
     int stride = 0;
     uint32_t* px = targetPixels(stride);
     if (!px) return false;
-    const std::function<void(int)> band = [&](int b) {
-        const int y0 = a.y + b * kBlendBandRows, y1 = std::min(a.y + a.h, y0 + kBlendBandRows);
-        for (int y = y0; y < y1; ++y) blendSpan(px + static_cast<size_t>(y) * stride + a.x, a.w, c);
-    };
-    const int bands = (a.h + kBlendBandRows - 1) / kBlendBandRows;
-    if (static_cast<long long>(a.w) * a.h < kThreadedBlend) {
-        for (int b = 0; b < bands; ++b) band(b);
-    } else {
-        crew.run(bands, band);
-    }
+    eachRow(a, [&](int y) { blendSpan(px + static_cast<size_t>(y) * stride + a.x, a.w, c); });
     return true;
 }
 
@@ -476,16 +481,7 @@ bool Painter::copyRuns(const std::shared_ptr<Texture>& source, const SDL_Rect& s
             }
         }
     };
-    const std::function<void(int)> band = [&](int b) {
-        const int y0 = a.y + b * kBlendBandRows, y1 = std::min(a.y + a.h, y0 + kBlendBandRows);
-        for (int y = y0; y < y1; ++y) row(y);
-    };
-    const int bands = (a.h + kBlendBandRows - 1) / kBlendBandRows;
-    if (static_cast<long long>(a.w) * a.h < kThreadedBlend) {
-        for (int b = 0; b < bands; ++b) band(b);
-    } else {
-        crew.run(bands, band);
-    }
+    eachRow(a, row);
     return true;
 }
 

@@ -204,6 +204,9 @@ public:
     SDL_Rect clip() const;
 
 private:
+    /// Runs `row(y)` for every row of `area`, in bands of rows side by side on the crew when the
+    /// area is large.
+    void eachRow(const SDL_Rect& area, const std::function<void(int)>& row);
     /// A translucent colour over `area` (output pixels, cut to the clip) blended straight into
     /// the target, rounded to nearest; false when there is no target.
     bool blendFill(SDL_Rect area, SDL_Color c);

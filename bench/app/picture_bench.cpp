@@ -230,6 +230,11 @@ struct PictureStage {
     }
 };
 
+// The picture widths the frame benchmarks show: the image's own, twice it and four times it.
+void pictureWidths(benchmark::internal::Benchmark* b) {
+    b->Arg(1080)->Arg(2048)->Arg(4096);
+}
+
 // One frame with a picture in the image, its update and its drawing: the first (frame 0) or the
 // second (1) that shows a new picture, or (-1) a frame of the same scene once it has been shown
 // for a while. The worker is let finish before each frame, untimed, so no frame waits for it
@@ -270,9 +275,7 @@ void BM_FirstFrameOfANewPicture(benchmark::State& state) {
 }
 // A fixed count: the untimed frames and pictures around each timed frame cost far more.
 BENCHMARK(BM_FirstFrameOfANewPicture)
-    ->Arg(1080)
-    ->Arg(2048)
-    ->Arg(4096)
+    ->Apply(pictureWidths)
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -282,9 +285,7 @@ void BM_SecondFrameOfANewPicture(benchmark::State& state) {
 }
 // A fixed count: the untimed frames and pictures around each timed frame cost far more.
 BENCHMARK(BM_SecondFrameOfANewPicture)
-    ->Arg(1080)
-    ->Arg(2048)
-    ->Arg(4096)
+    ->Apply(pictureWidths)
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -333,9 +334,7 @@ void BM_SteadyFrameWithAPicture(benchmark::State& state) {
     showPicture(state, -1);
 }
 BENCHMARK(BM_SteadyFrameWithAPicture)
-    ->Arg(1080)
-    ->Arg(2048)
-    ->Arg(4096)
+    ->Apply(pictureWidths)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
